@@ -1,0 +1,317 @@
+// The schema routine run at every start: the compiled-in schema script and the upgrade steps that
+// bring an older database file up to the current shape without losing rows.
+#include "data/DatabaseSchema.h"
+
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "main/LogCategories.h"
+#include "data/SqliteConnection.h"
+#include "data/TransactionGuard.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+// Tables as an upgrade creates them. `return_items.sale_item_id` carries no reference here: old
+// returns may point at invoice lines that no longer exist.
+const QString returnsTable = QStringLiteral(R"(CREATE TABLE returns (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    return_number TEXT NOT NULL UNIQUE,
+    sale_id INTEGER REFERENCES sales(id) ON DELETE CASCADE,
+    customer_id INTEGER REFERENCES customers(id) ON DELETE SET NULL,
+    return_date DATETIME DEFAULT CURRENT_TIMESTAMP,
+    return_type TEXT DEFAULT 'PARTIAL' CHECK (return_type IN ('FULL', 'PARTIAL')),
+    subtotal REAL NOT NULL DEFAULT 0,
+    refund_amount REAL NOT NULL DEFAULT 0,
+    refund_method TEXT DEFAULT 'CREDIT' CHECK (refund_method IN ('CASH', 'CREDIT', 'ADJUSTMENT')),
+    notes TEXT,
+    created_at DATETIME DEFAULT CURRENT_TIMESTAMP,
+    updated_at DATETIME DEFAULT CURRENT_TIMESTAMP
+))");
+
+const QString returnItemsTable = QStringLiteral(R"(CREATE TABLE return_items (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    return_id INTEGER NOT NULL REFERENCES returns(id) ON DELETE CASCADE,
+    sale_item_id INTEGER,
+    product_id INTEGER NOT NULL REFERENCES products(id) ON DELETE RESTRICT,
+    returned_quantity REAL NOT NULL,
+    unit_price REAL NOT NULL,
+    total REAL NOT NULL,
+    unit_type TEXT DEFAULT 'BOX',
+    returned_area REAL,
+    reason TEXT,
+    godown_id INTEGER REFERENCES godowns(id) ON DELETE SET NULL
+))");
+
+const QString quotationsTable = QStringLiteral(R"(CREATE TABLE IF NOT EXISTS quotations (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    quotation_number TEXT NOT NULL UNIQUE,
+    customer_id INTEGER REFERENCES customers(id) ON DELETE SET NULL,
+    quotation_date DATETIME DEFAULT CURRENT_TIMESTAMP,
+    subtotal REAL NOT NULL DEFAULT 0,
+    discount REAL NOT NULL DEFAULT 0,
+    tax REAL NOT NULL DEFAULT 0,
+    total REAL NOT NULL DEFAULT 0,
+    reference TEXT,
+    notes TEXT,
+    valid_until DATE,
+    status TEXT DEFAULT 'DRAFT' CHECK (status IN ('DRAFT', 'SENT', 'ACCEPTED', 'REJECTED', 'EXPIRED')),
+    created_at DATETIME DEFAULT CURRENT_TIMESTAMP,
+    updated_at DATETIME DEFAULT CURRENT_TIMESTAMP
+))");
+
+const QString quotationItemsTable = QStringLiteral(R"(CREATE TABLE IF NOT EXISTS quotation_items (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    quotation_id INTEGER NOT NULL REFERENCES quotations(id) ON DELETE CASCADE,
+    product_id INTEGER NOT NULL REFERENCES products(id) ON DELETE RESTRICT,
+    quantity REAL NOT NULL,
+    unit_price REAL NOT NULL,
+    discount REAL DEFAULT 0,
+    tax REAL DEFAULT 0,
+    total REAL NOT NULL,
+    unit_type TEXT DEFAULT 'BOX',
+    length REAL,
+    width REAL,
+    area REAL,
+    wastage_percent REAL DEFAULT 0,
+    polishing_charge REAL DEFAULT 0,
+    edge_cutting_charge REAL DEFAULT 0,
+    cutting_type TEXT,
+    slab_sizes TEXT
+))");
+
+// Runs one upgrade statement on its own. A column that already exists is the normal case on every
+// start after the first, so it is only noted.
+void runUpgradeStatement(SqliteConnection &connection, const QString &sql)
+{
+    try {
+        connection.execute(sql);
+    } catch (const DatabaseError &error) {
+        if (error.message().contains(QLatin1String("duplicate column name")))
+            qCDebug(lcDatabase) << "Upgrade statement ignored:" << error.message();
+        else
+            qCInfo(lcDatabase) << "Upgrade statement failed:" << error.message();
+    }
+}
+
+void addColumns(SqliteConnection &connection, const QString &table, const QStringList &columns)
+{
+    for (const QString &column : columns)
+        runUpgradeStatement(connection, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, column));
+}
+
+QString storedTableStatement(SqliteConnection &connection, const QString &table)
+{
+    const DatabaseRows rows = connection.select(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+    return rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("sql")).toString();
+}
+
+bool declares(const QString &statement, const QString &declaration)
+{
+    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+    QString normalised = statement;
+    normalised.replace(whitespace, QStringLiteral(" "));
+    return normalised.contains(declaration, Qt::CaseInsensitive);
+}
+
+QStringList columnNames(SqliteConnection &connection, const QString &table)
+{
+    QStringList names;
+    connection.forEachRow(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table},
+                          [&names](const SqliteStatement &row) { names.append(row.text(0)); });
+    return names;
+}
+
+// Copies every row of `from` into `to`, keeping ids, over the columns both tables have.
+void copyRows(SqliteConnection &connection, const QString &from, const QString &to)
+{
+    const QStringList sourceColumns = columnNames(connection, from);
+    const QSet<QString> source(sourceColumns.begin(), sourceColumns.end());
+    QStringList shared;
+    for (const QString &column : columnNames(connection, to)) {
+        if (source.contains(column))
+            shared.append(QLatin1Char('"') + column + QLatin1Char('"'));
+    }
+    const QString list = shared.join(QStringLiteral(", "));
+    connection.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(to, list, from));
+}
+
+// Keeps the autoincrement counter of a rebuilt table at least where the old table had it, so ids
+// of deleted rows are never handed out again.
+void carryOverSequence(SqliteConnection &connection, const QString &from, const QString &to)
+{
+    const DatabaseRows old = connection.select(
+        QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {from});
+    if (old.isEmpty())
+        return;
+    const qint64 sequence = old.first().value(QStringLiteral("seq")).toLongLong();
+    const ExecuteResult updated = connection.execute(
+        QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?"), {sequence, to});
+    if (updated.rowsAffected == 0)
+        connection.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {to, sequence});
+}
+
+// Older files required a sale for every return. The rebuild runs as one transaction with foreign
+// keys off (dropping the old parent table would otherwise cascade into the old lines), so a failure
+// leaves the old tables exactly as they were and the next start tries again.
+bool upgradeReturnsTables(SqliteConnection &connection)
+{
+    const QString returnsStatement = storedTableStatement(connection, QStringLiteral("returns"));
+    const QString itemsStatement = storedTableStatement(connection, QStringLiteral("return_items"));
+    if (returnsStatement.isEmpty()) {
+        connection.execute(returnsTable);
+        if (itemsStatement.isEmpty())
+            connection.execute(returnItemsTable);
+        return true;
+    }
+    if (!declares(returnsStatement, QStringLiteral("sale_id INTEGER NOT NULL"))
+        && !declares(itemsStatement, QStringLiteral("sale_item_id INTEGER NOT NULL"))) {
+        return false;
+    }
+    if (connection.inTransaction())
+        throw DatabaseError(QStringLiteral("returns tables cannot be rebuilt inside a transaction"));
+
+    connection.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    try {
+        TransactionGuard transaction(connection);
+        const bool hasItems = !itemsStatement.isEmpty();
+        if (hasItems)
+            connection.execute(QStringLiteral("ALTER TABLE return_items RENAME TO return_items_old"));
+        connection.execute(QStringLiteral("ALTER TABLE returns RENAME TO returns_old"));
+        connection.execute(returnsTable);
+        connection.execute(returnItemsTable);
+        copyRows(connection, QStringLiteral("returns_old"), QStringLiteral("returns"));
+        carryOverSequence(connection, QStringLiteral("returns_old"), QStringLiteral("returns"));
+        if (hasItems) {
+            copyRows(connection, QStringLiteral("return_items_old"), QStringLiteral("return_items"));
+            carryOverSequence(connection, QStringLiteral("return_items_old"), QStringLiteral("return_items"));
+            connection.execute(QStringLiteral("DROP TABLE return_items_old"));
+        }
+        connection.execute(QStringLiteral("DROP TABLE returns_old"));
+        transaction.commit();
+    } catch (...) {
+        connection.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        throw;
+    }
+    connection.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    qCInfo(lcDatabase) << "Returns tables migrated (sale_id now nullable)";
+    return true;
+}
+
+void runScript(SqliteConnection &connection, const QStringList &statements)
+{
+    for (const QString &statement : statements) {
+        try {
+            connection.execute(statement);
+        } catch (const DatabaseError &error) {
+            qCInfo(lcDatabase) << "Migration statement skipped:" << error.message();
+        }
+    }
+}
+
+void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
+{
+    addColumns(connection, QStringLiteral("sales"), {QStringLiteral("reminder_date DATE")});
+    addColumns(connection, QStringLiteral("products"), {QStringLiteral("category_id INTEGER")});
+
+    try {
+        connection.execute(QStringLiteral(R"(CREATE TABLE IF NOT EXISTS product_categories (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE,
+    active INTEGER DEFAULT 1,
+    created_at DATETIME DEFAULT CURRENT_TIMESTAMP
+))"));
+        connection.execute(QStringLiteral("INSERT OR IGNORE INTO product_categories (id, name) VALUES (1, 'Tiles')"));
+        connection.execute(QStringLiteral("INSERT OR IGNORE INTO product_categories (id, name) VALUES (2, 'Marble')"));
+        connection.execute(QStringLiteral("INSERT OR IGNORE INTO product_categories (id, name) VALUES (3, 'Granite')"));
+    } catch (const DatabaseError &error) {
+        qCWarning(lcDatabase) << "Categories table error:" << error.message();
+    }
+
+    addColumns(connection, QStringLiteral("sale_items"),
+               {QStringLiteral("unit_type TEXT DEFAULT 'BOX'"), QStringLiteral("length REAL"),
+                QStringLiteral("width REAL"), QStringLiteral("area REAL"),
+                QStringLiteral("wastage_percent REAL DEFAULT 0"),
+                QStringLiteral("polishing_charge REAL DEFAULT 0"),
+                QStringLiteral("edge_cutting_charge REAL DEFAULT 0"), QStringLiteral("cutting_type TEXT"),
+                QStringLiteral("slab_sizes TEXT")});
+    addColumns(connection, QStringLiteral("app_settings"),
+               {QStringLiteral("google_access_token TEXT"), QStringLiteral("google_refresh_token TEXT"),
+                QStringLiteral("google_token_expires_at INTEGER"), QStringLiteral("google_user_email TEXT"),
+                QStringLiteral("google_user_name TEXT"), QStringLiteral("google_user_picture TEXT"),
+                QStringLiteral("google_is_connected INTEGER DEFAULT 0"),
+                QStringLiteral("google_auto_backup INTEGER DEFAULT 1"),
+                QStringLiteral("google_last_backup_date TEXT"), QStringLiteral("google_last_backup_status TEXT")});
+    addColumns(connection, QStringLiteral("sales"), {QStringLiteral("reference TEXT")});
+    addColumns(connection, QStringLiteral("company_settings"), {QStringLiteral("upi_id TEXT")});
+
+    try {
+        // The rebuilt tables get their indexes and update trigger from the script straight away.
+        if (upgradeReturnsTables(connection))
+            runScript(connection, script);
+    } catch (const DatabaseError &error) {
+        qCWarning(lcDatabase) << "Returns table migration error:" << error.message();
+    }
+
+    try {
+        connection.execute(quotationsTable);
+        connection.execute(quotationItemsTable);
+    } catch (const DatabaseError &error) {
+        qCWarning(lcDatabase) << "Quotation tables error:" << error.message();
+    }
+}
+
+} // namespace
+
+QStringList splitSqlStatements(const QString &script)
+{
+    QStringList statements;
+    QString current;
+    bool inTrigger = false;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
+            continue;
+        current += line + QLatin1Char('\n');
+        const QString upper = trimmed.toUpper();
+        if (upper.contains(QLatin1String("CREATE TRIGGER")))
+            inTrigger = true;
+        const bool ends = inTrigger ? upper == QLatin1String("END;") : trimmed.endsWith(QLatin1Char(';'));
+        if (ends) {
+            statements.append(current.trimmed());
+            current.clear();
+            inTrigger = false;
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements.append(current.trimmed());
+    return statements;
+}
+
+QString migrationScript()
+{
+    QFile file(QStringLiteral(":/database/migrations.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("schema script not found: %1").arg(file.fileName()));
+    return QString::fromUtf8(file.readAll());
+}
+
+void initDatabase()
+{
+    QStringList statements;
+    SqliteConnection *connection = nullptr;
+    try {
+        connection = &databaseConnection();
+        statements = splitSqlStatements(migrationScript());
+    } catch (const OperationError &error) {
+        qCWarning(lcDatabase) << "Failed to initialize database:" << error.message();
+        throw;
+    }
+    runScript(*connection, statements);
+    runUpgradeSteps(*connection, statements);
+    qCInfo(lcDatabase) << "Database initialized successfully";
+}

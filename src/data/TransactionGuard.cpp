@@ -1,0 +1,74 @@
+// A scope guard for one transaction: rolled back unless committed. Guards nest as savepoints.
+#include "data/TransactionGuard.h"
+
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "main/LogCategories.h"
+#include "data/SqliteConnection.h"
+
+namespace {
+int openSavepoints = 0;
+}
+
+TransactionGuard::TransactionGuard()
+    : TransactionGuard(databaseConnection())
+{
+}
+
+TransactionGuard::TransactionGuard(SqliteConnection &connection)
+    : m_connection(connection)
+{
+    if (m_connection.inTransaction()) {
+        m_savepoint = QStringLiteral("nested_%1").arg(++openSavepoints);
+        try {
+            m_connection.execute(QStringLiteral("SAVEPOINT ") + m_savepoint);
+        } catch (...) {
+            --openSavepoints;
+            throw;
+        }
+    } else {
+        m_connection.execute(QStringLiteral("BEGIN TRANSACTION"));
+    }
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (m_finished)
+        return;
+    try {
+        rollback();
+    } catch (const DatabaseError &error) {
+        qCWarning(lcDatabase) << "Rollback failed:" << error.message();
+    }
+}
+
+void TransactionGuard::commit()
+{
+    if (m_finished)
+        return;
+    if (m_savepoint.isEmpty()) {
+        m_connection.execute(QStringLiteral("COMMIT"));
+    } else {
+        m_connection.execute(QStringLiteral("RELEASE ") + m_savepoint);
+        --openSavepoints;
+    }
+    m_finished = true;
+}
+
+void TransactionGuard::rollback()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (!m_savepoint.isEmpty())
+        --openSavepoints;
+    // SQLite may already have ended the transaction itself (after a full disk, for example).
+    if (!m_connection.inTransaction())
+        return;
+    if (m_savepoint.isEmpty()) {
+        m_connection.execute(QStringLiteral("ROLLBACK"));
+    } else {
+        m_connection.execute(QStringLiteral("ROLLBACK TO ") + m_savepoint);
+        m_connection.execute(QStringLiteral("RELEASE ") + m_savepoint);
+    }
+}

@@ -1,0 +1,37 @@
+// The process start-up: the application data directory, the main window, the database, and the
+// key-value stores that the user interface keeps its own state in.
+#pragma once
+
+#include "main/PersistentKeyValueStore.h"
+#include "main/TemporaryKeyValueStore.h"
+
+#include <QString>
+
+#include <memory>
+
+class MainWindow;
+
+class ApplicationHost
+{
+public:
+    ApplicationHost();
+    ~ApplicationHost();
+
+    // Sets the application's metadata and icon; call once, right after the QApplication exists.
+    static void describeApplication();
+
+    // Runs the start-up in order. False, after telling the user why, when the application data
+    // directory cannot be named or created: then no window is shown and the process should end.
+    bool start();
+
+    QString applicationDataDirectory() const { return m_applicationDataDirectory; }
+    MainWindow *mainWindow() const { return m_mainWindow.get(); }
+    KeyValueStore &persistentStore() { return *m_persistentStore; }
+    KeyValueStore &temporaryStore() { return m_temporaryStore; }
+
+private:
+    QString m_applicationDataDirectory;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<PersistentKeyValueStore> m_persistentStore;
+    TemporaryKeyValueStore m_temporaryStore;
+};

@@ -1,0 +1,33 @@
+// Protection of secrets at rest (OAuth tokens) with the operating system's per-user facility.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class SecretProtector
+{
+public:
+    virtual ~SecretProtector() = default;
+
+    // The stored form of a secret: a marker naming the facility, then the sealed bytes in base64.
+    // Throws OperationError when the secret cannot be sealed.
+    QString protect(const QString &plain);
+    // The plain secret. A value without a protection marker was stored before protection existed
+    // and comes back as it is; a protected value that cannot be opened here (another machine's,
+    // another user's, a lost key) gives none.
+    std::optional<QString> unprotect(const QString &stored);
+
+    static bool isProtectedForm(const QString &stored);
+
+    // The protector of this platform, made on first use; tests may install their own.
+    static SecretProtector &platform();
+    static void setPlatform(std::unique_ptr<SecretProtector> protector);
+
+protected:
+    virtual QString marker() const = 0;
+    virtual QByteArray seal(const QByteArray &plain) = 0;
+    virtual std::optional<QByteArray> unseal(const QByteArray &sealed) = 0;
+};

@@ -63,8 +63,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
     sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
 
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(database, path));
-    // Opening is lazy in SQLite: a file that is not a database fails here, on its first read.
     connection->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // SQLite opens lazily: reading the catalogue here makes a file that is not a database fail the
+    // open itself rather than some later statement.
+    connection->select(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (isNewFile)
         connection->select(QStringLiteral("PRAGMA journal_mode = WAL"));
     return connection;

@@ -7,6 +7,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcHttp, "stonewick.http")
@@ -36,7 +38,8 @@ bool isValidHeader(const QString &name, const QString &value)
         return false;
     static const QString separators = QStringLiteral("!#$%&'*+-.^_`|~");
     for (const QChar c : name) {
-        const bool tokenChar = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+        const bool tokenChar = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
                             || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || separators.contains(c);
         if (!tokenChar)
             return false;
@@ -176,8 +179,6 @@ void HttpClient::send(const HttpRequest &request, QObject *context, Callback cal
         reply = m_manager.head(networkRequest);
     else if (method == "GET" && request.body.type() == HttpBody::Type::None)
         reply = m_manager.get(networkRequest);
-    else if (method == "POST")
-        reply = m_manager.post(networkRequest, payload);
     else
         reply = m_manager.sendCustomRequest(networkRequest, method, payload);
 

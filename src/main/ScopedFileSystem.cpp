@@ -52,6 +52,8 @@ std::optional<QString> realPath(const QString &absolutePath)
         if (component == QLatin1String("..")) {
             const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
             current = slash <= 0 ? current.left(slash < 0 ? current.size() : 0) : current.left(slash);
+            // Back above a missing name the path may be real again, and what follows may be a link.
+            existing = true;
             continue;
         }
         const QString candidate = current + QLatin1Char('/') + component;

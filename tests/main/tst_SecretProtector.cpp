@@ -1,0 +1,221 @@
+// Tests of secret protection at rest with the per-user key file.
+#include "TestEnvironment.h"
+
+#include "main/AppPaths.h"
+#include "main/OperationError.h"
+#include "main/SecretProtector.h"
+#include "main/SodiumSecretProtector.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <optional>
+
+using OptionalText = std::optional<QString>;
+Q_DECLARE_METATYPE(OptionalText)
+
+namespace {
+
+const QString sodiumMarker = QStringLiteral("sodium:v1:");
+
+int modeOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
+} // namespace
+
+class SecretProtectorTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SecretProtectorTest(TestEnvironment &environment) : m_environment(environment) {}
+
+private Q_SLOTS:
+    void roundTrip_data();
+    void roundTrip();
+    void sameTextSealsDifferentlyEachTime();
+    void valueWithoutMarkerIsReturnedAsIs_data();
+    void valueWithoutMarkerIsReturnedAsIs();
+    void unopenableValueGivesNone_data();
+    void unopenableValueGivesNone();
+    void keyFileIsPrivate_data();
+    void keyFileIsPrivate();
+    void unprotectDoesNotCreateKey();
+    void damagedKeyFileIsNotReplaced();
+    void platformProtectorUsesConfigurationKeyFile();
+
+private:
+    QString keyFile(const QString &name) const
+    {
+        return m_environment.root() + QStringLiteral("/keys/") + name + QStringLiteral("/com.stonewick.manager/secret.key");
+    }
+
+    TestEnvironment &m_environment;
+};
+
+void SecretProtectorTest::roundTrip_data()
+{
+    QTest::addColumn<QString>("plain");
+
+    QTest::newRow("oauth token") << QStringLiteral("ya29.a0AfH6SMBx-refresh/token_value==");
+    QTest::newRow("non-ascii") << QStringLiteral("कोटा स्टोन ₹1,250 — Größe ✓");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("long") << QString(5000, QLatin1Char('k'));
+}
+
+void SecretProtectorTest::roundTrip()
+{
+    QFETCH(QString, plain);
+    SodiumSecretProtector protector(keyFile(QStringLiteral("round-trip")));
+
+    const QString stored = protector.protect(plain);
+
+    QVERIFY(stored.startsWith(sodiumMarker));
+    QVERIFY(SecretProtector::isProtectedForm(stored));
+    if (!plain.isEmpty())
+        QVERIFY(!stored.contains(plain));
+    QCOMPARE(protector.unprotect(stored), OptionalText(plain));
+    // A later run reads the same key file.
+    QCOMPARE(SodiumSecretProtector(keyFile(QStringLiteral("round-trip"))).unprotect(stored), OptionalText(plain));
+}
+
+void SecretProtectorTest::sameTextSealsDifferentlyEachTime()
+{
+    SodiumSecretProtector protector(keyFile(QStringLiteral("nonce")));
+    const QString plain = QStringLiteral("refresh-token");
+
+    const QString first = protector.protect(plain);
+    const QString second = protector.protect(plain);
+
+    QVERIFY(first != second);
+    QCOMPARE(protector.unprotect(first), OptionalText(plain));
+    QCOMPARE(protector.unprotect(second), OptionalText(plain));
+}
+
+void SecretProtectorTest::valueWithoutMarkerIsReturnedAsIs_data()
+{
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("plain token") << QStringLiteral("1//0gLegacyRefreshToken");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("marker not at the start") << QStringLiteral("token sodium:v1:AAAA");
+    QTest::newRow("unknown version") << QStringLiteral("sodium:v2:AAAA");
+}
+
+void SecretProtectorTest::valueWithoutMarkerIsReturnedAsIs()
+{
+    QFETCH(QString, stored);
+    SodiumSecretProtector protector(keyFile(QStringLiteral("legacy")));
+
+    QCOMPARE(protector.unprotect(stored), OptionalText(stored));
+}
+
+void SecretProtectorTest::unopenableValueGivesNone_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("readerKeyFile");
+
+    const QString writerKey = keyFile(QStringLiteral("writer"));
+    const QString sealed = SodiumSecretProtector(writerKey).protect(QStringLiteral("granite-token"));
+    const QByteArray bytes = QByteArray::fromBase64(sealed.mid(sodiumMarker.size()).toLatin1());
+
+    QByteArray flipped = bytes;
+    flipped[flipped.size() - 1] = char(flipped.at(flipped.size() - 1) ^ 0x01);
+    const auto encoded = [](const QByteArray &raw) { return sodiumMarker + QString::fromLatin1(raw.toBase64()); };
+
+    QTest::newRow("sealed under another key file") << sealed << keyFile(QStringLiteral("reader"));
+    QTest::newRow("damaged base64") << sodiumMarker + QStringLiteral("!!not*base64!!") << writerKey;
+    QTest::newRow("truncated cipher") << encoded(bytes.left(bytes.size() - 4)) << writerKey;
+    QTest::newRow("shorter than a nonce") << encoded(bytes.left(10)) << writerKey;
+    QTest::newRow("changed byte") << encoded(flipped) << writerKey;
+    QTest::newRow("marker only") << sodiumMarker << writerKey;
+    QTest::newRow("sealed by windows") << QStringLiteral("dpapi:v1:AQAAANCMnd8BFdERjHoAwE/Cl+sBAAAA") << writerKey;
+}
+
+void SecretProtectorTest::unopenableValueGivesNone()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, readerKeyFile);
+
+    SodiumSecretProtector reader(readerKeyFile);
+    QVERIFY(SecretProtector::isProtectedForm(stored));
+    QCOMPARE(reader.unprotect(stored), OptionalText());
+}
+
+void SecretProtectorTest::keyFileIsPrivate_data()
+{
+    QTest::addColumn<bool>("directoryExists");
+
+    QTest::newRow("directory created") << false;
+    QTest::newRow("directory already readable by others") << true;
+}
+
+void SecretProtectorTest::keyFileIsPrivate()
+{
+    QFETCH(bool, directoryExists);
+    const QString path = keyFile(QStringLiteral("modes-") + QString::number(directoryExists));
+    const QString directory = QFileInfo(path).absolutePath();
+    if (directoryExists) {
+        QVERIFY(QDir().mkpath(directory));
+        QVERIFY(::chmod(QFile::encodeName(directory).constData(), 0755) == 0);
+    }
+    const mode_t previousMask = ::umask(0);
+
+    SodiumSecretProtector(path).protect(QStringLiteral("secret"));
+    ::umask(previousMask);
+
+    QCOMPARE(modeOf(path), 0600);
+    QCOMPARE(modeOf(directory), 0700);
+    QCOMPARE(QFileInfo(path).size(), qint64(32));
+}
+
+void SecretProtectorTest::unprotectDoesNotCreateKey()
+{
+    const QString sealed = SodiumSecretProtector(keyFile(QStringLiteral("elsewhere"))).protect(QStringLiteral("x"));
+    const QString path = keyFile(QStringLiteral("never-created"));
+
+    QCOMPARE(SodiumSecretProtector(path).unprotect(sealed), OptionalText());
+
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
+}
+
+void SecretProtectorTest::damagedKeyFileIsNotReplaced()
+{
+    // A fresh key would make every stored token unreadable for good.
+    const QString path = keyFile(QStringLiteral("damaged"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("short");
+    file.close();
+
+    QVERIFY_THROWS_EXCEPTION(OperationError, SodiumSecretProtector(path).protect(QStringLiteral("x")));
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("short"));
+}
+
+void SecretProtectorTest::platformProtectorUsesConfigurationKeyFile()
+{
+    const QString expectedKey = m_environment.home() + QStringLiteral("/.config/com.stonewick.manager/secret.key");
+    QVERIFY(!QFileInfo::exists(expectedKey));
+
+    const QString stored = SecretProtector::platform().protect(QStringLiteral("token"));
+
+    QVERIFY(stored.startsWith(sodiumMarker));
+    QCOMPARE(modeOf(expectedKey), 0600);
+    QVERIFY(!QFileInfo::exists(m_environment.applicationDataDirectory() + QStringLiteral("/secret.key")));
+    QCOMPARE(SodiumSecretProtector(expectedKey).unprotect(stored), OptionalText(QStringLiteral("token")));
+}
+
+STONEWICK_TEST_MAIN(SecretProtectorTest)
+#include "tst_SecretProtector.moc"

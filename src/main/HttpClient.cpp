@@ -1,8 +1,9 @@
 // Sends scoped HTTP requests through one QNetworkAccessManager and turns replies into results.
 #include "main/HttpClient.h"
 
+#include "main/LogCategories.h"
+
 #include <QJsonParseError>
-#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -10,8 +11,6 @@
 #include <optional>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHttp, "stonewick.http")
 
 // Query strings may carry codes or tokens, so anything shown or logged stops at the path.
 QString shownUrl(const QUrl &url)

@@ -1,5 +1,6 @@
-// Logging categories of the data layer and the host.
+// Logging categories of the platform and data layers; debug lines are off unless enabled.
 #include "main/LogCategories.h"
 
-Q_LOGGING_CATEGORY(lcDatabase, "stonewick.database")
-Q_LOGGING_CATEGORY(lcHost, "stonewick.host")
+Q_LOGGING_CATEGORY(lcDatabase, "stonewick.database", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcHost, "stonewick.host", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcHttp, "stonewick.http", QtInfoMsg)

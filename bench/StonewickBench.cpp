@@ -53,6 +53,11 @@ int main(int argc, char *argv[])
                                         "WHERE p.active = 1 ORDER BY p.design_no"),
                          {}, [&rows](const SqliteStatement &) { ++rows; });
     });
+    measure("stock list as rows of maps", 3, [] {
+        executeQuery(QStringLiteral("SELECT s.id, s.product_id, s.godown_id, s.quantity, p.design_no, p.size, "
+                                    "g.name AS godown_name FROM stock s JOIN products p ON p.id = s.product_id "
+                                    "JOIN godowns g ON g.id = s.godown_id WHERE p.active = 1"));
+    });
     measure("sales of one month", 10, [] {
         executeQuery(QStringLiteral("SELECT COUNT(*) AS n, SUM(total) AS total FROM sales "
                                     "WHERE sale_date >= ? AND sale_date < ?"),

@@ -136,7 +136,18 @@ ExecuteResult SqliteConnection::execute(const QString &sql, const QVariantList &
 DatabaseRows SqliteConnection::select(const QString &sql, const QVariantList &values)
 {
     DatabaseRows rows;
-    forEachRow(sql, values, [&rows](const SqliteStatement &statement) { rows.append(statement.row()); });
+    QStringList names; // read once: every row then shares the same name strings
+    forEachRow(sql, values, [&rows, &names](const SqliteStatement &statement) {
+        const int count = statement.columnCount();
+        if (names.isEmpty()) {
+            for (int column = 0; column < count; ++column)
+                names.append(statement.columnName(column));
+        }
+        DatabaseRow row;
+        for (int column = 0; column < count; ++column)
+            row.insert(names.at(column), statement.value(column));
+        rows.append(std::move(row));
+    });
     return rows;
 }
 

@@ -136,12 +136,3 @@ QString SqliteStatement::text(int column) const
     const auto *characters = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     return QString::fromUtf8(characters, sqlite3_column_bytes(m_statement, column));
 }
-
-QVariantMap SqliteStatement::row() const
-{
-    QVariantMap result;
-    const int count = columnCount();
-    for (int column = 0; column < count; ++column)
-        result.insert(columnName(column), value(column));
-    return result;
-}

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,8 +29,6 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
     QString text(int column) const;
-    // The current row as column name (aliases included) → value.
-    QVariantMap row() const;
 
     sqlite3_stmt *handle() const { return m_statement; }
 

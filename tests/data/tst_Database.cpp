@@ -116,10 +116,7 @@ void DatabaseTest::databaseIsLoadedOnceForManyCalls()
 void DatabaseTest::failedOpenIsNotRetriedUntilReset()
 {
     ScratchDatabase database(ScratchDatabase::Empty);
-    QFile damaged(database.filePath());
-    QVERIFY(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray(4096, 'x'));
-    damaged.close();
+    database.writeNonDatabaseFile();
 
     const QString first = errorOf([] { getDatabase(); });
     QVERIFY(!first.isEmpty());

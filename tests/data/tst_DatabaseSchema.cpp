@@ -389,10 +389,7 @@ void DatabaseSchemaTest::failedReturnsRebuildLeavesOldTablesForNextStart()
 void DatabaseSchemaTest::unopenableDatabaseFailsTheStart()
 {
     ScratchDatabase database(ScratchDatabase::Empty);
-    QFile file(database.filePath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(8192, 'x'));
-    file.close();
+    database.writeNonDatabaseFile();
     QVERIFY_THROWS_EXCEPTION(DatabaseError, initDatabase());
 }
 

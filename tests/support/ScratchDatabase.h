@@ -30,6 +30,14 @@ public:
     QString directory() const { return m_directory.path(); }
     QString filePath() const { return QDir(m_directory.path()).filePath(QStringLiteral("stonewick.db")); }
 
+    // Puts a file that is not a database where the database belongs (before anything opened it).
+    void writeNonDatabaseFile() const
+    {
+        QFile file(filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+
     // Runs a whole SQL file (several statements) on the shared connection, as an older program
     // version would have left the database.
     static void runScriptFile(const QString &path)

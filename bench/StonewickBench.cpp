@@ -1,5 +1,5 @@
 // The benchmark: builds (or reuses) a large generated shop and times the hot paths against it.
-//   stonewick_bench [directory]   — the shop's database is kept in the directory between runs.
+//   stonewick-bench [directory]   — the shop's database is kept in the directory between runs.
 #include "ShopGenerator.h"
 
 #include "data/Database.h"

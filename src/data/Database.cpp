@@ -135,6 +135,15 @@ void executeTransaction(const QList<TransactionStatement> &statements)
     }
 }
 
+QString idListParameter(const QList<qint64> &ids)
+{
+    QStringList parts;
+    parts.reserve(ids.size());
+    for (const qint64 id : ids)
+        parts.append(QString::number(id));
+    return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
 void resetDatabaseConnection()
 {
     DataLayerState &current = state();

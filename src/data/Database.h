@@ -35,6 +35,10 @@ void executeQueryEach(const QString &sql, const QVariantList &params,
 // Runs the statements in order inside one transaction: all or nothing.
 void executeTransaction(const QList<TransactionStatement> &statements);
 
+// A list of ids as one bound value, for "id IN (SELECT value FROM json_each(?))": one statement
+// whatever the length of the list, with no placeholders to count.
+QString idListParameter(const QList<qint64> &ids);
+
 // Closes every loaded database and opens the file afresh (after a restore replaced it).
 void resetDatabaseConnection();
 // Copies the write-ahead log into the database file; failures are logged, never raised.

@@ -25,6 +25,13 @@ public:
             || message.contains(QLatin1String("2067"));
     }
 
+    // For errors caught as OperationError: a database error is judged by its code and text.
+    static bool isUniqueViolation(const OperationError &error)
+    {
+        const auto *database = dynamic_cast<const DatabaseError *>(&error);
+        return database ? database->isUniqueViolation() : isUniqueViolation(error.message());
+    }
+
 private:
     int m_extendedCode;
 };

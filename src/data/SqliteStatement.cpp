@@ -31,7 +31,9 @@ void SqliteStatement::bind(const QVariantList &values)
         const QVariant &value = values.at(index);
         const int position = index + 1;
         int result = SQLITE_OK;
-        if (value.isNull() || !value.isValid()) {
+        // A null QString is "no value" just as an empty QVariant is; an empty one is empty text.
+        const bool isNullText = value.typeId() == QMetaType::QString && value.toString().isNull();
+        if (value.isNull() || !value.isValid() || isNullText) {
             result = sqlite3_bind_null(m_statement, position);
         } else {
             switch (value.typeId()) {

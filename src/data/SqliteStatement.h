@@ -14,7 +14,7 @@ class SqliteStatement
 public:
     SqliteStatement(sqlite3 *database, sqlite3_stmt *statement);
 
-    // Binds values to the ? placeholders in order: null as NULL, bool and integers as INTEGER,
+    // Binds values to the ? placeholders in order: null (and a null QString) as NULL, bool and integers as INTEGER,
     // floating point as REAL, QByteArray as BLOB, anything else as TEXT.
     void bind(const QVariantList &values);
     // Advances to the next row; false when the statement is done. Throws DatabaseError on failure.

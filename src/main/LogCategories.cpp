@@ -4,3 +4,4 @@
 Q_LOGGING_CATEGORY(lcDatabase, "stonewick.database", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcHost, "stonewick.host", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcHttp, "stonewick.http", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcStores, "stonewick.stores", QtInfoMsg)

@@ -1,0 +1,316 @@
+// The godowns and the stock held in them, with every movement of stock and its history.
+#include "catalogue/GodownStockStore.h"
+
+#include "catalogue/StockLedger.h"
+#include "data/ColumnReader.h"
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "data/TransactionGuard.h"
+
+#include <cmath>
+
+namespace {
+
+// Stock is kept in real numbers, so sums of fractions can fall a hair short of what the eye
+// sees (0.7 − 0.4 is 0.29999999999999993); such a shortfall is not a lack of stock.
+constexpr double quantityTolerance = 1e-9;
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+bool exists(const QString &table, qint64 id)
+{
+    bool found = false;
+    executeQueryEach(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(table), {id},
+                     [&found](const SqliteStatement &) { found = true; });
+    return found;
+}
+
+StockEntry readStockEntry(const SqliteStatement &row)
+{
+    ColumnReader reader(row);
+    StockEntry entry;
+    entry.id = reader.integer();
+    entry.productId = reader.integer();
+    entry.godownId = reader.integer();
+    entry.quantity = reader.real();
+    entry.updatedAt = reader.text();
+    entry.productName = reader.text();
+    entry.productSize = reader.text();
+    entry.companyId = reader.optionalInteger();
+    entry.companyName = reader.text();
+    entry.godownName = reader.text();
+    return entry;
+}
+
+const QString stockEntrySelect = QStringLiteral(
+    "SELECT s.id, s.product_id, s.godown_id, s.quantity, s.updated_at, p.design_no, p.size, p.company_id, "
+    "c.name, g.name FROM stock s "
+    "JOIN products p ON p.id = s.product_id "
+    "LEFT JOIN companies c ON c.id = p.company_id "
+    "LEFT JOIN godowns g ON g.id = s.godown_id ");
+
+QList<RecordTableModel<Godown>::Column> godownColumns()
+{
+    return {
+        {QStringLiteral("Godown Name"), [](const Godown &g) { return QVariant(g.name); }},
+        {QStringLiteral("Location"), [](const Godown &g) { return QVariant(g.location); }},
+    };
+}
+
+QList<RecordTableModel<StockEntry>::Column> stockColumns()
+{
+    return {
+        {QStringLiteral("Design No"), [](const StockEntry &s) { return QVariant(s.productName); }},
+        {QStringLiteral("Size"), [](const StockEntry &s) { return QVariant(s.productSize); }},
+        {QStringLiteral("Company"), [](const StockEntry &s) { return QVariant(s.companyName); }},
+        {QStringLiteral("Godown"), [](const StockEntry &s) { return QVariant(s.godownName); }},
+        {QStringLiteral("Quantity"), [](const StockEntry &s) { return QVariant(s.quantity); },
+         Qt::AlignRight | Qt::AlignVCenter},
+    };
+}
+
+} // namespace
+
+GodownStockStore::GodownStockStore(Notifier &notifier, QObject *parent)
+    : Store(notifier, parent), m_godownModel(godownColumns()), m_stockModel(stockColumns())
+{
+}
+
+QString GodownStockStore::shortestDecimal(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+void GodownStockStore::loadGodowns()
+{
+    QList<Godown> godowns;
+    const bool loaded = read(QStringLiteral("Failed to load godowns"), [&godowns] {
+        executeQueryEach(QStringLiteral("SELECT id, name, location, active, created_at, updated_at FROM godowns "
+                                        "WHERE active = 1 ORDER BY name"),
+                         {}, [&godowns](const SqliteStatement &row) {
+                             ColumnReader reader(row);
+                             Godown godown;
+                             godown.id = reader.integer();
+                             godown.name = reader.text();
+                             godown.location = reader.text();
+                             godown.active = reader.flag();
+                             godown.createdAt = reader.text();
+                             godown.updatedAt = reader.text();
+                             godowns.append(godown);
+                         });
+    });
+    if (loaded) {
+        m_godownModel.setRecords(std::move(godowns));
+        Q_EMIT godownsChanged();
+    }
+}
+
+void GodownStockStore::loadStock()
+{
+    LoadingScope loading(*this);
+    QList<StockEntry> stock;
+    const bool loaded = read(QStringLiteral("Failed to load stock"), [&stock] {
+        executeQueryEach(stockEntrySelect
+                             + QStringLiteral("WHERE p.active = 1 AND g.active = 1 ORDER BY p.design_no, g.name"),
+                         {}, [&stock](const SqliteStatement &row) { stock.append(readStockEntry(row)); });
+    });
+    if (loaded) {
+        m_stockModel.setRecords(std::move(stock));
+        Q_EMIT stockChanged();
+    }
+}
+
+void GodownStockStore::createGodown(const QString &name, const QString &location)
+{
+    writeWith(
+        [](const OperationError &error) {
+            return DatabaseError::isUniqueViolation(error) ? QStringLiteral("A godown with this name already exists")
+                                                           : QStringLiteral("Failed to create godown");
+        },
+        [&] {
+            executeNonQuery(QStringLiteral("INSERT INTO godowns (name, location) VALUES (?, ?)"),
+                            {name, textOrNull(location)});
+        });
+    notifier().success(QStringLiteral("Godown created successfully"));
+    loadGodowns();
+}
+
+void GodownStockStore::updateGodown(qint64 id, const QString &name, const QString &location)
+{
+    write(QStringLiteral("Failed to update godown"), [&] {
+        executeNonQuery(QStringLiteral("UPDATE godowns SET name = ?, location = ? WHERE id = ?"),
+                        {name, textOrNull(location), id});
+    });
+    notifier().success(QStringLiteral("Godown updated successfully"));
+    loadGodowns();
+}
+
+void GodownStockStore::deleteGodown(qint64 id)
+{
+    write(QStringLiteral("Failed to delete godown"), [id] {
+        executeNonQuery(QStringLiteral("UPDATE godowns SET active = 0 WHERE id = ?"), {id});
+    });
+    notifier().success(QStringLiteral("Godown deleted successfully"));
+    loadGodowns();
+    loadStock();
+}
+
+QList<StockEntry> GodownStockStore::getStockByProduct(qint64 productId)
+{
+    QList<StockEntry> rows;
+    read(QString(), [productId, &rows] {
+        executeQueryEach(stockEntrySelect + QStringLiteral("WHERE s.product_id = ? AND s.quantity > 0"), {productId},
+                         [&rows](const SqliteStatement &row) { rows.append(readStockEntry(row)); });
+    });
+    return rows;
+}
+
+double GodownStockStore::getTotalStock(qint64 productId)
+{
+    double total = 0;
+    read(QString(), [productId, &total] {
+        executeQueryEach(QStringLiteral("SELECT COALESCE(SUM(quantity), 0) FROM stock WHERE product_id = ?"), {productId},
+                         [&total](const SqliteStatement &row) { total = row.real(0); });
+    });
+    return total;
+}
+
+void GodownStockStore::checkMovement(qint64 productId, const QList<qint64> &godownIds, double quantity) const
+{
+    if (!std::isfinite(quantity) || quantity <= 0)
+        refuse(QStringLiteral("Quantity must be greater than 0"));
+    if (!exists(QStringLiteral("products"), productId))
+        refuse(QStringLiteral("Product not found"));
+    for (const qint64 godownId : godownIds) {
+        if (!exists(QStringLiteral("godowns"), godownId))
+            refuse(QStringLiteral("Godown not found"));
+    }
+}
+
+void GodownStockStore::stockIn(const StockMovement &movement)
+{
+    write(QStringLiteral("Failed to add stock"), [&] {
+        checkMovement(movement.productId, {movement.godownId}, movement.quantity);
+        TransactionGuard transaction;
+        StockLedger::addQuantity(movement.productId, movement.godownId, movement.quantity);
+        StockLedger::record({movement.productId, movement.godownId, movement.quantity, StockType::in, {}, {},
+                             movement.notes});
+        transaction.commit();
+    });
+    notifier().success(QStringLiteral("Stock added successfully"));
+    loadStock();
+}
+
+void GodownStockStore::stockInBulk(const QList<StockMovement> &movements)
+{
+    QList<StockMovement> lines;
+    for (const StockMovement &movement : movements) {
+        if (movement.productId > 0 && movement.godownId > 0 && std::isfinite(movement.quantity) && movement.quantity > 0)
+            lines.append(movement);
+    }
+    if (lines.isEmpty()) {
+        notifier().error(QStringLiteral("Nothing to add — check quantities and godowns."));
+        return;
+    }
+    write(QStringLiteral("Failed to add stock batch"), [&lines] {
+        TransactionGuard transaction;
+        for (const StockMovement &line : lines) {
+            StockLedger::addQuantity(line.productId, line.godownId, line.quantity);
+            StockLedger::record({line.productId, line.godownId, line.quantity, StockType::in, {}, {},
+                                 line.notes.isEmpty() ? QStringLiteral("Supplier bill import") : line.notes});
+        }
+        transaction.commit();
+    });
+    notifier().success(lines.size() == 1 ? QStringLiteral("Stock added (%1 warehouse line)").arg(lines.size())
+                                         : QStringLiteral("Stock added (%1 warehouse lines)").arg(lines.size()));
+    loadStock();
+}
+
+void GodownStockStore::stockOut(const StockMovement &movement)
+{
+    write(QStringLiteral("Failed to remove stock"), [&] {
+        checkMovement(movement.productId, {movement.godownId}, movement.quantity);
+        TransactionGuard transaction;
+        const std::optional<double> available = StockLedger::quantityIn(movement.productId, movement.godownId);
+        if (!available || *available + quantityTolerance < movement.quantity)
+            refuse(QStringLiteral("Insufficient stock"));
+        StockLedger::addQuantity(movement.productId, movement.godownId, -movement.quantity);
+        StockLedger::record({movement.productId, movement.godownId, -movement.quantity, StockType::out, {}, {},
+                             movement.notes});
+        transaction.commit();
+    });
+    notifier().success(QStringLiteral("Stock removed successfully"));
+    loadStock();
+}
+
+void GodownStockStore::transferStock(const StockTransfer &transfer)
+{
+    write(QStringLiteral("Failed to transfer stock"), [&] {
+        if (transfer.fromGodownId == transfer.toGodownId)
+            refuse(QStringLiteral("Source and destination godowns must be different"));
+        checkMovement(transfer.productId, {transfer.fromGodownId, transfer.toGodownId}, transfer.quantity);
+        TransactionGuard transaction;
+        const std::optional<double> available = StockLedger::quantityIn(transfer.productId, transfer.fromGodownId);
+        if (!available || *available + quantityTolerance < transfer.quantity) {
+            notifier().error(QStringLiteral("Insufficient stock in source godown"));
+            throw ReportedError(QStringLiteral("Insufficient stock"));
+        }
+        StockLedger::addQuantity(transfer.productId, transfer.fromGodownId, -transfer.quantity);
+        StockLedger::addQuantity(transfer.productId, transfer.toGodownId, transfer.quantity);
+        StockLedger::record({transfer.productId, transfer.fromGodownId, -transfer.quantity, StockType::transfer,
+                             StockType::transfer, transfer.toGodownId, transfer.notes});
+        StockLedger::record({transfer.productId, transfer.toGodownId, transfer.quantity, StockType::transfer,
+                             StockType::transfer, transfer.fromGodownId, transfer.notes});
+        transaction.commit();
+    });
+    notifier().success(QStringLiteral("Stock transferred successfully"));
+    loadStock();
+}
+
+void GodownStockStore::adjustStock(qint64 productId, qint64 godownId, double newQuantity, const QString &notes)
+{
+    bool changed = false;
+    write(QStringLiteral("Failed to adjust stock"), [&] {
+        if (!std::isfinite(newQuantity))
+            refuse(QStringLiteral("Quantity must be a number"));
+        if (!exists(QStringLiteral("products"), productId))
+            refuse(QStringLiteral("Product not found"));
+        if (!exists(QStringLiteral("godowns"), godownId))
+            refuse(QStringLiteral("Godown not found"));
+        TransactionGuard transaction;
+        const double current = StockLedger::quantityIn(productId, godownId).value_or(0);
+        const double difference = newQuantity - current;
+        if (difference == 0)
+            return;
+        StockLedger::setQuantity(productId, godownId, newQuantity);
+        StockLedger::record({productId, godownId, difference, StockType::adjustment, {}, {},
+                             notes.isEmpty() ? QStringLiteral("Stock adjusted from %1 to %2")
+                                                   .arg(shortestDecimal(current), shortestDecimal(newQuantity))
+                                             : notes});
+        transaction.commit();
+        changed = true;
+    });
+    if (changed)
+        loadStock();
+}
+
+void GodownStockStore::deleteStockByProductIds(const QList<qint64> &productIds)
+{
+    if (productIds.isEmpty())
+        return;
+    try {
+        const QString ids = idListParameter(productIds);
+        TransactionGuard transaction;
+        executeNonQuery(QStringLiteral("DELETE FROM stock WHERE product_id IN (SELECT value FROM json_each(?))"), {ids});
+        executeNonQuery(QStringLiteral("DELETE FROM stock_transactions WHERE product_id IN (SELECT value FROM json_each(?))"),
+                        {ids});
+        transaction.commit();
+    } catch (const OperationError &error) {
+        qCWarning(lcStores) << "Deleting stock of products failed:" << error.message();
+        throw;
+    }
+    loadStock();
+}

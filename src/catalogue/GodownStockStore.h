@@ -1,0 +1,56 @@
+// The godowns and the stock held in them, with every movement of stock and its history.
+#pragma once
+
+#include "app/RecordTableModel.h"
+#include "app/Store.h"
+#include "catalogue/CatalogueRecords.h"
+
+class GodownStockStore : public Store
+{
+    Q_OBJECT
+
+public:
+    explicit GodownStockStore(Notifier &notifier, QObject *parent = nullptr);
+
+    const QList<Godown> &godowns() const { return m_godownModel.records(); }
+    const QList<StockEntry> &stock() const { return m_stockModel.records(); }
+    RecordTableModel<Godown> *godownModel() { return &m_godownModel; }
+    RecordTableModel<StockEntry> *stockModel() { return &m_stockModel; }
+
+    void loadGodowns();
+    // Stock rows of active products in active godowns, any quantity, by design number and godown.
+    void loadStock();
+    void createGodown(const QString &name, const QString &location = {});
+    void updateGodown(qint64 id, const QString &name, const QString &location = {});
+    void deleteGodown(qint64 id);
+
+    // The product's rows holding stock, in every godown (deleted ones included), with godown names.
+    QList<StockEntry> getStockByProduct(qint64 productId);
+    double getTotalStock(qint64 productId);
+
+    void stockIn(const StockMovement &movement);
+    // Books a supplier bill's lines in one transaction; lines without product, godown or a
+    // positive quantity are skipped.
+    void stockInBulk(const QList<StockMovement> &movements);
+    void stockOut(const StockMovement &movement);
+    void transferStock(const StockTransfer &transfer);
+    // Sets the godown's quantity to a counted value; the caller reports the outcome.
+    void adjustStock(qint64 productId, qint64 godownId, double newQuantity, const QString &notes = {});
+    // Removes every stock row and history row of the products (bulk deletion of products).
+    void deleteStockByProductIds(const QList<qint64> &productIds);
+
+    // "12.5", "10": the shortest decimal text that reads back as the same number.
+    static QString shortestDecimal(double value);
+
+Q_SIGNALS:
+    void godownsChanged();
+    void stockChanged();
+
+private:
+    // Refuses a movement the views would never send: a quantity that is not a finite number above
+    // zero, or a product or godown that does not exist.
+    void checkMovement(qint64 productId, const QList<qint64> &godownIds, double quantity) const;
+
+    RecordTableModel<Godown> m_godownModel;
+    RecordTableModel<StockEntry> m_stockModel;
+};

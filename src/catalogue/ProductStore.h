@@ -1,0 +1,41 @@
+// The products of the catalogue: the active list for the views, and their creation, changes and
+// soft deletion.
+#pragma once
+
+#include "app/RecordTableModel.h"
+#include "app/Store.h"
+#include "catalogue/CatalogueRecords.h"
+
+class ProductStore : public Store
+{
+    Q_OBJECT
+
+public:
+    explicit ProductStore(Notifier &notifier, QObject *parent = nullptr);
+
+    const QList<Product> &products() const { return m_model.records(); }
+    RecordTableModel<Product> *model() { return &m_model; }
+    QString searchTerm() const { return m_searchTerm; }
+    void setSearchTerm(const QString &term);
+
+    // Active products with company and category names, in binary design-number order.
+    void loadProducts();
+    // Any product, deleted ones included, with its company name and attributes.
+    std::optional<Product> getProductById(qint64 id);
+    // Writes the product and its attributes together and returns the new id.
+    qint64 createProduct(const NewProduct &product);
+    // Sets each given column to its value; attributes are not changed here.
+    void updateProduct(qint64 id, const FieldChanges &changes);
+    void deleteProduct(qint64 id);
+    void deleteProductsBulk(const QList<qint64> &ids);
+
+    static const QStringList &columns();
+
+Q_SIGNALS:
+    void productsChanged();
+    void searchTermChanged(const QString &term);
+
+private:
+    RecordTableModel<Product> m_model;
+    QString m_searchTerm;
+};

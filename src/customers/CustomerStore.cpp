@@ -1,0 +1,141 @@
+// The shop's account holders and their running balances.
+#include "customers/CustomerStore.h"
+
+#include "data/ColumnReader.h"
+#include "data/Database.h"
+
+namespace {
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+Customer readCustomer(const SqliteStatement &row)
+{
+    ColumnReader reader(row);
+    Customer customer;
+    customer.id = reader.integer();
+    customer.name = reader.text();
+    customer.phone = reader.text();
+    customer.email = reader.text();
+    customer.address = reader.text();
+    customer.gstin = reader.text();
+    customer.balance = reader.real();
+    customer.active = reader.flag();
+    customer.createdAt = reader.text();
+    customer.updatedAt = reader.text();
+    return customer;
+}
+
+const QString customerColumns =
+    QStringLiteral("id, name, phone, email, address, gstin, balance, active, created_at, updated_at");
+
+} // namespace
+
+CustomerStore::CustomerStore(Notifier &notifier, QObject *parent)
+    : Store(notifier, parent),
+      m_model({
+          {QStringLiteral("Name"), [](const Customer &c) { return QVariant(c.name); }},
+          {QStringLiteral("Phone"), [](const Customer &c) { return QVariant(c.phone); }},
+          {QStringLiteral("Email"), [](const Customer &c) { return QVariant(c.email); }},
+          {QStringLiteral("GSTIN"), [](const Customer &c) { return QVariant(c.gstin); }},
+          {QStringLiteral("Balance"), [](const Customer &c) { return QVariant(c.balance); },
+           Qt::AlignRight | Qt::AlignVCenter},
+      })
+{
+}
+
+void CustomerStore::setSearchTerm(const QString &term)
+{
+    if (m_searchTerm == term)
+        return;
+    m_searchTerm = term;
+    Q_EMIT searchTermChanged(term);
+}
+
+void CustomerStore::loadCustomers()
+{
+    LoadingScope loading(*this);
+    QList<Customer> customers;
+    const bool loaded = read(QStringLiteral("Failed to load customers"), [&customers] {
+        executeQueryEach(QStringLiteral("SELECT ") + customerColumns
+                             + QStringLiteral(" FROM customers WHERE active = 1 ORDER BY name"),
+                         {}, [&customers](const SqliteStatement &row) { customers.append(readCustomer(row)); });
+    });
+    if (loaded) {
+        m_model.setRecords(std::move(customers));
+        Q_EMIT customersChanged();
+    }
+}
+
+std::optional<Customer> CustomerStore::getCustomerById(qint64 id)
+{
+    std::optional<Customer> found;
+    read(QString(), [id, &found] {
+        executeQueryEach(QStringLiteral("SELECT ") + customerColumns + QStringLiteral(" FROM customers WHERE id = ?"),
+                         {id}, [&found](const SqliteStatement &row) { found = readCustomer(row); });
+    });
+    return found;
+}
+
+void CustomerStore::createCustomer(const NewCustomer &customer)
+{
+    write(QStringLiteral("Failed to create customer"), [&] {
+        const QString phone = customer.phone.trimmed();
+        if (!phone.isEmpty()) {
+            bool taken = false;
+            executeQueryEach(QStringLiteral("SELECT 1 FROM customers WHERE phone = ? AND active = 1 LIMIT 1"), {phone},
+                             [&taken](const SqliteStatement &) { taken = true; });
+            if (taken) {
+                notifier().error(QStringLiteral("A customer with this phone number already exists"));
+                throw ReportedError(QStringLiteral("Phone number already exists"));
+            }
+        }
+        executeNonQuery(QStringLiteral("INSERT INTO customers (name, phone, email, address, gstin, balance) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)"),
+                        {customer.name, textOrNull(phone), textOrNull(customer.email), textOrNull(customer.address),
+                         textOrNull(customer.gstin), customer.balance});
+    });
+    notifier().success(QStringLiteral("Customer created successfully"));
+    loadCustomers();
+}
+
+void CustomerStore::updateCustomer(qint64 id, const FieldChanges &changes)
+{
+    FieldChanges given;
+    for (const auto &change : changes) {
+        if (change.second.isValid())
+            given.append(change);
+    }
+    if (given.isEmpty())
+        return;
+    write(QStringLiteral("Failed to update customer"), [id, &given] {
+        const UpdateAssignments update = assignments(
+            given, {QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("email"), QStringLiteral("address"),
+                    QStringLiteral("gstin"), QStringLiteral("balance"), QStringLiteral("active")});
+        executeNonQuery(QStringLiteral("UPDATE customers SET %1 WHERE id = ?").arg(update.sql), update.values + QVariantList{id});
+    });
+    notifier().success(QStringLiteral("Customer updated successfully"));
+    loadCustomers();
+}
+
+void CustomerStore::deleteCustomer(qint64 id)
+{
+    write(QStringLiteral("Failed to delete customer"), [id] {
+        executeNonQuery(QStringLiteral("UPDATE customers SET active = 0 WHERE id = ?"), {id});
+    });
+    notifier().success(QStringLiteral("Customer deleted successfully"));
+    loadCustomers();
+}
+
+void CustomerStore::updateCustomerBalance(qint64 id, double amount)
+{
+    try {
+        executeNonQuery(QStringLiteral("UPDATE customers SET balance = balance + ? WHERE id = ?"), {amount, id});
+    } catch (const OperationError &error) {
+        qCWarning(lcStores) << "Changing a customer balance failed:" << error.message();
+        throw;
+    }
+    loadCustomers();
+}

@@ -1,0 +1,424 @@
+// The pricing and measurement rules of sale lines, shared by the sale views, the sales store and the documents.
+#include "sales/LinePricing.h"
+
+#include "main/LogCategories.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace LinePricing {
+
+namespace {
+
+const QString squareFeet = QStringLiteral("SQFT");
+const QString inchMark = QStringLiteral("\"");
+const QString times = QStringLiteral("\u00D7");
+
+LineOutcome refused(const QString &message)
+{
+    LineOutcome outcome;
+    outcome.refusal = message;
+    return outcome;
+}
+
+LineOutcome accepted(SaleLine line)
+{
+    LineOutcome outcome;
+    outcome.line = std::move(line);
+    return outcome;
+}
+
+SaleLine lineFor(const PricedProduct &product)
+{
+    SaleLine line;
+    line.productId = product.id;
+    line.productName = product.designNo;
+    line.size = product.size;
+    line.companyName = product.companyName;
+    line.categoryId = product.categoryId;
+    return line;
+}
+
+QList<GodownAllocation> positiveAllocations(const QList<GodownAllocation> &allocations)
+{
+    QList<GodownAllocation> kept;
+    for (const GodownAllocation &allocation : allocations) {
+        if (allocation.allocated > 0)
+            kept.append(allocation);
+    }
+    return kept;
+}
+
+void takeStoneExtras(SaleLine &line, const LineEntry &entry)
+{
+    line.unitType = squareFeet;
+    line.wastagePercent = entry.wastagePercent;
+    line.polishingCharge = entry.polishingCharge;
+    line.edgeCuttingCharge = entry.edgeCuttingCharge;
+    line.cuttingType = entry.cuttingType;
+}
+
+double jsonNumber(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    // Hand-edited or older rows may hold numbers as text; reading them as 0 would lose a measurement.
+    if (value.isString()) {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        return ok ? number : 0;
+    }
+    return 0;
+}
+
+QString twoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
+
+ProductClass productClass(std::optional<qint64> categoryId)
+{
+    if (!categoryId || *categoryId == 0)
+        return ProductClass::Uncategorised;
+    switch (*categoryId) {
+    case 1:
+        return ProductClass::Tiles;
+    case 2:
+        return ProductClass::Marble;
+    case 3:
+        return ProductClass::Granite;
+    case 4:
+        return ProductClass::Kota;
+    default:
+        return ProductClass::OtherCategory;
+    }
+}
+
+bool isStone(ProductClass productClass)
+{
+    return productClass == ProductClass::Marble || productClass == ProductClass::Granite
+        || productClass == ProductClass::Kota;
+}
+
+bool isMarbleOrGranite(ProductClass productClass)
+{
+    return productClass == ProductClass::Marble || productClass == ProductClass::Granite;
+}
+
+bool asksGodownAllocation(ProductClass productClass)
+{
+    return !isMarbleOrGranite(productClass);
+}
+
+bool deductsStock(ProductClass productClass)
+{
+    // A user-added category is sold from godown allocations like tiles; leaving its stock untouched
+    // would let the same boxes be sold again and again.
+    return asksGodownAllocation(productClass);
+}
+
+double roundFigure(double inches)
+{
+    // The tolerance keeps a multiple of 3 carrying floating-point noise from jumping to the next one.
+    return std::ceil(inches / 3.0 - 1e-9) * 3.0;
+}
+
+double sizeArea(double length, double width, double qty, bool round)
+{
+    if (round)
+        return roundFigure(length) * roundFigure(width) / 144.0 * qty;
+    return length * width / 144.0 * qty;
+}
+
+SlabSize slabSize(double length, double width, double qty, bool round)
+{
+    return SlabSize{length, width, qty, sizeArea(length, width, qty, round)};
+}
+
+std::optional<SizeDimensions> defaultDimensions(const QString &sizeText)
+{
+    static const QRegularExpression pair(
+        QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*[xX*]\\s*(\\d+(?:\\.\\d+)?)"));
+    const QRegularExpressionMatch match = pair.match(sizeText);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return SizeDimensions{match.captured(1).toDouble(), match.captured(2).toDouble()};
+}
+
+double allocatedTotal(const QList<GodownAllocation> &allocations)
+{
+    double total = 0;
+    for (const GodownAllocation &allocation : allocations) {
+        if (allocation.allocated > 0)
+            total += allocation.allocated;
+    }
+    return total;
+}
+
+LineOutcome buildMarbleGraniteLine(const PricedProduct &product, const LineEntry &entry)
+{
+    QList<SlabSize> sizes;
+    for (const SlabSize &size : entry.sizes) {
+        if (size.length > 0 && size.width > 0 && size.qty > 0)
+            sizes.append(size);
+    }
+    if (entry.length > 0 && entry.width > 0 && entry.qty > 0)
+        sizes.append(slabSize(entry.length, entry.width, entry.qty, entry.roundFigure));
+    if (sizes.isEmpty())
+        return refused(QStringLiteral("Please enter dimensions for marble/granite"));
+
+    SaleLine line = lineFor(product);
+    double area = 0;
+    double pieces = 0;
+    QList<SlabSize> printable;
+    for (const SlabSize &size : sizes) {
+        area += size.area;
+        pieces += size.qty;
+        if (size.area > 0)
+            printable.append(size);
+    }
+    takeStoneExtras(line, entry);
+    line.quantity = pieces;
+    line.unitPrice = entry.rate;
+    line.area = area;
+    line.slabSizes = printable;
+    line.total = measuredLineTotal(area, entry.rate, entry.wastagePercent, entry.polishingCharge,
+                                   entry.edgeCuttingCharge);
+    return accepted(std::move(line));
+}
+
+LineOutcome buildKotaLine(const PricedProduct &product, const LineEntry &entry)
+{
+    if (!(entry.length > 0 && entry.width > 0))
+        return refused(QStringLiteral("Please enter length and width for Kota"));
+    const double pieces = allocatedTotal(entry.allocations);
+    if (!(pieces > 0))
+        return refused(QStringLiteral("Please allocate quantity from godowns"));
+
+    SaleLine line = lineFor(product);
+    takeStoneExtras(line, entry);
+    line.quantity = pieces;
+    line.unitPrice = entry.rate;
+    line.length = entry.length;
+    line.width = entry.width;
+    line.area = sizeArea(entry.length, entry.width, pieces, entry.roundFigure);
+    line.godownAllocations = positiveAllocations(entry.allocations);
+    line.total = measuredLineTotal(*line.area, entry.rate, entry.wastagePercent, entry.polishingCharge,
+                                   entry.edgeCuttingCharge);
+    return accepted(std::move(line));
+}
+
+LineOutcome buildTilesLine(const PricedProduct &product, const LineEntry &entry)
+{
+    const double boxes = allocatedTotal(entry.allocations);
+    if (!(boxes > 0))
+        return refused(QStringLiteral("Please allocate quantity from godowns"));
+    if (entry.billBySqFt && !(entry.length > 0 && entry.width > 0))
+        return refused(QStringLiteral("Please enter length and width for sq.ft calculation"));
+
+    SaleLine line = lineFor(product);
+    const double rate = entry.rate > 0 ? entry.rate : product.price;
+    line.quantity = boxes;
+    line.unitPrice = rate;
+    line.godownAllocations = positiveAllocations(entry.allocations);
+    if (!entry.billBySqFt) {
+        line.unitType = QStringLiteral("BOX");
+        line.total = boxes * rate;
+        return accepted(std::move(line));
+    }
+    // A box count of 0 or less on the product means it was never filled in; one piece per box is
+    // the only reading that does not bill the line at nothing.
+    const double piecesPerBox = product.quantityPerBox.value_or(0) > 0 ? *product.quantityPerBox : 1.0;
+    line.unitType = squareFeet;
+    line.length = entry.length;
+    line.width = entry.width;
+    line.area = entry.length * entry.width / 144.0 * piecesPerBox * boxes;
+    line.total = *line.area * rate;
+    return accepted(std::move(line));
+}
+
+LineOutcome buildLine(const PricedProduct &product, const LineEntry &entry)
+{
+    const ProductClass kind = productClass(product.categoryId);
+    if (isMarbleOrGranite(kind))
+        return buildMarbleGraniteLine(product, entry);
+    if (kind == ProductClass::Kota)
+        return buildKotaLine(product, entry);
+    return buildTilesLine(product, entry);
+}
+
+double measuredLineTotal(double area, double unitPrice, double wastagePercent, double polishingCharge,
+                         double edgeCuttingCharge)
+{
+    double amount = area * unitPrice;
+    if (wastagePercent > 0)
+        amount += amount * wastagePercent / 100.0;
+    return amount + polishingCharge + edgeCuttingCharge;
+}
+
+bool isMeasuredUnit(const QString &unitType)
+{
+    return unitType == squareFeet || unitType == QLatin1String("SQMETER") || unitType == QLatin1String("SLAB");
+}
+
+double lineTotal(const SaleLine &line)
+{
+    const double area = line.area.value_or(0);
+    if (area > 0 && (line.unitType == squareFeet || isStone(productClass(line.categoryId))))
+        return measuredLineTotal(area, line.unitPrice, line.wastagePercent, line.polishingCharge,
+                                 line.edgeCuttingCharge);
+    return line.quantity * line.unitPrice;
+}
+
+InvoiceTotals invoiceTotals(double subtotal, double discount, double gstRate, double paid)
+{
+    InvoiceTotals totals;
+    totals.subtotal = subtotal;
+    totals.discount = discount;
+    totals.taxable = subtotal - discount;
+    // A discount beyond the goods' value leaves nothing to tax; it must not turn into a tax refund.
+    totals.gstAmount = totals.shownTaxable() * gstRate / 100.0;
+    totals.total = totals.taxable + totals.gstAmount;
+    totals.paid = paid;
+    totals.balance = totals.total - paid;
+    return totals;
+}
+
+InvoiceTotals invoiceTotals(const QList<SaleLine> &lines, double discount, double gstRate, double paid)
+{
+    double subtotal = 0;
+    for (const SaleLine &line : lines)
+        subtotal += line.total;
+    return invoiceTotals(subtotal, discount, gstRate, paid);
+}
+
+double recoveredGstRate(double subtotal, double discount, double tax)
+{
+    const double taxable = subtotal - discount;
+    if (!(subtotal > 0 && taxable > 0))
+        return 0;
+    // Two decimals keep rates such as 2.5 % intact, so the editor finds them and re-saves the same tax.
+    return std::round(tax / taxable * 10000.0) / 100.0;
+}
+
+bool sameGstRate(double a, double b)
+{
+    return std::abs(a - b) < 0.005;
+}
+
+QString plainNumber(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', 15);
+}
+
+QString gstCellText(double gstRate)
+{
+    return plainNumber(gstRate) + QLatin1Char('%');
+}
+
+QString lineNoun(const SaleLine &line)
+{
+    return productClass(line.categoryId) == ProductClass::Tiles ? QStringLiteral("box") : QStringLiteral("pcs");
+}
+
+DocumentLineText documentLineText(const SaleLine &line, const MoneyFormatter &formatMoney)
+{
+    DocumentLineText text;
+
+    QStringList titleParts;
+    for (const QString &part : {line.size, line.companyName, line.productName}) {
+        if (!part.isEmpty())
+            titleParts.append(part);
+    }
+    text.title = titleParts.join(QStringLiteral(" | "));
+    text.rate = formatMoney(line.unitPrice);
+    text.amount = formatMoney(line.total);
+
+    if (!isMeasuredUnit(line.unitType)) {
+        text.quantity = plainNumber(line.quantity) + QStringLiteral(" box");
+        return text;
+    }
+
+    const QString noun = lineNoun(line);
+    if (!line.cuttingType.trimmed().isEmpty())
+        text.cuttingType = line.cuttingType.trimmed();
+
+    QList<SlabSize> sizes;
+    for (const SlabSize &size : line.slabSizes.value_or(QList<SlabSize>())) {
+        if (size.length > 0 && size.width > 0 && size.area > 0)
+            sizes.append(size);
+    }
+    if (!sizes.isEmpty()) {
+        for (qsizetype i = 0; i < sizes.size(); ++i) {
+            const SlabSize &size = sizes.at(i);
+            const QString number = sizes.size() > 1 ? QString::number(i + 1) + QStringLiteral(". ") : QString();
+            text.measurements.append(number + plainNumber(size.length) + inchMark + times + plainNumber(size.width)
+                                     + inchMark + times + plainNumber(size.qty) + QLatin1Char(' ') + noun
+                                     + QStringLiteral(" = ") + twoDecimals(size.area) + QStringLiteral(" sq.ft"));
+        }
+    } else if (line.length.value_or(0) > 0 && line.width.value_or(0) > 0) {
+        text.measurements.append(plainNumber(*line.length) + times + plainNumber(*line.width) + times
+                                 + plainNumber(line.quantity) + QLatin1Char(' ') + noun);
+    }
+    if (line.wastagePercent > 0)
+        text.wastage = QStringLiteral("(+") + plainNumber(line.wastagePercent) + QStringLiteral("% wastage)");
+
+    QStringList charges;
+    if (line.polishingCharge > 0)
+        charges.append(QStringLiteral("Polishing: ") + formatMoney(line.polishingCharge));
+    if (line.edgeCuttingCharge > 0)
+        charges.append(QStringLiteral("Edge Cut: ") + formatMoney(line.edgeCuttingCharge));
+    text.charges = charges.join(QLatin1Char(' '));
+
+    const double area = line.area.value_or(0);
+    text.quantity = area > 0 ? QString(twoDecimals(area) + QStringLiteral(" sq.ft"))
+                             : QString(plainNumber(line.quantity) + QLatin1Char(' ') + noun);
+    text.rateUnit = QStringLiteral("/sq.ft");
+    return text;
+}
+
+QString slabSizesToJson(const QList<SlabSize> &sizes)
+{
+    QJsonArray array;
+    for (const SlabSize &size : sizes) {
+        array.append(QJsonObject{{QStringLiteral("length"), size.length},
+                                 {QStringLiteral("width"), size.width},
+                                 {QStringLiteral("qty"), size.qty},
+                                 {QStringLiteral("area"), size.area}});
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+std::optional<QList<SlabSize>> slabSizesFromJson(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+        qCWarning(lcStores) << "Unreadable slab sizes ignored:" << text.left(80);
+        return std::nullopt;
+    }
+    QList<SlabSize> sizes;
+    for (const QJsonValue &value : document.array()) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject object = value.toObject();
+        sizes.append(SlabSize{jsonNumber(object.value(QStringLiteral("length"))),
+                              jsonNumber(object.value(QStringLiteral("width"))),
+                              jsonNumber(object.value(QStringLiteral("qty"))),
+                              jsonNumber(object.value(QStringLiteral("area")))});
+    }
+    return sizes;
+}
+
+} // namespace LinePricing

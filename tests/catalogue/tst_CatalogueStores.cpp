@@ -1,0 +1,281 @@
+// Products, companies and categories: normalisation on create, ordering, soft deletion, the
+// protected categories, duplicate names, and a product that is written whole or not at all.
+#include "TestEnvironment.h"
+#include "support/RecordingNotifier.h"
+#include "support/ScratchDatabase.h"
+
+#include "catalogue/CategoryStore.h"
+#include "catalogue/CompanyStore.h"
+#include "catalogue/ProductStore.h"
+
+#include <QAbstractItemModelTester>
+
+namespace {
+
+QString errorOf(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const OperationError &error) {
+        return error.message();
+    }
+    return QString();
+}
+
+QStringList designNumbers(const QList<Product> &products)
+{
+    QStringList names;
+    for (const Product &product : products)
+        names.append(product.designNo);
+    return names;
+}
+
+} // namespace
+
+class CatalogueStoresTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CatalogueStoresTest(TestEnvironment &) {}
+
+private Q_SLOTS:
+    void createProductNormalisesMissingValues_data();
+    void createProductNormalisesMissingValues();
+    void productWithAttributesIsWrittenWhole();
+    void failedAttributeLeavesNoProduct();
+    void productsListInBinaryOrderWithNames();
+    void updateProductWritesGivenFieldsOnly();
+    void deletedProductsLeaveTheList();
+    void companyNamesAreUniqueExactlyAndForever();
+    void fixedCategoriesCannotBeDeleted_data();
+    void fixedCategoriesCannotBeDeleted();
+};
+
+void CatalogueStoresTest::createProductNormalisesMissingValues_data()
+{
+    QTest::addColumn<int>("quantityPerBox");
+    QTest::addColumn<int>("lowStockAlert");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QVariant>("storedSize");
+    QTest::addColumn<int>("storedQuantityPerBox");
+    QTest::addColumn<int>("storedLowStockAlert");
+
+    QTest::newRow("nothing given") << 0 << 0 << QString() << QVariant() << 1 << 10;
+    QTest::newRow("empty size is no size") << 0 << 0 << QStringLiteral("") << QVariant() << 1 << 10;
+    QTest::newRow("everything given") << 4 << 25 << QStringLiteral("600x1200") << QVariant(QStringLiteral("600x1200")) << 4 << 25;
+}
+
+void CatalogueStoresTest::createProductNormalisesMissingValues()
+{
+    QFETCH(int, quantityPerBox);
+    QFETCH(int, lowStockAlert);
+    QFETCH(QString, size);
+    QFETCH(QVariant, storedSize);
+    QFETCH(int, storedQuantityPerBox);
+    QFETCH(int, storedLowStockAlert);
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    ProductStore store(notifier);
+    NewProduct product;
+    product.designNo = QStringLiteral("D-1");
+    product.size = size;
+    product.quantityPerBox = quantityPerBox;
+    product.lowStockAlert = lowStockAlert;
+    product.price = 1234.56789;
+
+    const qint64 id = store.createProduct(product);
+
+    const DatabaseRow row = executeQuery(QStringLiteral("SELECT * FROM products WHERE id = ?"), {id}).first();
+    QCOMPARE(row.value(QStringLiteral("size")), storedSize);
+    QCOMPARE(row.value(QStringLiteral("quantity_per_box")).toInt(), storedQuantityPerBox);
+    QCOMPARE(row.value(QStringLiteral("low_stock_alert")).toInt(), storedLowStockAlert);
+    QCOMPARE(row.value(QStringLiteral("price")).toDouble(), 1234.56789);
+    QVERIFY(row.value(QStringLiteral("company_id")).isNull());
+    QVERIFY(row.value(QStringLiteral("category_id")).isNull());
+    QVERIFY(row.value(QStringLiteral("description")).isNull());
+    QCOMPARE(notifier.all(), QStringList{QStringLiteral("Product created successfully")});
+    QCOMPARE(store.products().size(), 1);
+}
+
+void CatalogueStoresTest::productWithAttributesIsWrittenWhole()
+{
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    ProductStore store(notifier);
+    NewProduct product;
+    product.designNo = QStringLiteral("Statuario");
+    product.categoryId = 2;
+    product.attributes = {{QStringLiteral("Thickness"), QStringLiteral("18 mm")}, {QStringLiteral("Finish"), QStringLiteral("Polished")}};
+    const qint64 id = store.createProduct(product);
+    // A second product with the same design number is a different product.
+    const qint64 twin = store.createProduct(product);
+    QVERIFY(twin != id);
+
+    const std::optional<Product> read = store.getProductById(id);
+    QVERIFY(read);
+    QCOMPARE(read->designNo, QStringLiteral("Statuario"));
+    QCOMPARE(read->attributes.size(), 2);
+    QCOMPARE(read->attributes.at(1).name, QStringLiteral("Finish"));
+    QCOMPARE(read->attributes.at(1).value, QStringLiteral("Polished"));
+    QVERIFY(!store.getProductById(999));
+}
+
+void CatalogueStoresTest::failedAttributeLeavesNoProduct()
+{
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    ProductStore store(notifier);
+    executeNonQuery(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON product_attributes BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+    NewProduct product;
+    product.designNo = QStringLiteral("Half written");
+    product.attributes = {{QStringLiteral("Finish"), QStringLiteral("Matt")}};
+
+    QVERIFY(!errorOf([&] { store.createProduct(product); }).isEmpty());
+
+    QCOMPARE(notifier.all(), QStringList{QStringLiteral("Failed to create product")});
+    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM products")).first().first().toInt(), 0);
+}
+
+void CatalogueStoresTest::productsListInBinaryOrderWithNames()
+{
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    ProductStore store(notifier);
+    QAbstractItemModelTester tester(store.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const qint64 company = executeNonQuery(QStringLiteral("INSERT INTO companies (name, active) VALUES ('Old Brand', 0)")).lastInsertId;
+    for (const char *name : {"b-20", "B-10", "10", "a-5", "Z"}) {
+        NewProduct product;
+        product.designNo = QLatin1String(name);
+        product.companyId = company;
+        product.categoryId = 4;
+        store.createProduct(product);
+    }
+    QCOMPARE(designNumbers(store.products()),
+             (QStringList{QStringLiteral("10"), QStringLiteral("B-10"), QStringLiteral("Z"), QStringLiteral("a-5"), QStringLiteral("b-20")}));
+    // A deleted company's name still shows on its products.
+    QCOMPARE(store.products().first().companyName, QStringLiteral("Old Brand"));
+    QCOMPARE(store.products().first().categoryName, QStringLiteral("Kota"));
+    QCOMPARE(store.model()->index(0, 2).data().toString(), QStringLiteral("Old Brand"));
+    QCOMPARE(store.model()->index(1, 0).data(RecordIdRole).toLongLong(), store.products().at(1).id);
+}
+
+void CatalogueStoresTest::updateProductWritesGivenFieldsOnly()
+{
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    ProductStore store(notifier);
+    NewProduct product;
+    product.designNo = QStringLiteral("D-1");
+    product.size = QStringLiteral("60x60");
+    product.price = 500;
+    const qint64 id = store.createProduct(product);
+    notifier.clear();
+
+    store.updateProduct(id, {{QStringLiteral("price"), 550.5}, {QStringLiteral("size"), QStringLiteral("")},
+                             {QStringLiteral("low_stock_alert"), 0}, {QStringLiteral("description"), QVariant()}});
+    const DatabaseRow row = executeQuery(QStringLiteral("SELECT * FROM products WHERE id = ?"), {id}).first();
+    QCOMPARE(row.value(QStringLiteral("price")).toDouble(), 550.5);
+    QCOMPARE(row.value(QStringLiteral("size")).toString(), QStringLiteral(""));
+    QVERIFY(!row.value(QStringLiteral("size")).isNull());
+    QCOMPARE(row.value(QStringLiteral("low_stock_alert")).toInt(), 0);
+    QCOMPARE(row.value(QStringLiteral("design_no")).toString(), QStringLiteral("D-1"));
+
+    store.updateProduct(id, {});
+    QCOMPARE(notifier.all(), (QStringList{QStringLiteral("Product updated successfully"), QStringLiteral("Product updated successfully")}));
+
+    // A field name is never spliced into SQL unless it is a known column.
+    notifier.clear();
+    QVERIFY(!errorOf([&] { store.updateProduct(id, {{QStringLiteral("price = 0 --"), 1}}); }).isEmpty());
+    QCOMPARE(notifier.all(), QStringList{QStringLiteral("Failed to update product")});
+    QCOMPARE(executeQuery(QStringLiteral("SELECT price FROM products WHERE id = ?"), {id}).first().first().toDouble(), 550.5);
+}
+
+void CatalogueStoresTest::deletedProductsLeaveTheList()
+{
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    ProductStore store(notifier);
+    QList<qint64> ids;
+    for (int index = 0; index < 4; ++index) {
+        NewProduct product;
+        product.designNo = QStringLiteral("D-%1").arg(index);
+        ids.append(store.createProduct(product));
+    }
+    notifier.clear();
+
+    store.deleteProduct(ids.at(0));
+    store.deleteProductsBulk({});
+    store.deleteProductsBulk({ids.at(1), ids.at(2)});
+
+    QCOMPARE(designNumbers(store.products()), QStringList{QStringLiteral("D-3")});
+    QCOMPARE(notifier.all(), (QStringList{QStringLiteral("Product deleted successfully"), QStringLiteral("2 product(s) deleted successfully")}));
+    // Deleted products are still found by id, for the invoices that name them.
+    QCOMPARE(store.getProductById(ids.at(0))->active, false);
+}
+
+void CatalogueStoresTest::companyNamesAreUniqueExactlyAndForever()
+{
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    CompanyStore store(notifier);
+    store.createCompany(QStringLiteral("Kajaria"));
+    store.createCompany(QStringLiteral("kajaria"));
+    store.createCompany(QStringLiteral("Somany"));
+    // Listed by name in binary order: capitals first.
+    QCOMPARE(store.companies().size(), 3);
+    QCOMPARE(store.companies().last().name, QStringLiteral("kajaria"));
+    const qint64 somany = store.companies().at(1).id;
+    store.deleteCompany(somany);
+    QCOMPARE(store.companies().size(), 2);
+    notifier.clear();
+
+    QVERIFY(!errorOf([&] { store.createCompany(QStringLiteral("Somany")); }).isEmpty());
+    QCOMPARE(notifier.all(), QStringList{QStringLiteral("A company with this name already exists")});
+    notifier.clear();
+    QVERIFY(!errorOf([&] { store.updateCompany(store.companies().first().id, {{QStringLiteral("name"), QStringLiteral("Somany")}}); }).isEmpty());
+    QCOMPARE(notifier.all(), QStringList{QStringLiteral("Failed to update company")});
+    notifier.clear();
+    QVERIFY(!errorOf([&] { store.createCompany(QString()); }).isEmpty());
+    QCOMPARE(notifier.all(), QStringList{QStringLiteral("Failed to create company")});
+
+    QCOMPARE(store.getCompanyById(somany)->name, QStringLiteral("Somany"));
+    QVERIFY(!store.getCompanyById(somany)->active);
+}
+
+void CatalogueStoresTest::fixedCategoriesCannotBeDeleted_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QStringList>("toasts");
+    QTest::addColumn<int>("remaining");
+
+    for (qint64 id = 1; id <= 4; ++id)
+        QTest::addRow("category %lld", id) << id << QStringList{QStringLiteral("Cannot delete default categories")} << 5;
+    QTest::newRow("a category of the shop's own") << qint64(5) << QStringList{QStringLiteral("Category removed")} << 4;
+}
+
+void CatalogueStoresTest::fixedCategoriesCannotBeDeleted()
+{
+    QFETCH(qint64, id);
+    QFETCH(QStringList, toasts);
+    QFETCH(int, remaining);
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    CategoryStore store(notifier);
+    store.createCategory(QStringLiteral("Sandstone"));
+    QCOMPARE(store.categories().last().id, 5);
+    const qint64 product = executeNonQuery(QStringLiteral("INSERT INTO products (design_no, category_id) VALUES ('D', ?)"), {id}).lastInsertId;
+    notifier.clear();
+
+    QVERIFY(errorOf([&] { store.deleteCategory(id); }).isEmpty());
+
+    QCOMPARE(notifier.all(), toasts);
+    QCOMPARE(store.categories().size(), remaining);
+    QCOMPARE(executeQuery(QStringLiteral("SELECT category_id FROM products WHERE id = ?"), {product}).first().first().toLongLong(), id);
+    notifier.clear();
+    QVERIFY(!errorOf([&] { store.createCategory(QStringLiteral("Tiles")); }).isEmpty());
+    QCOMPARE(notifier.all(), QStringList{QStringLiteral("Failed to add category. Name might already exist.")});
+}
+
+STONEWICK_TEST_MAIN(CatalogueStoresTest)
+#include "tst_CatalogueStores.moc"

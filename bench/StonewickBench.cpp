@@ -2,6 +2,10 @@
 //   stonewick-bench [directory]   — the shop's database is kept in the directory between runs.
 #include "ShopGenerator.h"
 
+#include "app/Notifier.h"
+#include "catalogue/GodownStockStore.h"
+#include "catalogue/ProductStore.h"
+#include "customers/CustomerStore.h"
 #include "data/Database.h"
 #include "data/DatabaseSchema.h"
 
@@ -15,6 +19,12 @@
 #include <functional>
 
 namespace {
+
+class SilentNotifier : public Notifier
+{
+public:
+    void notify(Kind, const QString &) override {}
+};
 
 void measure(const char *name, int repetitions, const std::function<void()> &work)
 {
@@ -46,6 +56,15 @@ int main(int argc, char *argv[])
     }
 
     measure("initDatabase (later start)", 3, [] { initDatabase(); });
+    SilentNotifier notifier;
+    ProductStore products(notifier);
+    GodownStockStore stock(notifier);
+    CustomerStore customers(notifier);
+    measure("ProductStore::loadProducts", 3, [&products] { products.loadProducts(); });
+    measure("GodownStockStore::loadStock", 3, [&stock] { stock.loadStock(); });
+    measure("CustomerStore::loadCustomers", 3, [&customers] { customers.loadCustomers(); });
+    measure("GodownStockStore::stockIn", 50, [&stock] { stock.stockIn({4242, 1, 1, QString()}); });
+    std::printf("(%lld products, %lld stock rows listed)\n", qint64(products.products().size()), qint64(stock.stock().size()));
     measure("stock list with names", 3, [] {
         int rows = 0;
         executeQueryEach(QStringLiteral("SELECT s.id, s.quantity, p.design_no, g.name FROM stock s "

@@ -47,6 +47,27 @@ public:
 
     const QList<Record> &records() const { return m_records; }
 
+    // Single-row changes, so that one movement does not reload a list of a hundred thousand rows.
+    void replaceRecord(int row, Record record)
+    {
+        m_records[row] = std::move(record);
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+
+    void insertRecord(int row, Record record)
+    {
+        beginInsertRows({}, row, row);
+        m_records.insert(row, std::move(record));
+        endInsertRows();
+    }
+
+    void removeRecord(int row)
+    {
+        beginRemoveRows({}, row, row);
+        m_records.removeAt(row);
+        endRemoveRows();
+    }
+
     const Record *recordAt(int row) const
     {
         return row >= 0 && row < m_records.size() ? &m_records.at(row) : nullptr;

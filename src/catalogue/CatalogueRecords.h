@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 #include <optional>
@@ -106,3 +107,7 @@ struct StockTransfer
     double quantity = 0;
     QString notes;
 };
+
+// Plain values: lists of them may be moved in memory as a whole.
+Q_DECLARE_TYPEINFO(Product, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(StockEntry, Q_RELOCATABLE_TYPE);

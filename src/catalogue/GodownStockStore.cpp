@@ -112,6 +112,7 @@ void GodownStockStore::loadStock()
 {
     LoadingScope loading(*this);
     QList<StockEntry> stock;
+    stock.reserve(m_stockModel.records().size() + 64);
     const bool loaded = read(QStringLiteral("Failed to load stock"), [&stock] {
         executeQueryEach(stockEntrySelect
                              + QStringLiteral("WHERE p.active = 1 AND g.active = 1 ORDER BY p.design_no, g.name"),
@@ -119,8 +120,49 @@ void GodownStockStore::loadStock()
     });
     if (loaded) {
         m_stockModel.setRecords(std::move(stock));
+        m_stockLoaded = true;
         Q_EMIT stockChanged();
     }
+}
+
+void GodownStockStore::refreshStock(const QList<StockKey> &keys)
+{
+    if (!m_stockLoaded) {
+        loadStock();
+        return;
+    }
+    const bool refreshed = read(QStringLiteral("Failed to load stock"), [this, &keys] {
+        for (const StockKey &key : keys) {
+            std::optional<StockEntry> current;
+            executeQueryEach(stockEntrySelect
+                                 + QStringLiteral("WHERE s.product_id = ? AND s.godown_id = ? AND p.active = 1 AND g.active = 1"),
+                             {key.first, key.second},
+                             [&current](const SqliteStatement &row) { current = readStockEntry(row); });
+            const QList<StockEntry> &listed = m_stockModel.records();
+            const auto found = std::find_if(listed.begin(), listed.end(), [&key](const StockEntry &entry) {
+                return entry.productId == key.first && entry.godownId == key.second;
+            });
+            if (found != listed.end()) {
+                const int row = int(found - listed.begin());
+                if (current)
+                    m_stockModel.replaceRecord(row, *current);
+                else
+                    m_stockModel.removeRecord(row);
+            } else if (current) {
+                // The list is in the database's binary text order of design number, then godown name.
+                const auto sortKey = [](const StockEntry &entry) {
+                    return std::make_pair(entry.productName.toUtf8(), entry.godownName.toUtf8());
+                };
+                const auto position = std::upper_bound(listed.begin(), listed.end(), sortKey(*current),
+                                                       [&sortKey](const auto &wanted, const StockEntry &entry) {
+                                                           return wanted < sortKey(entry);
+                                                       });
+                m_stockModel.insertRecord(int(position - listed.begin()), *current);
+            }
+        }
+    });
+    if (refreshed)
+        Q_EMIT stockChanged();
 }
 
 void GodownStockStore::createGodown(const QString &name, const QString &location)
@@ -201,7 +243,7 @@ void GodownStockStore::stockIn(const StockMovement &movement)
         transaction.commit();
     });
     notifier().success(QStringLiteral("Stock added successfully"));
-    loadStock();
+    refreshStock({{movement.productId, movement.godownId}});
 }
 
 void GodownStockStore::stockInBulk(const QList<StockMovement> &movements)
@@ -226,7 +268,12 @@ void GodownStockStore::stockInBulk(const QList<StockMovement> &movements)
     });
     notifier().success(lines.size() == 1 ? QStringLiteral("Stock added (%1 warehouse line)").arg(lines.size())
                                          : QStringLiteral("Stock added (%1 warehouse lines)").arg(lines.size()));
-    loadStock();
+    QList<StockKey> keys;
+    for (const StockMovement &line : lines) {
+        if (!keys.contains(StockKey{line.productId, line.godownId}))
+            keys.append({line.productId, line.godownId});
+    }
+    refreshStock(keys);
 }
 
 void GodownStockStore::stockOut(const StockMovement &movement)
@@ -243,7 +290,7 @@ void GodownStockStore::stockOut(const StockMovement &movement)
         transaction.commit();
     });
     notifier().success(QStringLiteral("Stock removed successfully"));
-    loadStock();
+    refreshStock({{movement.productId, movement.godownId}});
 }
 
 void GodownStockStore::transferStock(const StockTransfer &transfer)
@@ -267,7 +314,7 @@ void GodownStockStore::transferStock(const StockTransfer &transfer)
         transaction.commit();
     });
     notifier().success(QStringLiteral("Stock transferred successfully"));
-    loadStock();
+    refreshStock({{transfer.productId, transfer.fromGodownId}, {transfer.productId, transfer.toGodownId}});
 }
 
 void GodownStockStore::adjustStock(qint64 productId, qint64 godownId, double newQuantity, const QString &notes)
@@ -294,7 +341,7 @@ void GodownStockStore::adjustStock(qint64 productId, qint64 godownId, double new
         changed = true;
     });
     if (changed)
-        loadStock();
+        refreshStock({{productId, godownId}});
 }
 
 void GodownStockStore::deleteStockByProductIds(const QList<qint64> &productIds)

@@ -47,10 +47,17 @@ Q_SIGNALS:
     void stockChanged();
 
 private:
+    using StockKey = QPair<qint64, qint64>; // product, godown
+
+    // Brings the listed rows of these product/godown pairs up to date after a movement: one small
+    // query per pair instead of reloading the whole list. Loads the list if it never was.
+    void refreshStock(const QList<StockKey> &keys);
+
     // Refuses a movement the views would never send: a quantity that is not a finite number above
     // zero, or a product or godown that does not exist.
     void checkMovement(qint64 productId, const QList<qint64> &godownIds, double quantity) const;
 
     RecordTableModel<Godown> m_godownModel;
     RecordTableModel<StockEntry> m_stockModel;
+    bool m_stockLoaded = false;
 };

@@ -416,6 +416,14 @@ void GodownStockStoreTest::stockListShowsActiveProductsInActiveGodowns()
                                   QStringLiteral("D-200@A Main"), QStringLiteral("D-200@B Yard"),
                                   QStringLiteral("a-lower@A Main")}));
     QCOMPARE(store.stock().first().productSize, QStringLiteral("600x600"));
+    // Movements after the first load patch the list in place; it must equal a fresh load.
+    GodownStockStore fresh(notifier);
+    fresh.loadStock();
+    QCOMPARE(store.stock().size(), fresh.stock().size());
+    for (qsizetype row = 0; row < fresh.stock().size(); ++row) {
+        QCOMPARE(store.stock().at(row).id, fresh.stock().at(row).id);
+        QCOMPARE(store.stock().at(row).quantity, fresh.stock().at(row).quantity);
+    }
 
     executeNonQuery(QStringLiteral("UPDATE products SET active = 0 WHERE id = ?"), {shop.other});
     store.loadStock();

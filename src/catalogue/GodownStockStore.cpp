@@ -15,11 +15,6 @@ namespace {
 // sees (0.7 − 0.4 is 0.29999999999999993); such a shortfall is not a lack of stock.
 constexpr double quantityTolerance = 1e-9;
 
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 bool exists(const QString &table, qint64 id)
 {
     bool found = false;

@@ -3,15 +3,6 @@
 
 #include "data/Database.h"
 
-namespace {
-
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-} // namespace
-
 void StockLedger::addQuantity(qint64 productId, qint64 godownId, double quantity)
 {
     executeNonQuery(QStringLiteral("INSERT INTO stock (product_id, godown_id, quantity) VALUES (?, ?, ?) "

@@ -6,11 +6,6 @@
 
 namespace {
 
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 Customer readCustomer(const SqliteStatement &row)
 {
     ColumnReader reader(row);

@@ -135,6 +135,11 @@ void executeTransaction(const QList<TransactionStatement> &statements)
     }
 }
 
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
 QString idListParameter(const QList<qint64> &ids)
 {
     QStringList parts;

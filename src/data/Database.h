@@ -35,6 +35,9 @@ void executeQueryEach(const QString &sql, const QVariantList &params,
 // Runs the statements in order inside one transaction: all or nothing.
 void executeTransaction(const QList<TransactionStatement> &statements);
 
+// An empty text as NULL: for optional text columns, where "not given" is stored as no value.
+QVariant textOrNull(const QString &text);
+
 // A list of ids as one bound value, for "id IN (SELECT value FROM json_each(?))": one statement
 // whatever the length of the list, with no placeholders to count.
 QString idListParameter(const QList<qint64> &ids);

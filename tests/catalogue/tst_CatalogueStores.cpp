@@ -1,6 +1,7 @@
 // Products, companies and categories: normalisation on create, ordering, soft deletion, the
 // protected categories, duplicate names, and a product that is written whole or not at all.
 #include "TestEnvironment.h"
+#include "support/Errors.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
 
@@ -11,16 +12,6 @@
 #include <QAbstractItemModelTester>
 
 namespace {
-
-QString errorOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const OperationError &error) {
-        return error.message();
-    }
-    return QString();
-}
 
 QStringList designNumbers(const QList<Product> &products)
 {

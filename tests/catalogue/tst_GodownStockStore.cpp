@@ -1,6 +1,7 @@
 // Godowns and stock: every movement's history rows, the refusals, and failures that must leave
 // nothing half-written. After every case a stock row's quantity equals the sum of its history.
 #include "TestEnvironment.h"
+#include "support/Errors.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
 
@@ -79,16 +80,6 @@ void verifyLedgerBalances()
         "UNION ALL SELECT t.product_id, t.godown_id, NULL, NULL FROM stock_transactions t "
         "LEFT JOIN stock s ON s.product_id = t.product_id AND s.godown_id = t.godown_id WHERE s.id IS NULL"));
     QVERIFY2(mismatches.isEmpty(), "a stock row differs from the sum of its history");
-}
-
-QString errorOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const OperationError &error) {
-        return error.message();
-    }
-    return QString();
 }
 
 } // namespace

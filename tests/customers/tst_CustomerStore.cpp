@@ -1,22 +1,13 @@
 // Customers: phone numbers shared with active customers, opening balances with their sign,
 // partial updates, soft deletion and signed balance changes.
 #include "TestEnvironment.h"
+#include "support/Errors.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
 
 #include "customers/CustomerStore.h"
 
 namespace {
-
-QString errorOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const OperationError &error) {
-        return error.message();
-    }
-    return QString();
-}
 
 NewCustomer customer(const QString &name, const QString &phone, double balance = 0)
 {

@@ -1,6 +1,7 @@
 // The data layer: the shared connection, the query helpers, transactions, wiping business data
 // and the Google connection record with its protected tokens.
 #include "TestEnvironment.h"
+#include "support/Errors.h"
 #include "support/ScratchDatabase.h"
 
 #include "data/DatabaseError.h"
@@ -13,16 +14,6 @@ namespace {
 qint64 countOf(const QString &table)
 {
     return executeQuery(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table).first().value(QStringLiteral("n")).toLongLong();
-}
-
-QString errorOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const OperationError &error) {
-        return error.message();
-    }
-    return QString();
 }
 
 // Collects every log line written while it lives.

@@ -61,6 +61,15 @@ public:
         endInsertRows();
     }
 
+    void appendRecords(const QList<Record> &records)
+    {
+        if (records.isEmpty())
+            return;
+        beginInsertRows({}, int(m_records.size()), int(m_records.size() + records.size() - 1));
+        m_records.append(records);
+        endInsertRows();
+    }
+
     void removeRecord(int row)
     {
         beginRemoveRows({}, row, row);

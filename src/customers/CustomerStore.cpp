@@ -1,6 +1,7 @@
 // The shop's account holders and their running balances.
 #include "customers/CustomerStore.h"
 
+#include "customers/CustomerBalance.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 
@@ -127,7 +128,7 @@ void CustomerStore::deleteCustomer(qint64 id)
 void CustomerStore::updateCustomerBalance(qint64 id, double amount)
 {
     try {
-        executeNonQuery(QStringLiteral("UPDATE customers SET balance = balance + ? WHERE id = ?"), {amount, id});
+        CustomerBalance::add(id, amount);
     } catch (const OperationError &error) {
         qCWarning(lcStores) << "Changing a customer balance failed:" << error.message();
         throw;

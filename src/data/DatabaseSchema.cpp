@@ -82,6 +82,13 @@ const QString quotationItemsTable = QStringLiteral(R"(CREATE TABLE IF NOT EXISTS
     slab_sizes TEXT
 ))");
 
+const QString performanceIndexes[] = {
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_invoice_value ON sales (CAST(invoice_number AS INTEGER)) "
+                   "WHERE invoice_number GLOB '[0-9]*'"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_reminder ON sales (reminder_date) WHERE reminder_date IS NOT NULL"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_return_items_sale_item ON return_items (sale_item_id)"),
+};
+
 // Runs one upgrade statement on its own. A column that already exists is the normal case on every
 // start after the first, so it is only noted.
 void runUpgradeStatement(SqliteConnection &connection, const QString &sql)
@@ -262,6 +269,12 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
     } catch (const DatabaseError &error) {
         qCWarning(lcDatabase) << "Quotation tables error:" << error.message();
     }
+
+    // Indexes that keep everyday work independent of how many years of invoices the file holds:
+    // the next invoice number, the due reminders, and the returns of an invoice line (deleting or
+    // editing an invoice looks them up).
+    for (const QString &index : performanceIndexes)
+        runUpgradeStatement(connection, index);
 }
 
 } // namespace

@@ -283,8 +283,8 @@ InvoiceTotals invoiceTotals(double subtotal, double discount, double gstRate, do
     totals.subtotal = subtotal;
     totals.discount = discount;
     totals.taxable = subtotal - discount;
-    // A discount beyond the goods' value leaves nothing to tax; it must not turn into a tax refund.
-    totals.gstAmount = totals.shownTaxable() * gstRate / 100.0;
+    // Computed with the plain difference; views show the taxable value as max(0, ...) only.
+    totals.gstAmount = totals.taxable * gstRate / 100.0;
     totals.total = totals.taxable + totals.gstAmount;
     totals.paid = paid;
     totals.balance = totals.total - paid;

@@ -323,7 +323,9 @@ void DatabaseSchemaTest::oldReturnsAreRebuiltKeepingIds()
 
     // The indexes and the update trigger are back at once, not only at the next start.
     QCOMPARE(namesOf("index", QStringLiteral("returns")).size(), 3);
-    QCOMPARE(namesOf("index", QStringLiteral("return_items")).size(), 2);
+    QCOMPARE(namesOf("index", QStringLiteral("return_items")),
+             (QStringList{QStringLiteral("idx_return_items_product"), QStringLiteral("idx_return_items_return"),
+                          QStringLiteral("idx_return_items_sale_item")}));
     QCOMPARE(namesOf("trigger", QStringLiteral("returns")), QStringList{QStringLiteral("update_returns_timestamp")});
 
     // A return without a sale is accepted now, and gets a fresh id.

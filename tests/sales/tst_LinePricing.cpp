@@ -555,8 +555,8 @@ void LinePricingTest::invoiceTotals_data()
     QTest::newRow("2.5%") << 10000.0 << 500.0 << 2.5 << 0.0 << 9500.0 << 237.5 << 9737.5 << 9737.5;
     QTest::newRow("no GST, overpaid") << 1000.0 << 100.0 << 0.0 << 1000.0 << 900.0 << 0.0 << 900.0 << -100.0;
     QTest::newRow("paise not rounded") << 333.33 << 0.0 << 18.0 << 0.0 << 333.33 << 59.9994 << 393.3294 << 393.3294;
-    // A discount beyond the goods leaves nothing to tax; the shortfall stays visible in the total.
-    QTest::newRow("discount beyond subtotal") << 1000.0 << 1500.0 << 18.0 << 0.0 << -500.0 << 0.0 << -500.0 << -500.0;
+    // A discount beyond the goods is computed with the plain difference: GST and total go negative.
+    QTest::newRow("discount beyond subtotal") << 1000.0 << 1500.0 << 18.0 << 0.0 << -500.0 << -90.0 << -590.0 << -590.0;
 }
 
 void LinePricingTest::invoiceTotals()

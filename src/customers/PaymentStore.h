@@ -1,0 +1,45 @@
+// Money collected after the sale: spread over a customer's pending bills oldest first, then over
+// the opening balance, with any excess kept as advance; or booked against one chosen bill.
+#pragma once
+
+#include "app/Clock.h"
+#include "app/Store.h"
+#include "customers/PaymentRecords.h"
+
+class PaymentStore : public Store
+{
+    Q_OBJECT
+
+public:
+    explicit PaymentStore(Notifier &notifier, Clock &clock = Clock::system(), QObject *parent = nullptr);
+
+    const QList<PendingBill> &pendingBills() const { return m_pendingBills; }
+    double openingBalance() const { return m_openingBalance; }
+    const QList<Payment> &payments() const { return m_payments; }
+
+    static QList<PaymentMethodOption> paymentMethods();
+    // Lays an amount over the bills in order; `excess` receives what is left after the last one.
+    static QList<BillShare> distribute(const QList<PendingBill> &bills, double amount, double *excess = nullptr);
+
+    void loadPendingBills(qint64 customerId);
+    // An empty date means today's date on the UTC clock.
+    void collectPayment(qint64 customerId, double amount, const QString &notes = {},
+                        const QString &method = QStringLiteral("CASH"), const QString &date = {});
+    void collectPaymentForSale(qint64 saleId, double amount, const QString &notes = {},
+                               const QString &method = QStringLiteral("CASH"), const QString &date = {});
+    void loadPaymentHistory(qint64 customerId);
+
+Q_SIGNALS:
+    void pendingBillsChanged();
+    void paymentsChanged();
+
+private:
+    // The customer's pending sales and the opening-balance entry when the balance exceeds them.
+    static QList<PendingBill> readPendingBills(qint64 customerId, double *openingBalance);
+    QString paymentDate(const QString &date) const;
+
+    Clock &m_clock;
+    QList<PendingBill> m_pendingBills;
+    double m_openingBalance = 0;
+    QList<Payment> m_payments;
+};

@@ -1,0 +1,440 @@
+// Invoices: numbering, lines, stock deductions, counter payments, customer balances, edits,
+// deletion and reminders.
+#include "sales/SalesStore.h"
+
+#include "app/Money.h"
+#include "catalogue/GodownStockStore.h"
+#include "catalogue/StockLedger.h"
+#include "customers/CustomerBalance.h"
+#include "data/ColumnReader.h"
+#include "data/Database.h"
+#include "data/TransactionGuard.h"
+#include "sales/LinePricing.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+
+namespace {
+
+// Stock quantities are real numbers; a shortfall smaller than this is arithmetic, not a lack of goods.
+constexpr double quantityTolerance = 1e-9;
+
+const QString advanceMethod = QStringLiteral("ADVANCE");
+
+QVariant positiveOrNull(const std::optional<double> &value)
+{
+    return value && *value != 0 ? QVariant(*value) : QVariant();
+}
+
+QString statusFor(double balance, double paid)
+{
+    if (!Money::isPositive(balance))
+        return PaymentStatus::paid;
+    return Money::isPositive(paid) ? PaymentStatus::partial : PaymentStatus::pending;
+}
+
+QVariant optionalId(const std::optional<qint64> &id)
+{
+    return id ? QVariant(*id) : QVariant();
+}
+
+} // namespace
+
+SalesStore::SalesStore(Notifier &notifier, Clock &clock, QObject *parent)
+    : Store(notifier, parent), m_clock(clock)
+{
+}
+
+double SalesStore::lineTotal(const SaleItemInput &item, bool withLineDiscountAndTax)
+{
+    double amount = 0;
+    if (item.area && *item.area > 0) {
+        amount = *item.area * item.unitPrice;
+        if (item.wastagePercent > 0)
+            amount += amount * item.wastagePercent / 100.0;
+    } else {
+        amount = item.quantity * item.unitPrice;
+        if (withLineDiscountAndTax)
+            amount = amount - item.discount + item.tax;
+    }
+    return amount + item.polishingCharge + item.edgeCuttingCharge;
+}
+
+void SalesStore::reload()
+{
+    m_model.reload();
+    Q_EMIT salesChanged();
+}
+
+void SalesStore::loadSales()
+{
+    LoadingScope loading(*this);
+    read(QStringLiteral("Failed to load sales"), [this] { reload(); });
+}
+
+QList<Sale> SalesStore::getSalesByCustomer(qint64 customerId)
+{
+    QList<Sale> sales;
+    read(QString(), [customerId, &sales] {
+        executeQueryEach(SalesListModel::selectSql()
+                             + QStringLiteral("WHERE s.customer_id = ? ORDER BY s.sale_date DESC, s.id DESC"),
+                         {customerId}, [&sales](const SqliteStatement &row) { sales.append(SalesListModel::readSale(row)); });
+    });
+    return sales;
+}
+
+std::optional<Sale> SalesStore::getSaleById(qint64 id)
+{
+    std::optional<Sale> found;
+    read(QString(), [id, &found] {
+        executeQueryEach(SalesListModel::selectSql() + QStringLiteral("WHERE s.id = ?"), {id},
+                         [&found](const SqliteStatement &row) { found = SalesListModel::readSale(row); });
+    });
+    return found;
+}
+
+QString SalesStore::nextCustomerInvoiceNumber() const
+{
+    // Customer invoices count "1", "2", ...; walk-in numbers and anything not starting with a digit
+    // stay out of it. The partial index on the numeric value answers this without a scan.
+    qint64 largest = 0;
+    executeQueryEach(QStringLiteral("SELECT MAX(CAST(invoice_number AS INTEGER)) FROM sales "
+                                    "WHERE invoice_number GLOB '[0-9]*'"),
+                     {}, [&largest](const SqliteStatement &row) { largest = row.integer(0); });
+    return QString::number(largest + 1);
+}
+
+QString SalesStore::freeWalkInInvoiceNumber() const
+{
+    const auto isFree = [](const QString &number) {
+        bool taken = false;
+        executeQueryEach(QStringLiteral("SELECT 1 FROM sales WHERE invoice_number = ?"), {number},
+                         [&taken](const SqliteStatement &) { taken = true; });
+        return !taken;
+    };
+    QRandomGenerator *random = QRandomGenerator::global();
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const QString number = QStringLiteral("walking-%1").arg(random->bounded(10000, 100000));
+        if (isFree(number))
+            return number;
+    }
+    // Almost every number is taken: look for the free ones instead of drawing blindly for ever.
+    QSet<QString> taken;
+    executeQueryEach(QStringLiteral("SELECT invoice_number FROM sales WHERE invoice_number GLOB 'walking-*'"), {},
+                     [&taken](const SqliteStatement &row) { taken.insert(row.text(0)); });
+    const int start = random->bounded(10000, 100000);
+    for (int offset = 0; offset < 90000; ++offset) {
+        const QString number = QStringLiteral("walking-%1").arg(10000 + (start - 10000 + offset) % 90000);
+        if (!taken.contains(number))
+            return number;
+    }
+    throw OperationError(QStringLiteral("All walk-in invoice numbers are taken"));
+}
+
+void SalesStore::takeFromGodown(qint64 saleId, qint64 saleItemId, qint64 productId, qint64 godownId,
+                                double quantity) const
+{
+    StockLedger::addQuantity(productId, godownId, -quantity);
+    StockLedger::record({productId, godownId, -quantity, StockType::sale, StockType::sale, saleId, {}});
+    executeNonQuery(QStringLiteral("INSERT INTO sale_item_stock_deductions (sale_item_id, product_id, godown_id, quantity) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {saleItemId, productId, godownId, quantity});
+}
+
+void SalesStore::deductAllocations(qint64 saleId, qint64 saleItemId, qint64 productId,
+                                   const QList<AllocationInput> &allocations) const
+{
+    for (const AllocationInput &allocation : allocations) {
+        if (allocation.quantity > 0)
+            takeFromGodown(saleId, saleItemId, productId, allocation.godownId, allocation.quantity);
+    }
+}
+
+void SalesStore::autoDeductStock(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo,
+                                 double needed) const
+{
+    if (!(needed > 0))
+        return;
+    QList<QPair<qint64, double>> rows;
+    double available = 0;
+    executeQueryEach(QStringLiteral("SELECT godown_id, quantity FROM stock WHERE product_id = ? AND quantity > 0 "
+                                    "ORDER BY quantity DESC, godown_id"),
+                     {productId}, [&rows, &available](const SqliteStatement &row) {
+                         rows.append({row.integer(0), row.real(1)});
+                         available += row.real(1);
+                     });
+    // Named after the product, so the user knows which line to change; the whole sale is undone.
+    if (rows.isEmpty())
+        refuse(QStringLiteral("No stock available for %1").arg(designNo));
+    if (available + quantityTolerance < needed) {
+        refuse(QStringLiteral("Insufficient stock for %1. Available: %2, Required: %3")
+                   .arg(designNo, GodownStockStore::shortestDecimal(available), GodownStockStore::shortestDecimal(needed)));
+    }
+    double remaining = needed;
+    for (const auto &[godownId, quantity] : rows) {
+        if (remaining <= quantityTolerance)
+            break;
+        const double take = std::min(quantity, remaining);
+        takeFromGodown(saleId, saleItemId, productId, godownId, take);
+        remaining -= take;
+    }
+}
+
+void SalesStore::insertLines(qint64 saleId, const QList<SaleItemInput> &items, bool updating) const
+{
+    for (const SaleItemInput &item : items) {
+        const qint64 saleItemId =
+            executeNonQuery(
+                QStringLiteral("INSERT INTO sale_items (sale_id, product_id, quantity, unit_price, discount, tax, total, "
+                               "unit_type, length, width, area, wastage_percent, polishing_charge, edge_cutting_charge, "
+                               "cutting_type, slab_sizes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {saleId, item.productId, item.quantity, item.unitPrice, updating ? 0.0 : item.discount,
+                 updating ? 0.0 : item.tax, lineTotal(item, !updating),
+                 item.unitType.isEmpty() ? QStringLiteral("BOX") : item.unitType, positiveOrNull(item.length),
+                 positiveOrNull(item.width), positiveOrNull(item.area), item.wastagePercent, item.polishingCharge,
+                 item.edgeCuttingCharge, textOrNull(item.cuttingType),
+                 item.slabSizes ? QVariant(LinePricing::slabSizesToJson(*item.slabSizes)) : QVariant()})
+                .lastInsertId;
+
+        std::optional<qint64> categoryId;
+        QString designNo;
+        executeQueryEach(QStringLiteral("SELECT category_id, design_no FROM products WHERE id = ?"), {item.productId},
+                         [&categoryId, &designNo](const SqliteStatement &row) {
+                             if (!row.isNull(0) && row.integer(0) != 0)
+                                 categoryId = row.integer(0);
+                             designNo = row.text(1);
+                         });
+        if (!LinePricing::deductsStock(LinePricing::productClass(categoryId)))
+            continue;
+
+        // Allocations of zero say nothing about where the goods come from: with none above zero the
+        // stock is taken automatically, so no line ever leaves the shop without leaving the stock.
+        QList<AllocationInput> allocations;
+        for (const AllocationInput &allocation : item.godownAllocations.value_or(QList<AllocationInput>{})) {
+            if (allocation.quantity > 0)
+                allocations.append(allocation);
+        }
+        if (allocations.isEmpty())
+            autoDeductStock(saleId, saleItemId, item.productId, designNo, item.quantity);
+        else
+            deductAllocations(saleId, saleItemId, item.productId, allocations);
+    }
+}
+
+qint64 SalesStore::createSale(const SaleInput &input)
+{
+    QString invoiceNumber;
+    double applied = 0;
+    const qint64 saleId = write(QStringLiteral("Failed to create sale"), [&] {
+        TransactionGuard transaction;
+        invoiceNumber = input.customerId ? nextCustomerInvoiceNumber() : freeWalkInInvoiceNumber();
+
+        double subtotal = 0;
+        for (const SaleItemInput &item : input.items)
+            subtotal += lineTotal(item);
+        const double total = subtotal - input.discount + input.tax;
+
+        // "Paid from advance" is the customer's own credit, not money received: the credit is
+        // applied once, automatically, and only money received counts as paid at the counter.
+        const QString method = input.paymentMethod.isEmpty() ? QStringLiteral("CASH") : input.paymentMethod;
+        const double received = method == advanceMethod ? 0.0 : input.paid;
+        const double credit = input.customerId ? std::max(0.0, -CustomerBalance::of(*input.customerId)) : 0.0;
+        applied = std::min(credit, total - received);
+        const double paidStored = received + applied;
+        const double balance = Money::settled(total - paidStored);
+
+        const qint64 id =
+            executeNonQuery(QStringLiteral("INSERT INTO sales (invoice_number, customer_id, sale_date, subtotal, discount, "
+                                           "tax, total, paid, balance, payment_status, reference, notes) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {invoiceNumber, optionalId(input.customerId),
+                             input.saleDate.isEmpty() ? m_clock.now().toUTC().toString(Qt::ISODateWithMs) : input.saleDate,
+                             subtotal, input.discount, input.tax, total, paidStored, balance,
+                             statusFor(balance, paidStored), textOrNull(input.reference), textOrNull(input.notes)})
+                .lastInsertId;
+        insertLines(id, input.items, false);
+
+        if (input.customerId) {
+            const double change = total - received;
+            if (!Money::isSettled(change))
+                CustomerBalance::add(*input.customerId, change);
+            if (Money::isPositive(applied)) {
+                executeNonQuery(QStringLiteral("INSERT INTO payments (sale_id, customer_id, amount, payment_method, notes) "
+                                               "VALUES (?, ?, ?, 'ADVANCE', 'Auto-applied from advance credit')"),
+                                {id, *input.customerId, applied});
+            }
+            if (Money::isPositive(received)) {
+                executeNonQuery(QStringLiteral("INSERT INTO payments (sale_id, customer_id, amount, payment_method) "
+                                               "VALUES (?, ?, ?, ?)"),
+                                {id, *input.customerId, received, method});
+            }
+        }
+        transaction.commit();
+        return id;
+    });
+    notifier().success(Money::isPositive(applied)
+                           ? QStringLiteral("Sale created: %1. ₹%2 paid from advance credit.").arg(invoiceNumber, Money::plain(applied))
+                           : QStringLiteral("Sale created: %1").arg(invoiceNumber));
+    loadSales();
+    return saleId;
+}
+
+QList<SaleItemDetail> SalesStore::getSaleItems(qint64 saleId)
+{
+    QList<SaleItemDetail> items;
+    read(QString(), [saleId, &items] {
+        executeQueryEach(
+            QStringLiteral("SELECT si.id, si.product_id, p.design_no, si.quantity, si.unit_price, si.total, p.size, c.name, "
+                           "si.unit_type, si.length, si.width, si.area, si.wastage_percent, si.polishing_charge, "
+                           "si.edge_cutting_charge, si.cutting_type, si.slab_sizes FROM sale_items si "
+                           "LEFT JOIN products p ON p.id = si.product_id LEFT JOIN companies c ON c.id = p.company_id "
+                           "WHERE si.sale_id = ? ORDER BY si.id"),
+            {saleId}, [&items](const SqliteStatement &row) {
+                ColumnReader reader(row);
+                SaleItemDetail item;
+                item.saleItemId = reader.integer();
+                item.productId = reader.integer();
+                item.productName = reader.text();
+                item.quantity = reader.real();
+                item.unitPrice = reader.real();
+                item.total = reader.real();
+                item.size = reader.text();
+                item.companyName = reader.text();
+                item.unitType = reader.text();
+                const auto optionalReal = [&reader]() -> std::optional<double> {
+                    const QVariant value = reader.value();
+                    return value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
+                };
+                item.length = optionalReal();
+                item.width = optionalReal();
+                item.area = optionalReal();
+                item.wastagePercent = reader.real();
+                item.polishingCharge = reader.real();
+                item.edgeCuttingCharge = reader.real();
+                item.cuttingType = reader.text();
+                const QString slabSizes = reader.text();
+                if (!slabSizes.isNull())
+                    item.slabSizes = LinePricing::slabSizesFromJson(slabSizes);
+                items.append(item);
+            });
+        executeQueryEach(QStringLiteral("SELECT d.sale_item_id, d.godown_id, g.name, d.quantity FROM sale_item_stock_deductions d "
+                                        "JOIN sale_items si ON si.id = d.sale_item_id JOIN godowns g ON g.id = d.godown_id "
+                                        "WHERE si.sale_id = ? ORDER BY d.id"),
+                         {saleId}, [&items](const SqliteStatement &row) {
+                             for (SaleItemDetail &item : items) {
+                                 if (item.saleItemId != row.integer(0))
+                                     continue;
+                                 if (!item.stockDeductions)
+                                     item.stockDeductions.emplace();
+                                 item.stockDeductions->append({row.integer(1), row.text(2), row.real(3)});
+                                 break;
+                             }
+                         });
+    });
+    return items;
+}
+
+void SalesStore::restoreDeductions(qint64 saleId, const QString &referenceType, const QString &notes) const
+{
+    QList<StockHistoryRow> restored;
+    executeQueryEach(QStringLiteral("SELECT d.product_id, d.godown_id, d.quantity FROM sale_item_stock_deductions d "
+                                    "JOIN sale_items si ON si.id = d.sale_item_id WHERE si.sale_id = ? ORDER BY d.id"),
+                     {saleId}, [&](const SqliteStatement &row) {
+                         restored.append({row.integer(0), row.integer(1), row.real(2), StockType::in, referenceType,
+                                          saleId, notes});
+                     });
+    for (const StockHistoryRow &row : restored) {
+        StockLedger::addQuantity(row.productId, row.godownId, row.quantity);
+        StockLedger::record(row);
+    }
+}
+
+void SalesStore::updateSale(const SaleUpdate &update)
+{
+    write(QStringLiteral("Failed to update invoice"), [&] {
+        TransactionGuard transaction;
+        const std::optional<Sale> before = getSaleById(update.saleId);
+        if (!before)
+            throw OperationError(QStringLiteral("Sale not found"));
+
+        restoreDeductions(update.saleId, QStringLiteral("SALE_EDIT"), QStringLiteral("Stock restored before invoice edit"));
+
+        double subtotal = 0;
+        for (const SaleItemInput &item : update.items)
+            subtotal += lineTotal(item, false);
+        const double total = subtotal - update.discount + update.tax;
+        const double balance = Money::settled(total - update.paid);
+
+        executeNonQuery(QStringLiteral("UPDATE sales SET customer_id = ?, subtotal = ?, discount = ?, tax = ?, total = ?, "
+                                       "paid = ?, balance = ?, payment_status = ?, reference = ?, notes = ?, "
+                                       "sale_date = COALESCE(?, sale_date) WHERE id = ?"),
+                        {optionalId(update.customerId), subtotal, update.discount, update.tax, total, update.paid,
+                         balance, statusFor(balance, update.paid), textOrNull(update.reference),
+                         textOrNull(update.notes), textOrNull(update.saleDate), update.saleId});
+        executeNonQuery(QStringLiteral("DELETE FROM sale_items WHERE sale_id = ?"), {update.saleId});
+        insertLines(update.saleId, update.items, true);
+
+        const double oldBalance = before->balance;
+        if (before->customerId == update.customerId) {
+            if (update.customerId && !Money::isSettled(balance - oldBalance))
+                CustomerBalance::add(*update.customerId, balance - oldBalance);
+        } else {
+            if (before->customerId && Money::isPositive(oldBalance))
+                CustomerBalance::add(*before->customerId, -oldBalance);
+            if (update.customerId && Money::isPositive(balance))
+                CustomerBalance::add(*update.customerId, balance);
+        }
+        transaction.commit();
+    });
+    notifier().success(QStringLiteral("Invoice updated successfully"));
+    loadSales();
+}
+
+void SalesStore::deleteSale(qint64 saleId, bool restoreStock)
+{
+    write(QStringLiteral("Failed to delete invoice"), [&] {
+        TransactionGuard transaction;
+        const std::optional<Sale> sale = getSaleById(saleId);
+        if (!sale)
+            throw OperationError(QStringLiteral("Sale not found"));
+        if (restoreStock) {
+            restoreDeductions(saleId, QStringLiteral("INVOICE_DELETE"),
+                              QStringLiteral("Stock restored due to invoice deletion"));
+        }
+        if (sale->customerId && Money::isPositive(sale->balance))
+            CustomerBalance::add(*sale->customerId, -sale->balance);
+        executeNonQuery(QStringLiteral("DELETE FROM sales WHERE id = ?"), {saleId});
+        transaction.commit();
+    });
+    notifier().success(restoreStock ? QStringLiteral("Invoice deleted and stock restored") : QStringLiteral("Invoice deleted"));
+    loadSales();
+}
+
+void SalesStore::setReminder(qint64 saleId, const QString &date)
+{
+    write(QStringLiteral("Failed to set reminder"), [&] {
+        executeNonQuery(QStringLiteral("UPDATE sales SET reminder_date = ? WHERE id = ?"), {textOrNull(date), saleId});
+    });
+    notifier().success(date.isEmpty() ? QStringLiteral("Payment reminder cleared") : QStringLiteral("Payment reminder set"));
+    loadSales();
+}
+
+QList<DueReminder> SalesStore::getDueReminders()
+{
+    QList<DueReminder> due;
+    const QString today = m_clock.todayLocal().toString(QStringLiteral("yyyy-MM-dd"));
+    read(QString(), [&due, &today] {
+        executeQueryEach(SalesListModel::selectSql()
+                             + QStringLiteral("WHERE s.reminder_date IS NOT NULL AND s.reminder_date <= ? "
+                                              "AND s.payment_status != 'PAID' ORDER BY s.reminder_date, s.id"),
+                         {today}, [&due](const SqliteStatement &row) {
+                             DueReminder reminder;
+                             reminder.sale = SalesListModel::readSale(row);
+                             reminder.customerName = reminder.sale.customerId && !reminder.sale.customerName.isNull()
+                                 ? reminder.sale.customerName
+                                 : QStringLiteral("Walk-in Customer");
+                             due.append(reminder);
+                         });
+    });
+    return due;
+}

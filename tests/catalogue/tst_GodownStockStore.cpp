@@ -2,6 +2,7 @@
 // nothing half-written. After every case a stock row's quantity equals the sum of its history.
 #include "TestEnvironment.h"
 #include "support/Errors.h"
+#include "support/LedgerChecks.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
 
@@ -68,18 +69,6 @@ QString stockOf(const Shop &shop)
         parts.append(godown + QLatin1Char('=') + GodownStockStore::shortestDecimal(row.value(QStringLiteral("quantity")).toDouble()));
     }
     return parts.join(QLatin1Char(' '));
-}
-
-// Every stock row equals the sum of its history rows, and no history exists without a row.
-void verifyLedgerBalances()
-{
-    const DatabaseRows mismatches = executeQuery(QStringLiteral(
-        "SELECT s.product_id, s.godown_id, s.quantity, t.total FROM stock s "
-        "LEFT JOIN (SELECT product_id, godown_id, SUM(quantity) AS total FROM stock_transactions GROUP BY 1, 2) t "
-        "ON t.product_id = s.product_id AND t.godown_id = s.godown_id WHERE abs(s.quantity - COALESCE(t.total, 0)) > 1e-9 "
-        "UNION ALL SELECT t.product_id, t.godown_id, NULL, NULL FROM stock_transactions t "
-        "LEFT JOIN stock s ON s.product_id = t.product_id AND s.godown_id = t.godown_id WHERE s.id IS NULL"));
-    QVERIFY2(mismatches.isEmpty(), "a stock row differs from the sum of its history");
 }
 
 } // namespace

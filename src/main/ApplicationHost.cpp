@@ -1,8 +1,8 @@
 // The process start-up: the application data directory, the main window, the database.
 #include "main/ApplicationHost.h"
 
+#include "app/ApplicationRoot.h"
 #include "data/Database.h"
-#include "data/DatabaseSchema.h"
 #include "main/AppInfo.h"
 #include "main/AppPaths.h"
 #include "main/LogCategories.h"
@@ -47,11 +47,7 @@ bool ApplicationHost::start()
     m_mainWindow->showMaximized();
     m_mainWindow->activateWindow();
 
-    try {
-        initDatabase();
-    } catch (const OperationError &error) {
-        // The window stays usable; every store reports its own database errors from here on.
-        qCWarning(lcHost) << "Database start-up failed:" << error.message();
-    }
+    m_root = std::make_unique<ApplicationRoot>(m_mainWindow->contentArea(), *m_persistentStore, m_temporaryStore);
+    m_root->start();
     return true;
 }

@@ -1,5 +1,5 @@
-// The process start-up: the application data directory, the main window, the database, and the
-// key-value stores that the user interface keeps its own state in.
+// The process start-up: the application data directory, the main window, the key-value stores the
+// interface keeps its own state in, and the interface's root.
 #pragma once
 
 #include "main/PersistentKeyValueStore.h"
@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class ApplicationRoot;
 class MainWindow;
 
 class ApplicationHost
@@ -26,6 +27,7 @@ public:
 
     QString applicationDataDirectory() const { return m_applicationDataDirectory; }
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
+    ApplicationRoot *root() const { return m_root.get(); }
     KeyValueStore &persistentStore() { return *m_persistentStore; }
     KeyValueStore &temporaryStore() { return m_temporaryStore; }
 
@@ -34,4 +36,5 @@ private:
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<PersistentKeyValueStore> m_persistentStore;
     TemporaryKeyValueStore m_temporaryStore;
+    std::unique_ptr<ApplicationRoot> m_root;
 };

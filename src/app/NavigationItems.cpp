@@ -1,0 +1,69 @@
+// The sidebar's items and the order the user gave them.
+#include "app/NavigationItems.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+const QList<NavigationItem> &NavigationItems::defaults()
+{
+    static const QList<NavigationItem> items{
+        {QStringLiteral("/"), QStringLiteral("dashboard"), QStringLiteral("dashboard")},
+        {QStringLiteral("/sales"), QStringLiteral("sales"), QStringLiteral("sales")},
+        {QStringLiteral("/quotations"), QStringLiteral("quotations"), QStringLiteral("quotations")},
+        {QStringLiteral("/invoices"), QStringLiteral("invoices"), QStringLiteral("invoices")},
+        {QStringLiteral("/returns"), QStringLiteral("returns"), QStringLiteral("returns")},
+        {QStringLiteral("/customers"), QStringLiteral("customers"), QStringLiteral("customers")},
+        {QStringLiteral("/pending-debts"), QStringLiteral("pendingDebts"), QStringLiteral("pending-debts")},
+        {QStringLiteral("/reports"), QStringLiteral("reports"), QStringLiteral("invoices")},
+        {QStringLiteral("/products"), QStringLiteral("products"), QStringLiteral("products")},
+        {QStringLiteral("/data-import"), QStringLiteral("dataImport"), QStringLiteral("data-import")},
+        {QStringLiteral("/stock-view"), QStringLiteral("stockView"), QStringLiteral("stock-view")},
+        {QStringLiteral("/stock-in"), QStringLiteral("stockIn"), QStringLiteral("stock-in")},
+        {QStringLiteral("/stock-adjust"), QStringLiteral("stockAdjust"), QStringLiteral("stock-adjust")},
+        {QStringLiteral("/transfer-stock"), QStringLiteral("transferStock"), QStringLiteral("transfer-stock")},
+        {QStringLiteral("/companies"), QStringLiteral("companies"), QStringLiteral("companies")},
+        {QStringLiteral("/godowns"), QStringLiteral("godowns"), QStringLiteral("godowns")},
+        {QStringLiteral("/settings"), QStringLiteral("settings"), QStringLiteral("settings")},
+    };
+    return items;
+}
+
+QList<NavigationItem> NavigationItems::restore(const std::optional<QString> &stored)
+{
+    if (!stored)
+        return defaults();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return defaults();
+
+    QList<NavigationItem> ordered;
+    QList<NavigationItem> rest = defaults();
+    for (const QJsonValue &value : document.array()) {
+        const QString path = value.toString();
+        for (qsizetype index = 0; index < rest.size(); ++index) {
+            if (rest.at(index).path == path) {
+                ordered.append(rest.takeAt(index));
+                break;
+            }
+        }
+    }
+    return ordered + rest;
+}
+
+QString NavigationItems::serialise(const QList<NavigationItem> &items)
+{
+    QJsonArray paths;
+    for (const NavigationItem &item : items)
+        paths.append(item.path);
+    return QString::fromUtf8(QJsonDocument(paths).toJson(QJsonDocument::Compact));
+}
+
+QList<NavigationItem> NavigationItems::moved(QList<NavigationItem> items, int from, int to)
+{
+    if (from < 0 || from >= items.size() || to < 0 || to >= items.size() || from == to)
+        return items;
+    const NavigationItem item = items.takeAt(from);
+    items.insert(to, item);
+    return items;
+}

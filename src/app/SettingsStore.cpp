@@ -1,0 +1,195 @@
+// The preferences of the interface and a copy of the shop's own details.
+#include "app/SettingsStore.h"
+
+#include "data/Database.h"
+#include "main/LogCategories.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+void takeText(const QJsonObject &state, const char *name, QString &field)
+{
+    const QJsonValue value = state.value(QLatin1String(name));
+    if (value.isString())
+        field = value.toString();
+}
+
+void takeFlag(const QJsonObject &state, const char *name, bool &field)
+{
+    const QJsonValue value = state.value(QLatin1String(name));
+    if (value.isBool())
+        field = value.toBool();
+}
+
+void takeNumber(const QJsonObject &state, const char *name, int &field)
+{
+    const QJsonValue value = state.value(QLatin1String(name));
+    if (value.isDouble())
+        field = value.toInt(field);
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(KeyValueStore &storage, QObject *parent)
+    : QObject(parent), m_storage(storage)
+{
+    restore();
+}
+
+const QStringList &SettingsStore::companySettingsColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("phone"), QStringLiteral("email"),
+        QStringLiteral("gstin"), QStringLiteral("logo_path"), QStringLiteral("upi_id"), QStringLiteral("terms_conditions"),
+    };
+    return columns;
+}
+
+void SettingsStore::restore()
+{
+    const std::optional<QString> stored = m_storage.getItem(storageKey);
+    if (!stored)
+        return;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qCWarning(lcStores) << "Stored settings are not readable; defaults apply:" << error.errorString();
+        return;
+    }
+    const QJsonObject record = document.object();
+    const QJsonValue version = record.value(QStringLiteral("version"));
+    if (version.isDouble() && version.toDouble() != 0) {
+        qCWarning(lcStores) << "Stored settings of version" << version.toDouble() << "ignored; defaults apply";
+        return;
+    }
+    const QJsonObject state = record.value(QStringLiteral("state")).toObject();
+    takeText(state, "theme", m_theme);
+    takeText(state, "currency", m_currency);
+    takeNumber(state, "lowStockThreshold", m_lowStockThreshold);
+    takeText(state, "language", m_language);
+    takeNumber(state, "fontSize", m_fontSize);
+    m_fontSize = std::clamp(m_fontSize, minimumFontSize, maximumFontSize);
+    takeFlag(state, "showInvoiceTerms", m_display.showInvoiceTerms);
+    takeFlag(state, "showReceiverSignature", m_display.showReceiverSignature);
+    takeFlag(state, "showAuthorizedSignature", m_display.showAuthorizedSignature);
+    takeFlag(state, "showSubtotal", m_display.showSubtotal);
+    takeFlag(state, "showDiscount", m_display.showDiscount);
+    takeFlag(state, "printDuplicateBill", m_display.printDuplicateBill);
+    takeText(state, "invoiceTemplate", m_display.invoiceTemplate);
+}
+
+QString SettingsStore::persistedRecord() const
+{
+    QJsonObject state;
+    state.insert(QStringLiteral("theme"), m_theme);
+    state.insert(QStringLiteral("currency"), m_currency);
+    state.insert(QStringLiteral("lowStockThreshold"), m_lowStockThreshold);
+    state.insert(QStringLiteral("language"), m_language);
+    state.insert(QStringLiteral("fontSize"), m_fontSize);
+    state.insert(QStringLiteral("showInvoiceTerms"), m_display.showInvoiceTerms);
+    state.insert(QStringLiteral("showReceiverSignature"), m_display.showReceiverSignature);
+    state.insert(QStringLiteral("showAuthorizedSignature"), m_display.showAuthorizedSignature);
+    state.insert(QStringLiteral("showSubtotal"), m_display.showSubtotal);
+    state.insert(QStringLiteral("showDiscount"), m_display.showDiscount);
+    state.insert(QStringLiteral("printDuplicateBill"), m_display.printDuplicateBill);
+    state.insert(QStringLiteral("invoiceTemplate"), m_display.invoiceTemplate);
+    QJsonObject record;
+    record.insert(QStringLiteral("state"), state);
+    record.insert(QStringLiteral("version"), 0);
+    return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+}
+
+void SettingsStore::save()
+{
+    m_storage.setItem(storageKey, persistedRecord());
+    Q_EMIT changed();
+}
+
+void SettingsStore::setTheme(const QString &theme)
+{
+    m_theme = theme;
+    save();
+    Q_EMIT themeChanged(theme);
+}
+
+void SettingsStore::setCurrency(const QString &currency)
+{
+    m_currency = currency;
+    save();
+}
+
+void SettingsStore::setLowStockThreshold(int threshold)
+{
+    m_lowStockThreshold = threshold;
+    save();
+}
+
+void SettingsStore::setLanguage(const QString &language)
+{
+    m_language = language;
+    save();
+    Q_EMIT languageChanged(language);
+}
+
+void SettingsStore::setFontSize(int size)
+{
+    m_fontSize = std::clamp(size, minimumFontSize, maximumFontSize);
+    save();
+    Q_EMIT fontSizeChanged(m_fontSize);
+}
+
+void SettingsStore::setCompanySettings(const std::optional<QVariantMap> &settings)
+{
+    m_companySettings = settings;
+    save();
+    Q_EMIT companySettingsChanged();
+}
+
+void SettingsStore::setInvoiceDisplaySettings(const InvoiceDisplayChanges &changes)
+{
+    m_display.showInvoiceTerms = changes.showInvoiceTerms.value_or(m_display.showInvoiceTerms);
+    m_display.showReceiverSignature = changes.showReceiverSignature.value_or(m_display.showReceiverSignature);
+    m_display.showAuthorizedSignature = changes.showAuthorizedSignature.value_or(m_display.showAuthorizedSignature);
+    m_display.showSubtotal = changes.showSubtotal.value_or(m_display.showSubtotal);
+    m_display.showDiscount = changes.showDiscount.value_or(m_display.showDiscount);
+    m_display.printDuplicateBill = changes.printDuplicateBill.value_or(m_display.printDuplicateBill);
+    m_display.invoiceTemplate = changes.invoiceTemplate.value_or(m_display.invoiceTemplate);
+    save();
+    Q_EMIT displaySettingsChanged();
+}
+
+void SettingsStore::loadSettings()
+{
+    try {
+        const DatabaseRows rows = executeQuery(QStringLiteral("SELECT * FROM company_settings WHERE id = 1"));
+        if (!rows.isEmpty())
+            setCompanySettings(rows.first());
+    } catch (const OperationError &error) {
+        qCWarning(lcStores) << "Failed to load settings:" << error.message();
+    }
+}
+
+void SettingsStore::updateCompanySettings(const FieldChanges &changes)
+{
+    try {
+        if (!m_companySettings) {
+            const DatabaseRows rows = executeQuery(QStringLiteral("SELECT * FROM company_settings WHERE id = 1"));
+            if (!rows.isEmpty())
+                m_companySettings = rows.first();
+        }
+        const UpdateAssignments update = Store::assignments(changes, companySettingsColumns());
+        if (!update.sql.isEmpty())
+            executeNonQuery(QStringLiteral("UPDATE company_settings SET %1 WHERE id = 1").arg(update.sql), update.values);
+    } catch (const OperationError &error) {
+        qCWarning(lcStores) << "Failed to update company settings:" << error.message();
+        throw;
+    }
+    QVariantMap merged = m_companySettings.value_or(QVariantMap());
+    for (const auto &[column, value] : changes)
+        merged.insert(column, value);
+    setCompanySettings(merged);
+}

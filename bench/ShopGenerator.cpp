@@ -4,6 +4,7 @@
 #include "BareStatement.h"
 
 #include "data/Database.h"
+#include "data/DatabaseSchema.h"
 #include "sales/LinePricing.h"
 
 #include <QRandomGenerator>
@@ -240,6 +241,19 @@ ShopCounts ShopGenerator::generate()
             cacheSize = current.integer(0);
     }
     bareExecute(database, "PRAGMA cache_size = -524288");
+    bareExecute(database, "PRAGMA foreign_keys = OFF");
+    // The big tables are filled without their secondary indexes, which the schema routine builds
+    // afterwards from sorted rows: far quicker than keeping them up to date row by row.
+    {
+        std::vector<QByteArray> indexes;
+        BareStatement query(database, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                                      "AND tbl_name IN ('sales', 'sale_items', 'sale_item_stock_deductions', "
+                                      "'stock_transactions', 'payments')");
+        while (query.next())
+            indexes.push_back(query.text(0).toUtf8());
+        for (const QByteArray &index : indexes)
+            bareExecute(database, QByteArray("DROP INDEX \"" + index + "\"").constData());
+    }
 
     const qint64 endMs = floorDiv(m_end.toMSecsSinceEpoch(), msPerDay) * msPerDay;
     const qint64 startMs = endMs - qint64(m_size.years) * 36525 / 100 * msPerDay;
@@ -652,6 +666,8 @@ ShopCounts ShopGenerator::generate()
             setBalance.run(owed[id], id);
     }
     bareExecute(database, "COMMIT");
+    initDatabase();
+    bareExecute(database, "PRAGMA foreign_keys = ON");
     bareExecute(database, QByteArray("PRAGMA cache_size = " + QByteArray::number(cacheSize)).constData());
     checkpointDatabase();
     return counts;

@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMap>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -678,6 +677,14 @@ void Bench::measurePayments()
     amount = std::floor(amount * 100.0) / 100.0;
 
     BareStatement lastPayment(m_database, "SELECT COALESCE(MAX(id), 0) FROM payments");
+    BareStatement countPayments(m_database, "SELECT COUNT(*) FROM payments WHERE id > ?");
+    const auto scalarOf = [](BareStatement &query, qint64 value) {
+        query.start(value);
+        query.next();
+        const qint64 result = query.integer(0);
+        query.reset();
+        return result;
+    };
     BareStatement dropPayments(m_database, "DELETE FROM payments WHERE id > ?");
     BareStatement putBill(m_database, "UPDATE sales SET paid = ?, balance = ?, payment_status = ?, reminder_date = ? "
                                       "WHERE id = ?");
@@ -711,7 +718,7 @@ void Bench::measurePayments()
     for (int run = 0; run < warmUpRuns + m_runs; ++run) {
         qint64 before = paymentsNow();
         const double storeMs = timed([&] { m_payments.collectPayment(m_slowPayer, amount); });
-        billsTouched = int(paymentsNow() - before);
+        billsTouched = int(scalarOf(countPayments, before));
         restore(before);
 
         before = paymentsNow();
@@ -861,9 +868,11 @@ int main(int argc, char *argv[])
     size.invoices = optionValue(arguments, QStringLiteral("--invoices"), size.invoices);
     const int runs = optionValue(arguments, QStringLiteral("--runs"), 100);
 
-    QTemporaryDir temporary;
-    if (folder.isEmpty())
-        folder = temporary.path();
+    std::optional<QTemporaryDir> temporary;
+    if (folder.isEmpty()) {
+        temporary.emplace();
+        folder = temporary->path();
+    }
     QDir().mkpath(folder);
     configureDatabaseDirectory(folder);
     const QString file = QDir(folder).filePath(QStringLiteral("stonewick.db"));
@@ -882,12 +891,15 @@ int main(int argc, char *argv[])
         } else {
             std::printf("# reusing the shop in %s\n", qPrintable(file));
         }
-        BareStatement journal(database, "PRAGMA journal_mode");
-        journal.next();
-        BareStatement synchronous(database, "PRAGMA synchronous");
-        synchronous.next();
-        std::printf("# database %s: journal_mode=%s synchronous=%lld; %d timed runs per write after %d warm-up runs\n",
-                    qPrintable(file), qPrintable(journal.text(0)), synchronous.integer(0), runs, warmUpRuns);
+        {
+            BareStatement journal(database, "PRAGMA journal_mode");
+            journal.next();
+            BareStatement synchronous(database, "PRAGMA synchronous");
+            synchronous.next();
+            std::printf("# database %s: journal_mode=%s synchronous=%lld; %d timed runs per write after %d warm-up "
+                        "runs\n",
+                        qPrintable(file), qPrintable(journal.text(0)), synchronous.integer(0), runs, warmUpRuns);
+        }
         printShop(database, file);
         printChecks(database, "before");
 
@@ -903,6 +915,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "stonewick-bench: %s\n", error.what());
         return 1;
     }
+    // Closed before a temporary folder is removed with the file in it.
+    configureDatabaseDirectory(QString());
 
     for (const WriteResult &result : writeResults) {
         const double ratio = result.store.median / result.floor.median;

@@ -17,7 +17,7 @@ class ApplicationRoot : public QObject
     Q_OBJECT
 
 public:
-    // `window` is the widget the layout fills; toasts float above it.
+    // `window` is the widget the layout fills; toasts float above its whole top-level window.
     ApplicationRoot(QWidget *window, KeyValueStore &persistentStore, KeyValueStore &temporaryStore,
                     QObject *parent = nullptr);
     ~ApplicationRoot() override;

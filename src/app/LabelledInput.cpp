@@ -22,6 +22,9 @@ LabelledInput::LabelledInput(const QString &label, QWidget *parent)
     // The buddy lets a mnemonic in the label (&Name) jump to the field and tells screen readers
     // what the field is for.
     m_label->setBuddy(m_lineEdit);
+    // Styled labels otherwise indent their text, which would no longer line up with the field.
+    m_label->setIndent(0);
+    m_error->setIndent(0);
     m_label->setVisible(!label.isEmpty());
     m_error->setWordWrap(true);
     m_error->setVisible(false);

@@ -25,6 +25,9 @@ bool ToastArea::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         place();
+    // Overlays opened later (modal dialogs) are siblings; the notices stay on top of them.
+    if (watched == parentWidget() && event->type() == QEvent::ChildAdded && isVisible())
+        QTimer::singleShot(0, this, [this] { raise(); });
     if (watched != parentWidget() && event->type() == QEvent::MouseButtonRelease) {
         auto *toast = static_cast<QWidget *>(watched);
         m_layout->removeWidget(toast);

@@ -1,6 +1,7 @@
 // A framed panel with an optional header (title and action) that may be clicked as a whole.
 #include "app/Card.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,10 +11,14 @@
 
 namespace {
 
+// Re-reads the style sheet after a selector property changed. The style change event makes frames
+// take up new padding and border widths, which polishing alone leaves as they were.
 void repolish(QWidget *widget)
 {
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+    QEvent styleChange(QEvent::StyleChange);
+    QCoreApplication::sendEvent(widget, &styleChange);
 }
 
 } // namespace

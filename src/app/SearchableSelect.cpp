@@ -28,10 +28,14 @@ namespace {
 constexpr int ValueRole = Qt::UserRole;
 constexpr int ChosenRole = Qt::UserRole + 1;
 
+// Re-reads the style sheet after a selector property changed. The style change event makes frames
+// take up new padding and border widths, which polishing alone leaves as they were.
 void repolish(QWidget *widget)
 {
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+    QEvent styleChange(QEvent::StyleChange);
+    QCoreApplication::sendEvent(widget, &styleChange);
     widget->update();
 }
 

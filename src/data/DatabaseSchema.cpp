@@ -87,6 +87,8 @@ const QString performanceIndexes[] = {
                    "WHERE invoice_number GLOB '[0-9]*'"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_reminder ON sales (reminder_date) WHERE reminder_date IS NOT NULL"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_return_items_sale_item ON return_items (sale_item_id)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_customer_unpaid ON sales (customer_id, sale_date, id) "
+                   "WHERE payment_status != 'PAID'"),
 };
 
 // Runs one upgrade statement on its own. A column that already exists is the normal case on every
@@ -271,8 +273,8 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
     }
 
     // Indexes that keep everyday work independent of how many years of invoices the file holds:
-    // the next invoice number, the due reminders, and the returns of an invoice line (deleting or
-    // editing an invoice looks them up).
+    // the next invoice number, the due reminders, the returns of an invoice line (deleting or
+    // editing an invoice looks them up) and a customer's unpaid bills.
     for (const QString &index : performanceIndexes)
         runUpgradeStatement(connection, index);
 }

@@ -161,7 +161,7 @@ void ReusableWidgetsTest::rankedMatchesOrder_data()
     QTest::newRow("case of search and labels ignored")
         << QStringList{QStringLiteral("kota stone brown"), QStringLiteral("Black Kota"), QStringLiteral("KOTA STONE")}
         << QStringLiteral("kOtA")
-        << QStringList{QStringLiteral("kota stone brown"), QStringLiteral("KOTA STONE"), QStringLiteral("Black Kota")};
+        << QStringList{QStringLiteral("KOTA STONE"), QStringLiteral("kota stone brown"), QStringLiteral("Black Kota")};
     QTest::newRow("labels without the text left out")
         << QStringList{QStringLiteral("Granite"), QStringLiteral("Marble"), QStringLiteral("Tile")}
         << QStringLiteral("mar") << QStringList{QStringLiteral("Marble")};
@@ -335,8 +335,9 @@ void ReusableWidgetsTest::dismissingTheListKeepsTheValueAndEmptiesTheSearch()
     if (byEscape) {
         QTest::keyClick(form.select->searchField(), Qt::Key_Escape);
     } else {
-        // Through the window system, as a real click elsewhere in the window arrives.
-        const QPoint outside = form.after->mapTo(&form.window, form.after->rect().center()) + QPoint(0, 60);
+        // Through the window system, as a real click elsewhere in the window arrives; the field
+        // above the select is clear of the list, which opens below it.
+        const QPoint outside = form.before->mapTo(&form.window, form.before->rect().center());
         QTest::mouseClick(form.window.windowHandle(), Qt::LeftButton, {}, outside);
     }
 

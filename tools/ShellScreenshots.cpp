@@ -1,0 +1,80 @@
+// Grabs the shell in both themes, the three languages and three font sizes to PNG files, with a
+// toast and an open dialog, so its look can be checked by eye:
+//   QT_QPA_PLATFORM=offscreen stonewick-screenshots <output folder>
+#include "app/ApplicationRoot.h"
+#include "app/Button.h"
+#include "app/MainLayout.h"
+#include "app/ModalDialog.h"
+#include "app/SearchableSelect.h"
+#include "data/Database.h"
+#include "main/ApplicationHost.h"
+#include "main/TemporaryKeyValueStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    QApplication application(argc, argv);
+    ApplicationHost::describeApplication();
+    const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(output);
+    configureDatabaseDirectory(home.path() + QStringLiteral("/data"));
+
+    struct Shot
+    {
+        QString theme;
+        QString language;
+        int fontSize;
+        bool withDialog;
+    };
+    const QList<Shot> shots{
+        {QStringLiteral("light"), QStringLiteral("en"), 16, false}, {QStringLiteral("dark"), QStringLiteral("en"), 16, false},
+        {QStringLiteral("light"), QStringLiteral("gu"), 16, true},  {QStringLiteral("dark"), QStringLiteral("hi"), 16, true},
+        {QStringLiteral("light"), QStringLiteral("en"), 12, false}, {QStringLiteral("light"), QStringLiteral("gu"), 24, false},
+        {QStringLiteral("dark"), QStringLiteral("en"), 24, true},
+    };
+    for (const Shot &shot : shots) {
+        TemporaryKeyValueStore persistent;
+        TemporaryKeyValueStore temporary;
+        QWidget window;
+        window.resize(1400, 900);
+        ApplicationRoot root(&window, persistent, temporary);
+        root.settings().setTheme(shot.theme);
+        root.settings().setLanguage(shot.language);
+        root.settings().setFontSize(shot.fontSize);
+        root.start();
+        root.layout()->navigate(QStringLiteral("/customers"));
+        window.show();
+        root.notifier().success(QStringLiteral("Sale created: 12"));
+        root.notifier().error(QStringLiteral("Failed to load sales"));
+        if (shot.withDialog) {
+            auto *dialog = new ModalDialog(&window);
+            dialog->setTitle(QStringLiteral("Add Customer"));
+            auto *body = new QWidget;
+            auto *layout = new QVBoxLayout(body);
+            layout->addWidget(new QLabel(QStringLiteral("Choose a product")));
+            auto *select = new SearchableSelect;
+            select->setOptions({{1, QStringLiteral("Agra Granite")}, {2, QStringLiteral("Granite")}, {3, QStringLiteral("Green Marble")}});
+            layout->addWidget(select);
+            layout->addWidget(new Button(QStringLiteral("Save")));
+            dialog->setBody(body);
+            dialog->open();
+        }
+        QTest::qWait(200);
+        const QString name = QStringLiteral("%1/shell-%2-%3-%4.png").arg(output, shot.theme, shot.language).arg(shot.fontSize);
+        window.grab().save(name);
+        std::printf("%s\n", qPrintable(name));
+    }
+    return 0;
+}

@@ -14,7 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QElapsedTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -68,10 +68,15 @@ int main(int argc, char *argv[])
             select->setOptions({{1, QStringLiteral("Agra Granite")}, {2, QStringLiteral("Granite")}, {3, QStringLiteral("Green Marble")}});
             layout->addWidget(select);
             layout->addWidget(new Button(QStringLiteral("Save")));
-            dialog->setBody(body);
+            auto *bodyLayout = new QVBoxLayout(dialog->body());
+            bodyLayout->setContentsMargins(0, 0, 0, 0);
+            bodyLayout->addWidget(body);
             dialog->open();
         }
-        QTest::qWait(200);
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 200)
+            QApplication::processEvents();
         const QString name = QStringLiteral("%1/shell-%2-%3-%4.png").arg(output, shot.theme, shot.language).arg(shot.fontSize);
         window.grab().save(name);
         std::printf("%s\n", qPrintable(name));

@@ -55,43 +55,64 @@ QIcon ThemeManager::navigationIcon(const QString &name, const QColor &colour, in
 
 QString ThemeManager::shellStyleSheet(const Theme &t)
 {
-    return QStringLiteral(R"(
-QWidget#mainLayout { background: %1; }
-QFrame#sidebar { background: %2; border: none; border-right: 1px solid %3; }
-QLabel#brandName { color: %4; font-size: %5px; font-weight: 700; }
-QLabel#brandTagline { color: %6; font-size: %7px; }
-QLabel#sidebarFooter { color: %6; font-size: %8px; }
-QToolButton#reminderBell { border: none; border-radius: %9px; padding: %10px; background: transparent; }
-QToolButton#reminderBell:hover { background: %11; }
-QWidget#navigationRow { border-radius: %9px; }
-QWidget#navigationRow:hover { background: %11; }
-QWidget#navigationRow[current="true"] { background: %12; }
-QWidget#navigationRow QLabel#navigationLabel { color: %4; font-size: %13px; }
+    // Named slots rather than numbered arguments: a rule can be added or dropped without shifting
+    // every colour and size after it.
+    const QList<QPair<QString, QString>> values{
+        {QStringLiteral("window"), rgb(t.window)},
+        {QStringLiteral("surface"), rgb(t.surface)},
+        {QStringLiteral("border"), rgb(t.border)},
+        {QStringLiteral("text"), rgb(t.text)},
+        {QStringLiteral("muted"), rgb(t.textMuted)},
+        {QStringLiteral("hover"), rgba(t.textMuted, 0.12)},
+        {QStringLiteral("primary"), rgb(t.primary)},
+        {QStringLiteral("success"), rgb(t.success)},
+        {QStringLiteral("danger"), rgb(t.danger)},
+        {QStringLiteral("scrollHandle"), rgba(t.textMuted, 0.45)},
+        {QStringLiteral("brandSize"), QString::number(t.px(1.5))},
+        {QStringLiteral("taglineSize"), QString::number(t.px(0.75))},
+        {QStringLiteral("smallSize"), QString::number(t.px(0.7))},
+        {QStringLiteral("labelSize"), QString::number(t.px(0.875))},
+        {QStringLiteral("radius"), QString::number(t.px(0.5))},
+        {QStringLiteral("padding"), QString::number(t.px(0.375))},
+        {QStringLiteral("markRadius"), QString::number(std::max(1, t.px(0.125)))},
+        {QStringLiteral("scrollRadius"), QString::number(std::max(1, t.px(0.1875)))},
+    };
+    QString sheet = QStringLiteral(R"(
+QWidget#mainLayout { background: {window}; }
+QFrame#sidebar { background: {surface}; border: none; border-right: 1px solid {border}; }
+QLabel#brandName { color: {text}; font-size: {brandSize}px; font-weight: 700; }
+QLabel#brandTagline { color: {muted}; font-size: {taglineSize}px; }
+QLabel#sidebarFooter { color: {muted}; font-size: {smallSize}px; }
+QToolButton#reminderBell { border: none; border-radius: {radius}px; padding: {padding}px; background: transparent; }
+QToolButton#reminderBell:hover { background: {hover}; }
+QWidget#navigationRow { border-radius: {radius}px; }
+QWidget#navigationRow:hover { background: {hover}; }
+QWidget#navigationRow[current="true"] { background: {primary}; }
+QWidget#navigationRow QLabel#navigationLabel { color: {text}; font-size: {labelSize}px; }
 QWidget#navigationRow[current="true"] QLabel#navigationLabel { color: #ffffff; font-weight: 600; }
-QLabel#navigationGrip { color: %6; font-size: %8px; }
+QLabel#navigationGrip { color: {muted}; font-size: {smallSize}px; }
 QWidget#navigationRow[current="true"] QLabel#navigationGrip { color: #e0f2fe; }
-QFrame#dropLine { background: %12; border: none; }
+QFrame#dropLine { background: {primary}; border: none; }
 QScrollArea#navigationScroll, QScrollArea#navigationScroll > QWidget > QWidget { background: transparent; border: none; }
-QStackedWidget#content { background: %1; }
-QFrame#toast { border-radius: %9px; padding: %10px %14px; background: %2; border: 1px solid %3; }
-QFrame#toast QLabel { color: %4; font-size: %13px; }
-QFrame#toast[kind="success"] { border-left: %15px solid %16; }
-QFrame#toast[kind="error"] { border-left: %15px solid %17; }
-QFrame#toast[kind="info"] { border-left: %15px solid %12; }
-QToolTip { color: %4; background: %2; border: 1px solid %3; padding: %10px; }
-)")
-        .arg(rgb(t.window), rgb(t.surface), rgb(t.border), rgb(t.text))
-        .arg(t.px(1.5))
-        .arg(rgb(t.textMuted))
-        .arg(t.px(0.75))
-        .arg(t.px(0.7))
-        .arg(t.px(0.5))
-        .arg(t.px(0.375))
-        .arg(rgba(t.textMuted, 0.12), rgb(t.primary))
-        .arg(t.px(0.875))
-        .arg(t.px(0.75))
-        .arg(t.px(0.25))
-        .arg(rgb(t.success), rgb(t.danger));
+QStackedWidget#content { background: {window}; }
+QFrame#toast { border-radius: {radius}px; background: {surface}; border: 1px solid {border}; }
+QFrame#toast QLabel { color: {text}; font-size: {labelSize}px; }
+QFrame#toastMark { border-radius: {markRadius}px; border: none; }
+QFrame#toastMark[kind="success"] { background: {success}; }
+QFrame#toastMark[kind="error"] { background: {danger}; }
+QFrame#toastMark[kind="info"] { background: {primary}; }
+QScrollBar:vertical { background: transparent; width: {padding}px; margin: 0; }
+QScrollBar:horizontal { background: transparent; height: {padding}px; margin: 0; }
+QScrollBar::handle:vertical { background: {scrollHandle}; border-radius: {scrollRadius}px; min-height: {taglineSize}px; }
+QScrollBar::handle:horizontal { background: {scrollHandle}; border-radius: {scrollRadius}px; min-width: {taglineSize}px; }
+QScrollBar::handle:hover { background: {muted}; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+QToolTip { color: {text}; background: {surface}; border: 1px solid {border}; padding: {padding}px; }
+)");
+    for (const auto &[name, value] : values)
+        sheet.replace(QLatin1Char('{') + name + QLatin1Char('}'), value);
+    return sheet;
 }
 
 void ThemeManager::apply(const Theme &theme)

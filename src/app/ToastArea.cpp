@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -55,20 +56,28 @@ void ToastArea::show(Notifier::Kind kind, const QString &message, int millisecon
     const Theme &theme = ThemeManager::instance().theme();
     auto *toast = new QFrame(this);
     toast->setObjectName(QStringLiteral("toast"));
-    toast->setProperty("kind", kind == Notifier::Kind::Success ? QStringLiteral("success")
-                               : kind == Notifier::Kind::Error ? QStringLiteral("error")
-                                                               : QStringLiteral("info"));
+    const QString kindName = kind == Notifier::Kind::Success ? QStringLiteral("success")
+                             : kind == Notifier::Kind::Error ? QStringLiteral("error")
+                                                             : QStringLiteral("info");
+    toast->setProperty("kind", kindName);
     toast->setAttribute(Qt::WA_StyledBackground);
     toast->setCursor(Qt::PointingHandCursor);
     toast->setToolTip(QStringLiteral("Click to dismiss"));
-    auto *layout = new QVBoxLayout(toast);
-    layout->setContentsMargins(theme.px(0.75), theme.px(0.5), theme.px(0.75), theme.px(0.5));
+    // A coloured mark beside the text says at a glance whether it went well.
+    auto *mark = new QFrame(toast);
+    mark->setObjectName(QStringLiteral("toastMark"));
+    mark->setProperty("kind", kindName);
+    mark->setFixedWidth(theme.px(0.25));
+    auto *layout = new QHBoxLayout(toast);
+    layout->setContentsMargins(theme.px(0.5), theme.px(0.5), theme.px(0.875), theme.px(0.5));
+    layout->setSpacing(theme.px(0.625));
     auto *label = new QLabel(message, toast);
     label->setWordWrap(true);
     label->setMaximumWidth(theme.px(22));
     label->setMinimumWidth(theme.px(12));
     label->setAccessibleName(message);
-    layout->addWidget(label);
+    layout->addWidget(mark);
+    layout->addWidget(label, 1);
     toast->installEventFilter(this);
     m_layout->addWidget(toast);
 

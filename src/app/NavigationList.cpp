@@ -12,9 +12,13 @@ NavigationList::NavigationList(KeyValueStore &storage, QWidget *parent)
     : QWidget(parent), m_storage(storage), m_layout(new QVBoxLayout(this)), m_dropLine(new QFrame(this))
 {
     setObjectName(QStringLiteral("navigationList"));
-    const Theme &theme = ThemeManager::instance().theme();
-    m_layout->setContentsMargins(theme.px(0.5), theme.px(0.25), theme.px(0.5), theme.px(0.25));
-    m_layout->setSpacing(theme.px(0.125));
+    const auto applyTheme = [this] {
+        const Theme &theme = ThemeManager::instance().theme();
+        m_layout->setContentsMargins(theme.px(0.5), theme.px(0.25), theme.px(0.5), theme.px(0.25));
+        m_layout->setSpacing(theme.px(0.125));
+    };
+    applyTheme();
+    connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, applyTheme);
     m_dropLine->setObjectName(QStringLiteral("dropLine"));
     m_dropLine->hide();
     m_items = NavigationItems::restore(m_storage.getItem(NavigationItems::storageKey));

@@ -34,14 +34,19 @@ NavigationRow::NavigationRow(const NavigationItem &item, QWidget *parent)
     Localisation::instance().bind(this, "accessibleName", item.labelKey);
 
     auto *layout = new QHBoxLayout(this);
-    const Theme &theme = ThemeManager::instance().theme();
-    layout->setContentsMargins(theme.px(0.25), theme.px(0.55), theme.px(0.75), theme.px(0.55));
-    layout->setSpacing(theme.px(0.5));
     layout->addWidget(m_grip);
     layout->addWidget(m_icon);
     layout->addWidget(m_label, 1);
+    applyTheme();
+    connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, &NavigationRow::applyTheme);
+}
+
+void NavigationRow::applyTheme()
+{
+    const Theme &theme = ThemeManager::instance().theme();
+    layout()->setContentsMargins(theme.px(0.25), theme.px(0.55), theme.px(0.75), theme.px(0.55));
+    layout()->setSpacing(theme.px(0.5));
     refreshIcon();
-    connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, [this] { refreshIcon(); });
 }
 
 void NavigationRow::refreshIcon()

@@ -17,6 +17,8 @@ public:
     QWidget *grip() const { return m_grip; }
     void setCurrent(bool current);
     void refreshIcon();
+    // Margins, spacing and icon follow the base font size and the theme's colours.
+    void applyTheme();
 
 Q_SIGNALS:
     void clicked(const QString &path);

@@ -1,0 +1,37 @@
+// How every document and view writes money, dates and amounts in words, and the UPI payment link
+// with its QR code.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+namespace Formatting {
+
+// "₹12,34,567.89": Indian grouping (last three digits, then pairs), two decimals rounded half away
+// from zero, "-₹500.00" for negative amounts. Always rupees.
+QString formatCurrency(double amount);
+
+// Formats an ISO-8601 date or date-time text (a "T" or a blank between date and time; a zone or
+// none, none meaning local time) in local time with one of the patterns "dd MMM yyyy" (default),
+// "dd/MM/yyyy", "dd MMMM yyyy", "yyyy-MM-dd", "dd MMM", English month names. An unreadable text
+// comes back as it is.
+QString formatDate(const QString &isoText, const QString &pattern = QStringLiteral("dd MMM yyyy"));
+QString formatDate(const QDate &date, const QString &pattern = QStringLiteral("dd MMM yyyy"));
+
+// "One Lakh Fifty Thousand Rupees Only", "Zero Rupees and Fifty Paise Only".
+QString amountInWords(double amount);
+
+// "upi://pay?pa=...&pn=...&am=1500.00&cu=INR", each value form-encoded.
+QString buildUpiLink(const QString &upiId, double amount, const QString &payeeName);
+
+// Form encoding of the UPI link: letters, digits and * - . _ kept, a blank as "+", every other
+// byte of the UTF-8 text as "%XX" (upper-case hex).
+QString formEncode(const QString &text);
+
+// A QR code of the text at error-correction level L, black modules on white, no quiet zone,
+// scaled to a square of the given size in pixels (a null image when the text cannot be encoded).
+QImage qrCode(const QString &text, int size);
+
+} // namespace Formatting

@@ -1,0 +1,50 @@
+// The buyer and the shop as documents print them.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+struct DocumentCustomer
+{
+    QString name{};
+    QString phone{};
+    QString address{};
+    QString gstin{};
+};
+
+struct DocumentCompany
+{
+    QString name{};
+    QString address{};
+    QString phone{};
+    QString email{};
+    QString gstin{};
+    QString logoPath{};
+    QString upiId{};
+    // Absent and blank differ: absent prints the default terms, blank prints none.
+    std::optional<QString> terms{};
+
+    // Reads a `company_settings` row; a missing or null column counts as unset.
+    static DocumentCompany fromSettings(const QVariantMap &companySettingsRow)
+    {
+        const auto text = [&companySettingsRow](const char *column) {
+            const QVariant value = companySettingsRow.value(QLatin1String(column));
+            return value.isNull() ? QString() : value.toString().trimmed();
+        };
+        DocumentCompany company;
+        company.name = text("name");
+        company.address = text("address");
+        company.phone = text("phone");
+        company.email = text("email");
+        company.gstin = text("gstin");
+        company.logoPath = text("logo_path");
+        company.upiId = text("upi_id");
+        const QVariant terms = companySettingsRow.value(QStringLiteral("terms_conditions"));
+        if (!terms.isNull())
+            company.terms = terms.toString();
+        return company;
+    }
+};

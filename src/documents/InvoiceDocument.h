@@ -1,0 +1,62 @@
+// The printable invoice of one sale in the "classic", "professional" and "executive" layouts.
+#pragma once
+
+#include "app/SettingsStore.h"
+#include "documents/DocumentParties.h"
+#include "sales/SaleLine.h"
+#include "sales/SaleRecords.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextDocument>
+
+#include <memory>
+#include <optional>
+
+struct InvoiceData
+{
+    Sale sale{};
+    QList<SaleLine> lines{};
+    std::optional<DocumentCustomer> customer{}; // none for a walk-in sale
+    DocumentCompany company{};
+    double gstRate = 0; // percent; 0 means no GST on this invoice
+    InvoiceDisplaySettings display{};
+};
+
+class InvoiceDocument
+{
+public:
+    enum class Layout { Classic, Professional, Executive };
+
+    // The size of body text on screen; the named sizes of the layouts scale with it.
+    static constexpr double screenFontPixels = 15;
+
+    explicit InvoiceDocument(InvoiceData data);
+
+    const InvoiceData &data() const { return m_data; }
+    Layout layout() const;
+    bool appliesGst() const { return m_data.gstRate > 0; }
+    // What the buyer still owes; none when the invoice is settled and no payment should be asked for.
+    std::optional<double> amountDue() const;
+    // The UPI payment link for the amount due; empty without a UPI id or without anything due.
+    QString upiLink() const;
+    QStringList termsLines() const { return termsLines(m_data.company.terms); }
+
+    // The invoice laid out with body text of the given size. A framed document: its root frame
+    // carries the layout's border and padding.
+    std::unique_ptr<QTextDocument> build(double baseFontPixels = screenFontPixels) const;
+    QString html(double baseFontPixels = screenFontPixels) const;
+    QString plainText() const;
+    // The bill on A5 pages, as many as it needs.
+    QByteArray pdf() const;
+
+    // The non-blank lines of the shop's terms; the three standard lines when it has none at all.
+    static QStringList termsLines(const std::optional<QString> &terms);
+    // Gives the document the plain black 2 px frame with 10 px padding used on paper.
+    static void applyPrintFrame(QTextDocument &document);
+
+private:
+    InvoiceData m_data;
+};

@@ -1,0 +1,111 @@
+// Printing an invoice: choosing between one and two copies per sheet, page setup and painting.
+#include "documents/InvoicePrintLayout.h"
+
+#include "documents/DocumentPdf.h"
+#include "documents/InvoiceDocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double cssPixelsPerMillimetre = 96.0 / 25.4;
+// Space above and below the cut line between two copies.
+constexpr double cutLineSpace = 4;
+
+std::unique_ptr<QTextDocument> printCopy(const InvoiceDocument &invoice, double fontPixels, double width = 0)
+{
+    std::unique_ptr<QTextDocument> document = invoice.build(fontPixels);
+    InvoiceDocument::applyPrintFrame(*document);
+    if (width > 0)
+        document->setTextWidth(width);
+    return document;
+}
+
+void drawCopy(QTextDocument &document, QPainter &painter, QPointF origin)
+{
+    painter.save();
+    painter.translate(origin);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    context.clip = QRectF(QPointF(0, 0), document.size());
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+} // namespace
+
+double InvoicePrintLayout::duplicateCopyHeight(const InvoiceDocument &invoice)
+{
+    const auto document = printCopy(invoice, duplicateFontPixels, duplicateWidthMillimetres * cssPixelsPerMillimetre);
+    return document->size().height();
+}
+
+InvoicePrintLayout::Mode InvoicePrintLayout::choose(const InvoiceDocument &invoice, bool duplicate)
+{
+    if (!duplicate)
+        return Mode::SingleA5;
+    return duplicateCopyHeight(invoice) <= halfPageHeightLimit ? Mode::TwoCopiesOnA4 : Mode::TwoCopiesOnTwoA4Pages;
+}
+
+void InvoicePrintLayout::configure(QPagedPaintDevice &device, Mode mode)
+{
+    const bool a5 = mode == Mode::SingleA5;
+    const double margin = mode == Mode::TwoCopiesOnA4 ? 3 : 5;
+    device.setPageSize(QPageSize(a5 ? QPageSize::A5 : QPageSize::A4));
+    device.setPageOrientation(QPageLayout::Portrait);
+    device.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+}
+
+void InvoicePrintLayout::paint(const InvoiceDocument &invoice, QPagedPaintDevice &device, Mode mode)
+{
+    configure(device, mode);
+    QPainter painter(&device);
+    if (!painter.isActive())
+        return;
+
+    switch (mode) {
+    case Mode::SingleA5: {
+        const auto document = printCopy(invoice, singleFontPixels);
+        DocumentPdf::paintPages(*document, device, painter);
+        break;
+    }
+    case Mode::TwoCopiesOnTwoA4Pages: {
+        const auto document = printCopy(invoice, singleFontPixels);
+        DocumentPdf::paintPages(*document, device, painter);
+        device.newPage();
+        DocumentPdf::paintPages(*document, device, painter);
+        break;
+    }
+    case Mode::TwoCopiesOnA4: {
+        // Both copies keep the width they were measured at, so they fit as the measurement promised.
+        const double width = duplicateWidthMillimetres * cssPixelsPerMillimetre;
+        const auto document = printCopy(invoice, duplicateFontPixels, width);
+        const double scale = DocumentPdf::deviceScale(device);
+        const double pageWidth = device.width() / scale;
+        const double left = std::max(0.0, (pageWidth - width) / 2);
+        const double height = document->size().height();
+
+        painter.save();
+        painter.scale(scale, scale);
+        drawCopy(*document, painter, QPointF(left, 0));
+        const double cutLine = height + cutLineSpace + 0.5;
+        painter.setPen(QPen(QColor(0x9c, 0xa3, 0xaf), 1, Qt::DashLine));
+        painter.drawLine(QPointF(0, cutLine), QPointF(pageWidth, cutLine));
+        drawCopy(*document, painter, QPointF(left, height + 2 * cutLineSpace + 1));
+        painter.restore();
+        break;
+    }
+    }
+    painter.end();
+}
+
+QString InvoicePrintLayout::title(const InvoiceDocument &invoice)
+{
+    return QStringLiteral("Invoice - ") + invoice.data().sale.invoiceNumber;
+}

@@ -1,0 +1,699 @@
+// The invoice document in its three layouts, its PDF pages and how it is put on paper.
+#include "TestEnvironment.h"
+
+#include "documents/DocumentPdf.h"
+#include "documents/Formatting.h"
+#include "documents/InvoiceDocument.h"
+#include "documents/InvoicePrintLayout.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <QTextTable>
+
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+#include <poppler-qt6.h>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(InvoicePrintLayout::Mode)
+
+namespace {
+
+SaleLine tileLine(int number)
+{
+    SaleLine line;
+    line.productName = QStringLiteral("D-%1").arg(100 + number);
+    line.size = QStringLiteral("600x600");
+    line.companyName = QStringLiteral("Somany");
+    line.quantity = 4;
+    line.unitPrice = 250;
+    line.total = 1000;
+    line.unitType = QStringLiteral("BOX");
+    return line;
+}
+
+SaleLine marbleLine()
+{
+    SaleLine line;
+    line.productName = QStringLiteral("Makrana White");
+    line.companyName = QStringLiteral("RK Marble");
+    line.unitType = QStringLiteral("SQFT");
+    line.quantity = 3;
+    line.unitPrice = 100;
+    line.area = 26;
+    line.wastagePercent = 10;
+    line.slabSizes = QList<SlabSize>{{48, 30, 2, 20}, {36, 24, 1, 6}};
+    line.total = 2860;
+    return line;
+}
+
+// Subtotal 10,000 less a discount gives the taxable value the GST is worked out on.
+InvoiceData invoice(const QString &layout, double gstRate, double discount = 500, int tileLines = 1)
+{
+    InvoiceData data;
+    data.sale.invoiceNumber = QStringLiteral("INV-0419");
+    data.sale.saleDate = QStringLiteral("2025-03-14T10:20:00");
+    data.lines.append(marbleLine());
+    for (int i = 0; i < tileLines; ++i)
+        data.lines.append(tileLine(i));
+    data.sale.subtotal = 10000;
+    data.sale.discount = discount;
+    data.sale.tax = (data.sale.subtotal - discount) * gstRate / 100;
+    data.sale.total = data.sale.subtotal - discount + data.sale.tax;
+    data.sale.paid = 0;
+    data.sale.balance = data.sale.total;
+    data.sale.paymentStatus = PaymentStatus::pending;
+    data.customer = DocumentCustomer{QStringLiteral("Mehta Constructions"), QStringLiteral("9825012345"),
+                                     QStringLiteral("Vatva, Ahmedabad"), QStringLiteral("24AAACM1234F1Z5")};
+    data.company.name = QStringLiteral("Stonewick Tiles");
+    data.company.gstin = QStringLiteral("08ABCDE1234F1Z9");
+    data.company.upiId = QStringLiteral("stonewick@okaxis");
+    data.gstRate = gstRate;
+    data.display.invoiceTemplate = layout;
+    return data;
+}
+
+QStringList textLines(const InvoiceDocument &document)
+{
+    QStringList lines;
+    for (const QString &line : document.plainText().split(QChar::ParagraphSeparator).join(QLatin1Char('\n')).split(QLatin1Char('\n')))
+        lines.append(line.trimmed());
+    return lines;
+}
+
+QString flattened(const QString &text)
+{
+    return text.simplified();
+}
+
+// The cells of the table whose first cell reads the given text, row by row.
+QList<QStringList> tableStartingWith(const QTextDocument &document, const QString &firstCell)
+{
+    QList<QTextFrame *> frames{document.rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeFirst();
+        frames.append(frame->childFrames());
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table || table->rows() == 0)
+            continue;
+        const QTextTableCell first = table->cellAt(0, 0);
+        QTextCursor cursor = first.firstCursorPosition();
+        cursor.setPosition(first.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        if (cursor.selectedText().trimmed() != firstCell)
+            continue;
+        QList<QStringList> rows;
+        for (int row = 0; row < table->rows(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                QTextCursor text = cell.firstCursorPosition();
+                text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                cells.append(text.selectedText().trimmed());
+            }
+            rows.append(cells);
+        }
+        return rows;
+    }
+    return {};
+}
+
+struct PdfPages
+{
+    std::unique_ptr<Poppler::Document> document;
+
+    int count() const { return document ? document->numPages() : 0; }
+
+    QString text(int page) const
+    {
+        const std::unique_ptr<Poppler::Page> p(document->page(page));
+        return flattened(p->text(QRectF()));
+    }
+
+    QSizeF size(int page) const
+    {
+        const std::unique_ptr<Poppler::Page> p(document->page(page));
+        return p->pageSizeF();
+    }
+
+    QString all() const
+    {
+        QStringList pages;
+        for (int i = 0; i < count(); ++i)
+            pages.append(text(i));
+        return pages.join(QLatin1Char(' '));
+    }
+};
+
+PdfPages readPdf(const QByteArray &bytes)
+{
+    return PdfPages{Poppler::Document::loadFromData(bytes)};
+}
+
+QByteArray printed(const InvoiceDocument &document, InvoicePrintLayout::Mode mode)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        InvoicePrintLayout::paint(document, writer, mode);
+    }
+    return buffer.data();
+}
+
+// Page sizes in points: A5 is 419.5 × 595.3, A4 595.3 × 841.9.
+bool isPage(QSizeF points, QPageSize::PageSizeId id)
+{
+    const QSizeF expected = QPageSize(id).size(QPageSize::Point);
+    return std::abs(points.width() - expected.width()) < 2 && std::abs(points.height() - expected.height()) < 2;
+}
+
+QString decodedQr(const QImage &page)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setTryHarder(true);
+    const ZXing::Result result = ZXing::ReadBarcode(
+        ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
+        hints);
+    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+}
+
+} // namespace
+
+class InvoiceDocumentTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit InvoiceDocumentTest(TestEnvironment &) {}
+
+private Q_SLOTS:
+    void layoutHeadings_data();
+    void layoutHeadings();
+    void taxSummary_data();
+    void taxSummary();
+    void totalsRows_data();
+    void totalsRows();
+    void termsLines_data();
+    void termsLines();
+    void termsShownOnlyWhenSwitchedOn();
+    void companyFromSettingsRow();
+    void upiBlock_data();
+    void upiBlock();
+    void upiCodeOnPaperCarriesAmountDue();
+    void signatures_data();
+    void signatures();
+    void buyerLines_data();
+    void buyerLines();
+    void pdfCarriesTheInvoice_data();
+    void pdfCarriesTheInvoice();
+    void longInvoiceRunsOverPages_data();
+    void longInvoiceRunsOverPages();
+    void printLayouts_data();
+    void printLayouts();
+};
+
+void InvoiceDocumentTest::layoutHeadings_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<double>("gstRate");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("gstHeading");
+    QTest::addColumn<QString>("finalLabel");
+    QTest::addColumn<QString>("closing");
+
+    const QString classicClosing = QStringLiteral("Thank you for your business!");
+    const QString executiveClosing = QStringLiteral("Thank you for your valued business");
+    QTest::newRow("classic with GST") << "classic" << 18.0 << "TAX INVOICE" << "GST%" << "Total" << classicClosing;
+    QTest::newRow("classic without GST") << "classic" << 0.0 << "INVOICE" << "GST%" << "Total" << classicClosing;
+    QTest::newRow("professional with GST") << "professional" << 18.0 << "TAX INVOICE" << "GST%" << "Grand Total (₹)"
+                                           << classicClosing;
+    QTest::newRow("professional without GST") << "professional" << 0.0 << "BILL OF SUPPLY" << "GST%"
+                                              << "Grand Total (₹)" << classicClosing;
+    QTest::newRow("executive with GST") << "executive" << 18.0 << "TAX INVOICE" << "GST" << "Grand Total (₹)"
+                                        << executiveClosing;
+    QTest::newRow("executive without GST") << "executive" << 0.0 << "TAXABLE INVOICE" << "GST" << "Grand Total (₹)"
+                                           << executiveClosing;
+    QTest::newRow("unknown layout prints the executive one") << "modern" << 0.0 << "TAXABLE INVOICE" << "GST"
+                                                             << "Grand Total (₹)" << executiveClosing;
+    QTest::newRow("unset layout prints the classic one") << "" << 0.0 << "INVOICE" << "GST%" << "Total" << classicClosing;
+}
+
+void InvoiceDocumentTest::layoutHeadings()
+{
+    QFETCH(QString, layout);
+    QFETCH(double, gstRate);
+    QFETCH(QString, title);
+    QFETCH(QString, gstHeading);
+    QFETCH(QString, finalLabel);
+    QFETCH(QString, closing);
+
+    const InvoiceDocument document(invoice(layout, gstRate));
+    const QStringList lines = textLines(document);
+    QVERIFY2(lines.contains(title), qPrintable(lines.join(QLatin1Char('|'))));
+    for (const QString &other : {QStringLiteral("TAX INVOICE"), QStringLiteral("INVOICE"), QStringLiteral("BILL OF SUPPLY"),
+                                 QStringLiteral("TAXABLE INVOICE")}) {
+        if (other != title)
+            QVERIFY2(!lines.contains(other), qPrintable(other));
+    }
+    QVERIFY(lines.contains(closing));
+    QVERIFY(lines.contains(finalLabel));
+
+    const bool gst = gstRate > 0;
+    QCOMPARE(lines.contains(gstHeading), gst);
+    QCOMPARE(lines.contains(QStringLiteral("Tax Summary")), gst);
+    QCOMPARE(lines.contains(QStringLiteral("GST (18%)")), gst);
+    QCOMPARE(lines.contains(QStringLiteral("18%")), gst);
+    QCOMPARE(lines.contains(QStringLiteral("Declaration: We declare that this invoice shows the actual price of the "
+                                           "goods/services described and that all particulars are true and correct.")),
+             layout == QStringLiteral("professional"));
+    QCOMPARE(lines.contains(QStringLiteral("Computer generated document — valid without signature unless required.")),
+             closing == QStringLiteral("Thank you for your valued business"));
+}
+
+void InvoiceDocumentTest::taxSummary_data()
+{
+    QTest::addColumn<double>("gstRate");
+    QTest::addColumn<QString>("halfRate");
+    QTest::addColumn<QString>("half");
+    QTest::addColumn<QString>("tax");
+
+    QTest::newRow("18 percent on 9,500") << 18.0 << "9%" << "₹855.00" << "₹1,710.00";
+    QTest::newRow("5 percent on 9,500") << 5.0 << "2.5%" << "₹237.50" << "₹475.00";
+    QTest::newRow("12 percent on 9,500") << 12.0 << "6%" << "₹570.00" << "₹1,140.00";
+}
+
+void InvoiceDocumentTest::taxSummary()
+{
+    QFETCH(double, gstRate);
+    QFETCH(QString, halfRate);
+    QFETCH(QString, half);
+    QFETCH(QString, tax);
+
+    for (const QString &layout : {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
+        const InvoiceDocument document(invoice(layout, gstRate));
+        const auto built = document.build();
+        const QList<QStringList> rows = tableStartingWith(*built, QStringLiteral("GST%"));
+        const QString taxable = QStringLiteral("₹9,500.00");
+        const QList<QStringList> expected{
+            {QStringLiteral("GST%"), QStringLiteral("Taxable Amt"), QStringLiteral("CGST"), QStringLiteral("SGST"),
+             QStringLiteral("Total")},
+            {halfRate, taxable, half, QStringLiteral("-"), half},
+            {halfRate, taxable, QStringLiteral("-"), half, half},
+            {QStringLiteral("Total"), taxable, half, half, tax},
+        };
+        QCOMPARE(rows, expected);
+    }
+}
+
+void InvoiceDocumentTest::totalsRows_data()
+{
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<bool>("showSubtotal");
+    QTest::addColumn<bool>("showDiscount");
+    QTest::addColumn<QStringList>("labels");
+
+    const QString total = QStringLiteral("Total");
+    QTest::newRow("discount shown") << 500.0 << true << true << QStringList{"Subtotal", "Discount", "GST (18%)", total};
+    QTest::newRow("no discount hides its row") << 0.0 << true << true << QStringList{"Subtotal", "GST (18%)", total};
+    QTest::newRow("discount switched off") << 500.0 << true << false << QStringList{"Subtotal", "GST (18%)", total};
+    QTest::newRow("subtotal switched off") << 500.0 << false << true << QStringList{"Discount", "GST (18%)", total};
+}
+
+void InvoiceDocumentTest::totalsRows()
+{
+    QFETCH(double, discount);
+    QFETCH(bool, showSubtotal);
+    QFETCH(bool, showDiscount);
+    QFETCH(QStringList, labels);
+
+    InvoiceData data = invoice(QStringLiteral("classic"), 18, discount);
+    data.display.showSubtotal = showSubtotal;
+    data.display.showDiscount = showDiscount;
+    const InvoiceDocument document(data);
+    const auto built = document.build();
+    const QString first = labels.first();
+    const QList<QStringList> rows = tableStartingWith(*built, first);
+    QStringList shown;
+    for (const QStringList &row : rows)
+        shown.append(row.first());
+    QCOMPARE(shown, labels);
+    QCOMPARE(rows.last().last(), Formatting::formatCurrency(data.sale.total));
+}
+
+void InvoiceDocumentTest::termsLines_data()
+{
+    QTest::addColumn<std::optional<QString>>("terms");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("absent gives the standard lines")
+        << std::optional<QString>()
+        << QStringList{"1. Warranty is as per the manufacturer's policy only.",
+                       "2. Products once sold cannot be returned or exchanged unless defective.",
+                       "3. Payment due within 15 days from invoice date"};
+    QTest::newRow("blank lines dropped") << std::optional<QString>(QStringLiteral("No returns\n\nGoods at buyer's risk"))
+                                         << QStringList{"No returns", "Goods at buyer's risk"};
+    QTest::newRow("windows line ends") << std::optional<QString>(QStringLiteral("No returns\r\n\r\nCash only\r\n"))
+                                       << QStringList{"No returns", "Cash only"};
+    QTest::newRow("empty gives none") << std::optional<QString>(QString()) << QStringList{};
+    QTest::newRow("blank gives none") << std::optional<QString>(QStringLiteral("  \n \t\n")) << QStringList{};
+}
+
+void InvoiceDocumentTest::termsLines()
+{
+    QFETCH(std::optional<QString>, terms);
+    QFETCH(QStringList, lines);
+
+    QCOMPARE(InvoiceDocument::termsLines(terms), lines);
+
+    InvoiceData data = invoice(QStringLiteral("professional"), 18);
+    data.company.terms = terms;
+    data.display.showInvoiceTerms = true;
+    const QStringList text = textLines(InvoiceDocument(data));
+    const qsizetype heading = text.indexOf(QStringLiteral("Terms & Conditions:"));
+    QVERIFY(heading >= 0);
+    QCOMPARE(text.mid(heading + 1, lines.size()), lines);
+}
+
+void InvoiceDocumentTest::termsShownOnlyWhenSwitchedOn()
+{
+    InvoiceData data = invoice(QStringLiteral("classic"), 0);
+    data.display.showInvoiceTerms = false;
+    const QString text = InvoiceDocument(data).plainText();
+    QVERIFY(!text.contains(QStringLiteral("Terms & Conditions:")));
+    QVERIFY(!text.contains(QStringLiteral("Warranty")));
+}
+
+void InvoiceDocumentTest::companyFromSettingsRow()
+{
+    QVariantMap row{{QStringLiteral("name"), QStringLiteral("A & B Traders")},
+                    {QStringLiteral("address"), QVariant()},
+                    {QStringLiteral("upi_id"), QStringLiteral("ab@upi")},
+                    {QStringLiteral("logo_path"), QStringLiteral("/nowhere/logo.png")},
+                    {QStringLiteral("terms_conditions"), QVariant()}};
+    DocumentCompany company = DocumentCompany::fromSettings(row);
+    QCOMPARE(company.name, QStringLiteral("A & B Traders"));
+    QVERIFY(company.address.isEmpty());
+    QCOMPARE(company.upiId, QStringLiteral("ab@upi"));
+    QVERIFY(!company.terms.has_value());
+
+    row.insert(QStringLiteral("terms_conditions"), QStringLiteral(" "));
+    company = DocumentCompany::fromSettings(row);
+    QCOMPARE(company.terms, std::optional<QString>(QStringLiteral(" ")));
+
+    // A logo that cannot be read prints the placeholder instead.
+    InvoiceData data = invoice(QStringLiteral("classic"), 0);
+    data.company = company;
+    QVERIFY(textLines(InvoiceDocument(data)).contains(QStringLiteral("LOGO")));
+}
+
+void InvoiceDocumentTest::upiBlock_data()
+{
+    QTest::addColumn<QString>("upiId");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<QString>("amount"); // empty: no block
+
+    QTest::newRow("balance due") << "stonewick@okaxis" << PaymentStatus::partial << 10610.0 << "600.00";
+    QTest::newRow("nothing paid") << "stonewick@okaxis" << PaymentStatus::pending << 0.0 << "11210.00";
+    QTest::newRow("no UPI id") << "" << PaymentStatus::partial << 10610.0 << "";
+    QTest::newRow("fully paid") << "stonewick@okaxis" << PaymentStatus::paid << 11210.0 << "";
+    QTest::newRow("balance below half a paisa") << "stonewick@okaxis" << PaymentStatus::partial << 11209.996 << "";
+    QTest::newRow("overpaid") << "stonewick@okaxis" << PaymentStatus::partial << 11300.0 << "";
+}
+
+void InvoiceDocumentTest::upiBlock()
+{
+    QFETCH(QString, upiId);
+    QFETCH(QString, status);
+    QFETCH(double, paid);
+    QFETCH(QString, amount);
+
+    InvoiceData data = invoice(QStringLiteral("executive"), 18);
+    data.company.upiId = upiId;
+    data.sale.paymentStatus = status;
+    data.sale.paid = paid;
+    data.sale.balance = data.sale.total - paid;
+    const InvoiceDocument document(data);
+    const QStringList lines = textLines(document);
+
+    if (amount.isEmpty()) {
+        QVERIFY(document.upiLink().isEmpty());
+        QVERIFY(!lines.contains(QStringLiteral("Scan to Pay (UPI)")));
+        QVERIFY(!lines.contains(QStringLiteral("Amount Due")));
+        return;
+    }
+    QCOMPARE(document.upiLink(),
+             Formatting::buildUpiLink(upiId, amount.toDouble(), data.company.name));
+    QVERIFY(document.upiLink().contains(QStringLiteral("&am=") + amount + QStringLiteral("&")));
+    QVERIFY(lines.contains(QStringLiteral("Scan to Pay (UPI)")));
+    QVERIFY(lines.contains(upiId));
+    const qsizetype due = lines.indexOf(QStringLiteral("Amount Due"));
+    QVERIFY(due >= 0);
+    QCOMPARE(lines.at(due + 1), Formatting::formatCurrency(amount.toDouble()));
+}
+
+void InvoiceDocumentTest::upiCodeOnPaperCarriesAmountDue()
+{
+    InvoiceData data = invoice(QStringLiteral("professional"), 18);
+    data.company.name = QStringLiteral("A & B Traders");
+    data.sale.paid = data.sale.total - 600;
+    data.sale.balance = 600;
+    data.sale.paymentStatus = PaymentStatus::partial;
+    const InvoiceDocument document(data);
+
+    const PdfPages pdf = readPdf(document.pdf());
+    QVERIFY(pdf.count() >= 1);
+    pdf.document->setRenderHint(Poppler::Document::Antialiasing, false);
+    const std::unique_ptr<Poppler::Page> page(pdf.document->page(0));
+    const QString decoded = decodedQr(page->renderToImage(300, 300));
+    QCOMPARE(decoded, document.upiLink());
+    QVERIFY(decoded.contains(QStringLiteral("pn=A+%26+B+Traders&am=600.00&cu=INR")));
+}
+
+void InvoiceDocumentTest::signatures_data()
+{
+    QTest::addColumn<bool>("receiver");
+    QTest::addColumn<bool>("authorised");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QStringList>("captions");
+
+    QTest::newRow("none") << false << false << "Stonewick Tiles" << QStringList{};
+    QTest::newRow("receiver") << true << false << "Stonewick Tiles" << QStringList{"Customer's Signature"};
+    QTest::newRow("authorised") << false << true << "Stonewick Tiles"
+                                << QStringList{"For Stonewick Tiles — Authorised Signatory"};
+    QTest::newRow("both") << true << true << "Stonewick Tiles"
+                          << QStringList{"Customer's Signature", "For Stonewick Tiles — Authorised Signatory"};
+    QTest::newRow("company without a name") << false << true << "" << QStringList{"For Business — Authorised Signatory"};
+}
+
+void InvoiceDocumentTest::signatures()
+{
+    QFETCH(bool, receiver);
+    QFETCH(bool, authorised);
+    QFETCH(QString, company);
+    QFETCH(QStringList, captions);
+
+    for (const QString &layout : {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
+        InvoiceData data = invoice(layout, 0);
+        data.company.name = company;
+        data.display.showReceiverSignature = receiver;
+        data.display.showAuthorizedSignature = authorised;
+        const QStringList lines = textLines(InvoiceDocument(data));
+        QStringList shown;
+        for (const QString &line : lines) {
+            if (line.endsWith(QStringLiteral("Signature")) || line.endsWith(QStringLiteral("Authorised Signatory")))
+                shown.append(line);
+        }
+        QCOMPARE(shown, captions);
+    }
+}
+
+void InvoiceDocumentTest::buyerLines_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("walkIn");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("classic customer") << "classic" << false
+                                      << QStringList{"Mehta Constructions", "Mobile: 9825012345", "Vatva, Ahmedabad",
+                                                     "Customer GSTIN: 24AAACM1234F1Z5"};
+    QTest::newRow("classic walk-in") << "classic" << true << QStringList{"Walk-in Customer"};
+    QTest::newRow("professional customer")
+        << "professional" << false
+        << QStringList{"Mehta Constructions", "Vatva, Ahmedabad", "Mobile: 9825012345 · GSTIN: 24AAACM1234F1Z5"};
+    QTest::newRow("professional walk-in") << "professional" << true << QStringList{"Walk-in / Unregistered"};
+    QTest::newRow("executive customer") << "executive" << false
+                                        << QStringList{"Mehta Constructions", "Vatva, Ahmedabad", "Phone 9825012345",
+                                                       "GSTIN 24AAACM1234F1Z5"};
+    QTest::newRow("executive walk-in") << "executive" << true << QStringList{"Walk-in Customer"};
+}
+
+void InvoiceDocumentTest::buyerLines()
+{
+    QFETCH(QString, layout);
+    QFETCH(bool, walkIn);
+    QFETCH(QStringList, expected);
+
+    InvoiceData data = invoice(layout, 18);
+    if (walkIn)
+        data.customer.reset();
+    const QStringList lines = textLines(InvoiceDocument(data));
+    const qsizetype first = lines.indexOf(expected.first());
+    QVERIFY2(first >= 0, qPrintable(lines.join(QLatin1Char('|'))));
+    QCOMPARE(lines.mid(first, expected.size()), expected);
+}
+
+void InvoiceDocumentTest::pdfCarriesTheInvoice_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("scriptFont"); // the face that must carry the buyer's script, if not Latin
+
+    QTest::newRow("classic") << "classic" << "Mehta Constructions" << "";
+    QTest::newRow("professional, Gujarati buyer") << "professional" << QString::fromUtf8("શ્રી રામ ટ્રેડર્સ")
+                                                  << "NotoSansGujarati";
+    QTest::newRow("executive, Hindi buyer") << "executive" << QString::fromUtf8("श्री गणेश बिल्डर्स")
+                                            << "NotoSansDevanagari";
+}
+
+void InvoiceDocumentTest::pdfCarriesTheInvoice()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, customer);
+    QFETCH(QString, scriptFont);
+
+    InvoiceData data = invoice(layout, 18);
+    data.customer->name = customer;
+    const InvoiceDocument document(data);
+    const PdfPages pdf = readPdf(document.pdf());
+    QCOMPARE(pdf.count(), 1);
+    QVERIFY(isPage(pdf.size(0), QPageSize::A5));
+
+    const QString text = pdf.text(0);
+    QVERIFY2(text.contains(QStringLiteral("INV-0419")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("600x600 | Somany | D-100")));
+    QVERIFY(text.contains(QStringLiteral("RK Marble | Makrana White")));
+    QVERIFY(text.contains(QStringLiteral("26.00 sq.ft")));
+    QVERIFY(text.contains(Formatting::formatCurrency(data.sale.total)));
+    QVERIFY(text.contains(flattened(Formatting::amountInWords(data.sale.total))));
+    QVERIFY(document.plainText().contains(customer));
+
+    const QList<Poppler::FontInfo> fonts = pdf.document->fonts();
+    QVERIFY(!fonts.isEmpty());
+    bool scriptFontUsed = false;
+    for (const Poppler::FontInfo &font : fonts) {
+        QVERIFY2(font.isEmbedded(), qPrintable(font.name()));
+        scriptFontUsed = scriptFontUsed || (!scriptFont.isEmpty() && font.name().contains(scriptFont));
+    }
+    // Conjuncts of Indic scripts do not map back to their letters in extracted text, so a name in
+    // those scripts is checked by the face that drew it.
+    if (scriptFont.isEmpty())
+        QVERIFY(text.contains(customer));
+    else
+        QVERIFY2(scriptFontUsed, qPrintable(scriptFont));
+}
+
+void InvoiceDocumentTest::longInvoiceRunsOverPages_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("finalLabel");
+
+    QTest::newRow("classic") << "classic" << "Particulars" << "Total";
+    QTest::newRow("professional") << "professional" << "Description" << "Grand Total";
+    QTest::newRow("executive") << "executive" << "Item" << "Grand Total";
+}
+
+void InvoiceDocumentTest::longInvoiceRunsOverPages()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, heading);
+    QFETCH(QString, finalLabel);
+
+    const InvoiceData data = invoice(layout, 18, 500, 59);
+    const PdfPages pdf = readPdf(InvoiceDocument(data).pdf());
+    QVERIFY(pdf.count() > 1);
+
+    for (int page = 0; page < pdf.count(); ++page) {
+        QVERIFY(isPage(pdf.size(page), QPageSize::A5));
+        QVERIFY2(pdf.text(page).contains(heading, Qt::CaseInsensitive), qPrintable(QString::number(page)));
+    }
+    const QString all = pdf.all();
+    for (int line = 0; line < 59; ++line)
+        QVERIFY2(all.contains(QStringLiteral("600x600 | Somany | D-%1").arg(100 + line)), qPrintable(QString::number(line)));
+
+    const QString last = pdf.text(pdf.count() - 1);
+    QVERIFY(last.contains(finalLabel + QLatin1Char(' ')));
+    QVERIFY(last.contains(Formatting::formatCurrency(data.sale.total)));
+    QVERIFY(last.contains(flattened(Formatting::amountInWords(data.sale.total))));
+    QVERIFY(!pdf.text(0).contains(flattened(Formatting::amountInWords(data.sale.total))));
+}
+
+void InvoiceDocumentTest::printLayouts_data()
+{
+    QTest::addColumn<int>("tileLines");
+    QTest::addColumn<bool>("duplicate");
+    QTest::addColumn<InvoicePrintLayout::Mode>("mode");
+    QTest::addColumn<int>("copiesOnFirstPage");
+
+    QTest::newRow("short, duplicate: two copies on one A4") << 1 << true << InvoicePrintLayout::Mode::TwoCopiesOnA4 << 2;
+    QTest::newRow("long, duplicate: a copy per A4") << 14 << true << InvoicePrintLayout::Mode::TwoCopiesOnTwoA4Pages << 1;
+    QTest::newRow("very long, duplicate: each copy from a new page")
+        << 70 << true << InvoicePrintLayout::Mode::TwoCopiesOnTwoA4Pages << 1;
+    QTest::newRow("short, single: A5") << 1 << false << InvoicePrintLayout::Mode::SingleA5 << 1;
+    QTest::newRow("long, single: A5 pages") << 40 << false << InvoicePrintLayout::Mode::SingleA5 << 1;
+}
+
+void InvoiceDocumentTest::printLayouts()
+{
+    QFETCH(int, tileLines);
+    QFETCH(bool, duplicate);
+    QFETCH(InvoicePrintLayout::Mode, mode);
+    QFETCH(int, copiesOnFirstPage);
+
+    for (const QString &layout : {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
+        const InvoiceDocument document(invoice(layout, 18, 500, tileLines));
+        QCOMPARE(InvoicePrintLayout::choose(document, duplicate), mode);
+        if (duplicate) {
+            QCOMPARE(InvoicePrintLayout::duplicateCopyHeight(document) <= InvoicePrintLayout::halfPageHeightLimit,
+                     mode == InvoicePrintLayout::Mode::TwoCopiesOnA4);
+        }
+
+        const PdfPages pdf = readPdf(printed(document, mode));
+        QVERIFY(pdf.count() >= 1);
+        const QPageSize::PageSizeId paper = mode == InvoicePrintLayout::Mode::SingleA5 ? QPageSize::A5 : QPageSize::A4;
+        for (int page = 0; page < pdf.count(); ++page)
+            QVERIFY(isPage(pdf.size(page), paper));
+
+        const QString number = QStringLiteral("INV-0419");
+        QCOMPARE(pdf.text(0).count(number), copiesOnFirstPage);
+        const QString words = flattened(Formatting::amountInWords(document.data().sale.total));
+        QCOMPARE(pdf.all().count(words), duplicate ? 2 : 1);
+        switch (mode) {
+        case InvoicePrintLayout::Mode::TwoCopiesOnA4:
+            QCOMPARE(pdf.count(), 1);
+            break;
+        case InvoicePrintLayout::Mode::TwoCopiesOnTwoA4Pages: {
+            QCOMPARE(pdf.count() % 2, 0);
+            // The second copy starts at the top of a page of its own.
+            const int second = pdf.count() / 2;
+            QVERIFY(pdf.text(second).contains(number));
+            QVERIFY(pdf.text(second - 1).contains(words));
+            break;
+        }
+        case InvoicePrintLayout::Mode::SingleA5:
+            QCOMPARE(pdf.count() > 1, tileLines > 10);
+            break;
+        }
+    }
+}
+
+STONEWICK_TEST_MAIN_WITH(QGuiApplication, InvoiceDocumentTest)
+
+#include "tst_InvoiceDocument.moc"

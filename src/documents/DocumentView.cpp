@@ -1,7 +1,6 @@
 // Shows a document as the paper it will be printed on: white pages with a soft edge on grey.
 #include "documents/DocumentView.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTextDocument>
@@ -23,15 +22,17 @@ DocumentView::DocumentView(QWidget *parent)
 DocumentView::~DocumentView() = default;
 
 void DocumentView::setDocument(std::unique_ptr<QTextDocument> document, const QSizeF &pageMillimetres,
-                               double marginMillimetres)
+                               double marginMillimetres, double zoom)
 {
     m_document = std::move(document);
-    m_pageSize = (pageMillimetres * pixelsPerMillimetre).toSize();
-    m_margin = int(marginMillimetres * pixelsPerMillimetre);
-    if (m_document) {
-        m_document->documentLayout()->setPaintDevice(this);
-        m_document->setPageSize(QSizeF(m_pageSize.width() - 2 * m_margin, m_pageSize.height() - 2 * m_margin));
-    }
+    m_zoom = zoom;
+    // Laid out in CSS pixels on the paper's size, as the PDF and the printer lay it out.
+    const QSizeF page = pageMillimetres * pixelsPerMillimetre;
+    const double margin = marginMillimetres * pixelsPerMillimetre;
+    if (m_document)
+        m_document->setPageSize(QSizeF(page.width() - 2 * margin, page.height() - 2 * margin));
+    m_pageSize = (page * zoom).toSize();
+    m_margin = int(margin * zoom);
     updateGeometry();
     setMinimumSize(sizeHint());
     update();
@@ -68,7 +69,10 @@ void DocumentView::paintEvent(QPaintEvent *event)
         painter.fillRect(sheet.translated(2, 3), QColor(0, 0, 0, 40));
         painter.fillRect(sheet, Qt::white);
         painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.translate(sheet.topLeft() + QPoint(m_margin, m_margin));
+        painter.scale(m_zoom, m_zoom);
         const QRectF visible(0, page * content.height(), content.width(), content.height());
         painter.translate(0, -visible.top());
         m_document->drawContents(&painter, visible);

@@ -39,7 +39,7 @@ InvoicePreview::InvoicePreview(QWidget *window, Notifier &notifier, InvoiceData 
     for (Button *button : {m_shareButton, m_printButton, m_saveButton, m_closeButton})
         actions->addWidget(button);
 
-    m_view->setDocument(m_document.build());
+    m_view->setDocument(m_document.build(InvoicePrintLayout::singleFontPixels));
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);

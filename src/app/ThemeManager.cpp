@@ -55,9 +55,7 @@ QIcon ThemeManager::navigationIcon(const QString &name, const QColor &colour, in
 
 QString ThemeManager::shellStyleSheet(const Theme &t)
 {
-    // Named slots rather than numbered arguments: a rule can be added or dropped without shifting
-    // every colour and size after it.
-    const QList<QPair<QString, QString>> values{
+    const QHash<QString, QString> values{
         {QStringLiteral("window"), rgb(t.window)},
         {QStringLiteral("surface"), rgb(t.surface)},
         {QStringLiteral("border"), rgb(t.border)},
@@ -68,51 +66,42 @@ QString ThemeManager::shellStyleSheet(const Theme &t)
         {QStringLiteral("success"), rgb(t.success)},
         {QStringLiteral("danger"), rgb(t.danger)},
         {QStringLiteral("scrollHandle"), rgba(t.textMuted, 0.45)},
-        {QStringLiteral("brandSize"), QString::number(t.px(1.5))},
-        {QStringLiteral("taglineSize"), QString::number(t.px(0.75))},
-        {QStringLiteral("smallSize"), QString::number(t.px(0.7))},
-        {QStringLiteral("labelSize"), QString::number(t.px(0.875))},
-        {QStringLiteral("radius"), QString::number(t.px(0.5))},
-        {QStringLiteral("padding"), QString::number(t.px(0.375))},
         {QStringLiteral("markRadius"), QString::number(std::max(1, t.px(0.125)))},
         {QStringLiteral("scrollRadius"), QString::number(std::max(1, t.px(0.1875)))},
     };
-    QString sheet = QStringLiteral(R"(
+    return WidgetStyles::expand(QStringLiteral(R"(
 QWidget#mainLayout { background: {window}; }
 QFrame#sidebar { background: {surface}; border: none; border-right: 1px solid {border}; }
-QLabel#brandName { color: {text}; font-size: {brandSize}px; font-weight: 700; }
-QLabel#brandTagline { color: {muted}; font-size: {taglineSize}px; }
-QLabel#sidebarFooter { color: {muted}; font-size: {smallSize}px; }
-QToolButton#reminderBell { border: none; border-radius: {radius}px; padding: {padding}px; background: transparent; }
+QLabel#brandName { color: {text}; font-size: {px:1.5}; font-weight: 700; }
+QLabel#brandTagline { color: {muted}; font-size: {px:0.75}; }
+QLabel#sidebarFooter { color: {muted}; font-size: {px:0.7}; }
+QToolButton#reminderBell { border: none; border-radius: {px:0.5}; padding: {px:0.375}; background: transparent; }
 QToolButton#reminderBell:hover { background: {hover}; }
-QWidget#navigationRow { border-radius: {radius}px; }
+QWidget#navigationRow { border-radius: {px:0.5}; }
 QWidget#navigationRow:hover { background: {hover}; }
 QWidget#navigationRow[current="true"] { background: {primary}; }
-QWidget#navigationRow QLabel#navigationLabel { color: {text}; font-size: {labelSize}px; }
+QWidget#navigationRow QLabel#navigationLabel { color: {text}; font-size: {px:0.875}; }
 QWidget#navigationRow[current="true"] QLabel#navigationLabel { color: #ffffff; font-weight: 600; }
-QLabel#navigationGrip { color: {muted}; font-size: {smallSize}px; }
+QLabel#navigationGrip { color: {muted}; font-size: {px:0.7}; }
 QWidget#navigationRow[current="true"] QLabel#navigationGrip { color: #e0f2fe; }
 QFrame#dropLine { background: {primary}; border: none; }
 QScrollArea#navigationScroll, QScrollArea#navigationScroll > QWidget > QWidget { background: transparent; border: none; }
 QStackedWidget#content { background: {window}; }
-QFrame#toast { border-radius: {radius}px; background: {surface}; border: 1px solid {border}; }
-QFrame#toast QLabel { color: {text}; font-size: {labelSize}px; }
+QFrame#toast { border-radius: {px:0.5}; background: {surface}; border: 1px solid {border}; }
+QFrame#toast QLabel { color: {text}; font-size: {px:0.875}; }
 QFrame#toastMark { border-radius: {markRadius}px; border: none; }
 QFrame#toastMark[kind="success"] { background: {success}; }
 QFrame#toastMark[kind="error"] { background: {danger}; }
 QFrame#toastMark[kind="info"] { background: {primary}; }
-QScrollBar:vertical { background: transparent; width: {padding}px; margin: 0; }
-QScrollBar:horizontal { background: transparent; height: {padding}px; margin: 0; }
-QScrollBar::handle:vertical { background: {scrollHandle}; border-radius: {scrollRadius}px; min-height: {taglineSize}px; }
-QScrollBar::handle:horizontal { background: {scrollHandle}; border-radius: {scrollRadius}px; min-width: {taglineSize}px; }
+QScrollBar:vertical { background: transparent; width: {px:0.375}; margin: 0; }
+QScrollBar:horizontal { background: transparent; height: {px:0.375}; margin: 0; }
+QScrollBar::handle:vertical { background: {scrollHandle}; border-radius: {scrollRadius}px; min-height: {px:0.75}; }
+QScrollBar::handle:horizontal { background: {scrollHandle}; border-radius: {scrollRadius}px; min-width: {px:0.75}; }
 QScrollBar::handle:hover { background: {muted}; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
-QToolTip { color: {text}; background: {surface}; border: 1px solid {border}; padding: {padding}px; }
-)");
-    for (const auto &[name, value] : values)
-        sheet.replace(QLatin1Char('{') + name + QLatin1Char('}'), value);
-    return sheet;
+QToolTip { color: {text}; background: {surface}; border: 1px solid {border}; padding: {px:0.375}; }
+)"), t, values);
 }
 
 void ThemeManager::apply(const Theme &theme)

@@ -362,8 +362,12 @@ QString WidgetStyles::styleSheet(const Theme &theme)
     number("boxPadH", boxPadH);
     number("boxPadFocusH", boxPadH - (ring - line));
 
+    return expand(QString::fromUtf8(sheetTemplate), theme, values);
+}
+
+QString WidgetStyles::expand(const QString &source, const Theme &theme, const QHash<QString, QString> &values)
+{
     static const QRegularExpression placeholder(QStringLiteral(R"(\{(px:)?([A-Za-z0-9.]+)\})"));
-    const QString source = QString::fromUtf8(sheetTemplate);
     QString sheet;
     sheet.reserve(source.size() + source.size() / 4);
     qsizetype last = 0;
@@ -374,7 +378,7 @@ QString WidgetStyles::styleSheet(const Theme &theme)
             sheet += QString::number(theme.px(match.captured(2).toDouble())) + QLatin1String("px");
         } else {
             const QString name = match.captured(2);
-            Q_ASSERT_X(values.contains(name), "WidgetStyles::styleSheet", qPrintable(name));
+            Q_ASSERT_X(values.contains(name), "WidgetStyles::expand", qPrintable(name));
             sheet += values.value(name);
         }
         last = match.capturedEnd();

@@ -32,6 +32,13 @@ void takeNumber(const QJsonObject &state, const char *name, int &field)
         field = value.toInt(field);
 }
 
+// Row 1 of the shop's details, or none when the row is missing.
+std::optional<QVariantMap> readCompanySettings()
+{
+    const DatabaseRows rows = executeQuery(QStringLiteral("SELECT * FROM company_settings WHERE id = 1"));
+    return rows.isEmpty() ? std::nullopt : std::optional<QVariantMap>(rows.first());
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(KeyValueStore &storage, QObject *parent)
@@ -165,9 +172,8 @@ void SettingsStore::setInvoiceDisplaySettings(const InvoiceDisplayChanges &chang
 void SettingsStore::loadSettings()
 {
     try {
-        const DatabaseRows rows = executeQuery(QStringLiteral("SELECT * FROM company_settings WHERE id = 1"));
-        if (!rows.isEmpty())
-            setCompanySettings(rows.first());
+        if (const std::optional<QVariantMap> row = readCompanySettings())
+            setCompanySettings(row);
     } catch (const OperationError &error) {
         qCWarning(lcStores) << "Failed to load settings:" << error.message();
     }
@@ -176,11 +182,8 @@ void SettingsStore::loadSettings()
 void SettingsStore::updateCompanySettings(const FieldChanges &changes)
 {
     try {
-        if (!m_companySettings) {
-            const DatabaseRows rows = executeQuery(QStringLiteral("SELECT * FROM company_settings WHERE id = 1"));
-            if (!rows.isEmpty())
-                m_companySettings = rows.first();
-        }
+        if (!m_companySettings)
+            m_companySettings = readCompanySettings();
         const UpdateAssignments update = Store::assignments(changes, companySettingsColumns());
         if (!update.sql.isEmpty())
             executeNonQuery(QStringLiteral("UPDATE company_settings SET %1 WHERE id = 1").arg(update.sql), update.values);

@@ -11,10 +11,6 @@
 
 namespace {
 
-// Stock is kept in real numbers, so sums of fractions can fall a hair short of what the eye
-// sees (0.7 − 0.4 is 0.29999999999999993); such a shortfall is not a lack of stock.
-constexpr double quantityTolerance = 1e-9;
-
 bool exists(const QString &table, qint64 id)
 {
     bool found = false;
@@ -277,7 +273,7 @@ void GodownStockStore::stockOut(const StockMovement &movement)
         checkMovement(movement.productId, {movement.godownId}, movement.quantity);
         TransactionGuard transaction;
         const std::optional<double> available = StockLedger::quantityIn(movement.productId, movement.godownId);
-        if (!available || *available + quantityTolerance < movement.quantity)
+        if (!available || !StockLedger::covers(*available, movement.quantity))
             refuse(QStringLiteral("Insufficient stock"));
         StockLedger::addQuantity(movement.productId, movement.godownId, -movement.quantity);
         StockLedger::record({movement.productId, movement.godownId, -movement.quantity, StockType::out, {}, {},
@@ -296,7 +292,7 @@ void GodownStockStore::transferStock(const StockTransfer &transfer)
         checkMovement(transfer.productId, {transfer.fromGodownId, transfer.toGodownId}, transfer.quantity);
         TransactionGuard transaction;
         const std::optional<double> available = StockLedger::quantityIn(transfer.productId, transfer.fromGodownId);
-        if (!available || *available + quantityTolerance < transfer.quantity) {
+        if (!available || !StockLedger::covers(*available, transfer.quantity)) {
             notifier().error(QStringLiteral("Insufficient stock in source godown"));
             throw ReportedError(QStringLiteral("Insufficient stock"));
         }

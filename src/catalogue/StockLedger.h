@@ -28,6 +28,11 @@ struct StockHistoryRow
 class StockLedger
 {
 public:
+    // Stock is kept in real numbers, so sums of fractions can fall a hair short of what the eye
+    // sees (0.7 − 0.4 is 0.29999999999999993); a shortfall below this is arithmetic, not a lack of goods.
+    static constexpr double quantityTolerance = 1e-9;
+    static bool covers(double available, double needed) { return available + quantityTolerance >= needed; }
+
     // Adds a signed quantity to the product's row in the godown, creating the row when missing.
     static void addQuantity(qint64 productId, qint64 godownId, double quantity);
     // Sets the row to a counted quantity, creating it when missing.

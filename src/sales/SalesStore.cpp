@@ -16,9 +16,6 @@
 
 namespace {
 
-// Stock quantities are real numbers; a shortfall smaller than this is arithmetic, not a lack of goods.
-constexpr double quantityTolerance = 1e-9;
-
 const QString advanceMethod = QStringLiteral("ADVANCE");
 
 QVariant positiveOrNull(const std::optional<double> &value)
@@ -166,13 +163,13 @@ void SalesStore::autoDeductStock(qint64 saleId, qint64 saleItemId, qint64 produc
     // Named after the product, so the user knows which line to change; the whole sale is undone.
     if (rows.isEmpty())
         refuse(QStringLiteral("No stock available for %1").arg(designNo));
-    if (available + quantityTolerance < needed) {
+    if (!StockLedger::covers(available, needed)) {
         refuse(QStringLiteral("Insufficient stock for %1. Available: %2, Required: %3")
                    .arg(designNo, GodownStockStore::shortestDecimal(available), GodownStockStore::shortestDecimal(needed)));
     }
     double remaining = needed;
     for (const auto &[godownId, quantity] : rows) {
-        if (remaining <= quantityTolerance)
+        if (remaining <= StockLedger::quantityTolerance)
             break;
         const double take = std::min(quantity, remaining);
         takeFromGodown(saleId, saleItemId, productId, godownId, take);

@@ -1,10 +1,10 @@
 // Writes sample invoices — each layout, short and long, with and without GST, English and Gujarati
 // buyers — as PDF files, and screenshots of the preview dialog, to check their look by eye:
 //   QT_QPA_PLATFORM=offscreen stonewick-invoice-samples <output folder>
-#include "app/ApplicationRoot.h"
+#include "app/ui/ApplicationRoot.h"
 #include "data/Database.h"
 #include "documents/InvoiceDocument.h"
-#include "documents/InvoicePreview.h"
+#include "documents/ui/InvoicePreview.h"
 #include "main/TemporaryKeyValueStore.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 // Grabs the shell in both themes, the three languages and three font sizes to PNG files, with a
 // toast and an open dialog, so its look can be checked by eye:
 //   QT_QPA_PLATFORM=offscreen stonewick-screenshots <output folder>
-#include "app/ApplicationRoot.h"
-#include "app/Button.h"
-#include "app/MainLayout.h"
-#include "app/ModalDialog.h"
-#include "app/SearchableSelect.h"
+#include "app/ui/ApplicationRoot.h"
+#include "app/ui/Button.h"
+#include "app/ui/MainLayout.h"
+#include "app/ui/ModalDialog.h"
+#include "app/ui/SearchableSelect.h"
 #include "data/Database.h"
-#include "main/ApplicationHost.h"
+#include "main/ui/ApplicationHost.h"
 #include "main/TemporaryKeyValueStore.h"
 
 #include <QApplication>

@@ -2,6 +2,8 @@
 // plain amounts read in messages.
 #pragma once
 
+#include "app/NumberText.h"
+
 #include <QString>
 
 #include <cmath>
@@ -31,7 +33,7 @@ inline bool isPositive(double amount)
 // Two decimals, no grouping: "250.00", as the short messages write amounts.
 inline QString plain(double amount)
 {
-    return QString::number(settled(amount), 'f', 2);
+    return NumberText::twoDecimals(settled(amount));
 }
 
 } // namespace Money

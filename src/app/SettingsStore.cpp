@@ -1,6 +1,7 @@
 // The preferences of the interface and a copy of the shop's own details.
 #include "app/SettingsStore.h"
 
+#include "app/ChangeHub.h"
 #include "data/Database.h"
 #include "main/LogCategories.h"
 
@@ -185,8 +186,10 @@ void SettingsStore::updateCompanySettings(const FieldChanges &changes)
         if (!m_companySettings)
             m_companySettings = readCompanySettings();
         const UpdateAssignments update = Store::assignments(changes, companySettingsColumns());
-        if (!update.sql.isEmpty())
+        if (!update.sql.isEmpty()) {
             executeNonQuery(QStringLiteral("UPDATE company_settings SET %1 WHERE id = 1").arg(update.sql), update.values);
+            ChangeHub::instance().record(DataKind::Settings);
+        }
     } catch (const OperationError &error) {
         qCWarning(lcStores) << "Failed to update company settings:" << error.message();
         throw;

@@ -1,12 +1,12 @@
 // The product categories; the first four are fixed.
 #include "catalogue/CategoryStore.h"
 
+#include "app/ChangeHub.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 
 CategoryStore::CategoryStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent),
-      m_model({{QStringLiteral("Category"), [](const Category &c) { return QVariant(c.name); }}})
+    : Store(notifier, parent)
 {
 }
 
@@ -37,6 +37,7 @@ void CategoryStore::createCategory(const QString &name)
 {
     write(QStringLiteral("Failed to add category. Name might already exist."), [&name] {
         executeNonQuery(QStringLiteral("INSERT INTO product_categories (name) VALUES (?)"), {name});
+        ChangeHub::instance().record(DataKind::Catalogue);
     });
     notifier().success(QStringLiteral("Category added"));
     loadCategories();
@@ -50,6 +51,7 @@ void CategoryStore::deleteCategory(qint64 id)
     }
     write(QStringLiteral("Failed to delete category"), [id] {
         executeNonQuery(QStringLiteral("UPDATE product_categories SET active = 0 WHERE id = ?"), {id});
+        ChangeHub::instance().record(DataKind::Catalogue);
     });
     notifier().success(QStringLiteral("Category removed"));
     loadCategories();

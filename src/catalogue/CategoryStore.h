@@ -2,7 +2,7 @@
 // returns and documents recognise them by id.
 #pragma once
 
-#include "app/RecordTableModel.h"
+#include "app/RecordList.h"
 #include "app/Store.h"
 #include "catalogue/CatalogueRecords.h"
 
@@ -21,7 +21,7 @@ public:
     explicit CategoryStore(Notifier &notifier, QObject *parent = nullptr);
 
     const QList<Category> &categories() const { return m_model.records(); }
-    RecordTableModel<Category> *model() { return &m_model; }
+    RecordList<Category> *model() { return &m_model; }
 
     static bool isFixedCategory(qint64 id) { return id >= CategoryId::tiles && id <= CategoryId::kota; }
 
@@ -33,5 +33,5 @@ Q_SIGNALS:
     void categoriesChanged();
 
 private:
-    RecordTableModel<Category> m_model;
+    RecordList<Category> m_model;
 };

@@ -1,6 +1,7 @@
 // The manufacturers and brands of the catalogue.
 #include "catalogue/CompanyStore.h"
 
+#include "app/ChangeHub.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
@@ -24,8 +25,7 @@ const QString companyColumns = QStringLiteral("id, name, active, created_at, upd
 } // namespace
 
 CompanyStore::CompanyStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent),
-      m_model({{QStringLiteral("Company Name"), [](const Company &c) { return QVariant(c.name); }}})
+    : Store(notifier, parent)
 {
 }
 
@@ -70,7 +70,10 @@ void CompanyStore::createCompany(const QString &name)
                 ? QStringLiteral("A company with this name already exists")
                 : QStringLiteral("Failed to create company");
         },
-        [&name] { executeNonQuery(QStringLiteral("INSERT INTO companies (name) VALUES (?)"), {name}); });
+        [&name] {
+            executeNonQuery(QStringLiteral("INSERT INTO companies (name) VALUES (?)"), {name});
+            ChangeHub::instance().record(DataKind::Catalogue);
+        });
     notifier().success(QStringLiteral("Company created successfully"));
     loadCompanies();
 }
@@ -83,6 +86,7 @@ void CompanyStore::updateCompany(qint64 id, const FieldChanges &changes)
         if (update.sql.isEmpty())
             return;
         executeNonQuery(QStringLiteral("UPDATE companies SET %1 WHERE id = ?").arg(update.sql), update.values + QVariantList{id});
+        ChangeHub::instance().record(DataKind::Catalogue);
     });
     notifier().success(QStringLiteral("Company updated successfully"));
     loadCompanies();
@@ -92,6 +96,7 @@ void CompanyStore::deleteCompany(qint64 id)
 {
     write(QStringLiteral("Failed to delete company"), [id] {
         executeNonQuery(QStringLiteral("UPDATE companies SET active = 0 WHERE id = ?"), {id});
+        ChangeHub::instance().record(DataKind::Catalogue);
     });
     notifier().success(QStringLiteral("Company deleted successfully"));
     loadCompanies();

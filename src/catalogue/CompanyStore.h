@@ -1,7 +1,7 @@
 // The manufacturers and brands of the catalogue.
 #pragma once
 
-#include "app/RecordTableModel.h"
+#include "app/RecordList.h"
 #include "app/Store.h"
 #include "catalogue/CatalogueRecords.h"
 
@@ -13,7 +13,7 @@ public:
     explicit CompanyStore(Notifier &notifier, QObject *parent = nullptr);
 
     const QList<Company> &companies() const { return m_model.records(); }
-    RecordTableModel<Company> *model() { return &m_model; }
+    RecordList<Company> *model() { return &m_model; }
     QString searchTerm() const { return m_searchTerm; }
     void setSearchTerm(const QString &term);
 
@@ -29,6 +29,6 @@ Q_SIGNALS:
     void searchTermChanged(const QString &term);
 
 private:
-    RecordTableModel<Company> m_model;
+    RecordList<Company> m_model;
     QString m_searchTerm;
 };

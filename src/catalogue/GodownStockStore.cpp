@@ -1,6 +1,8 @@
 // The godowns and the stock held in them, with every movement of stock and its history.
 #include "catalogue/GodownStockStore.h"
 
+#include "app/ChangeHub.h"
+#include "app/NumberText.h"
 #include "catalogue/StockLedger.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
@@ -43,36 +45,11 @@ const QString stockEntrySelect = QStringLiteral(
     "LEFT JOIN companies c ON c.id = p.company_id "
     "LEFT JOIN godowns g ON g.id = s.godown_id ");
 
-QList<RecordTableModel<Godown>::Column> godownColumns()
-{
-    return {
-        {QStringLiteral("Godown Name"), [](const Godown &g) { return QVariant(g.name); }},
-        {QStringLiteral("Location"), [](const Godown &g) { return QVariant(g.location); }},
-    };
-}
-
-QList<RecordTableModel<StockEntry>::Column> stockColumns()
-{
-    return {
-        {QStringLiteral("Design No"), [](const StockEntry &s) { return QVariant(s.productName); }},
-        {QStringLiteral("Size"), [](const StockEntry &s) { return QVariant(s.productSize); }},
-        {QStringLiteral("Company"), [](const StockEntry &s) { return QVariant(s.companyName); }},
-        {QStringLiteral("Godown"), [](const StockEntry &s) { return QVariant(s.godownName); }},
-        {QStringLiteral("Quantity"), [](const StockEntry &s) { return QVariant(s.quantity); },
-         Qt::AlignRight | Qt::AlignVCenter},
-    };
-}
-
 } // namespace
 
 GodownStockStore::GodownStockStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent), m_godownModel(godownColumns()), m_stockModel(stockColumns())
+    : Store(notifier, parent)
 {
-}
-
-QString GodownStockStore::shortestDecimal(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 void GodownStockStore::loadGodowns()
@@ -166,6 +143,7 @@ void GodownStockStore::createGodown(const QString &name, const QString &location
         [&] {
             executeNonQuery(QStringLiteral("INSERT INTO godowns (name, location) VALUES (?, ?)"),
                             {name, textOrNull(location)});
+            ChangeHub::instance().record(DataKind::Godowns);
         });
     notifier().success(QStringLiteral("Godown created successfully"));
     loadGodowns();
@@ -176,6 +154,7 @@ void GodownStockStore::updateGodown(qint64 id, const QString &name, const QStrin
     write(QStringLiteral("Failed to update godown"), [&] {
         executeNonQuery(QStringLiteral("UPDATE godowns SET name = ?, location = ? WHERE id = ?"),
                         {name, textOrNull(location), id});
+        ChangeHub::instance().record(DataKind::Godowns);
     });
     notifier().success(QStringLiteral("Godown updated successfully"));
     loadGodowns();
@@ -185,6 +164,8 @@ void GodownStockStore::deleteGodown(qint64 id)
 {
     write(QStringLiteral("Failed to delete godown"), [id] {
         executeNonQuery(QStringLiteral("UPDATE godowns SET active = 0 WHERE id = ?"), {id});
+        // The stock of a deleted godown leaves the stock lists.
+        ChangeHub::instance().record(DataKind::Godowns | DataKind::Stock);
     });
     notifier().success(QStringLiteral("Godown deleted successfully"));
     loadGodowns();
@@ -326,7 +307,7 @@ void GodownStockStore::adjustStock(qint64 productId, qint64 godownId, double new
         StockLedger::setQuantity(productId, godownId, newQuantity);
         StockLedger::record({productId, godownId, difference, StockType::adjustment, {}, {},
                              notes.isEmpty() ? QStringLiteral("Stock adjusted from %1 to %2")
-                                                   .arg(shortestDecimal(current), shortestDecimal(newQuantity))
+                                                   .arg(NumberText::plain(current), NumberText::plain(newQuantity))
                                              : notes});
         transaction.commit();
         changed = true;
@@ -345,6 +326,7 @@ void GodownStockStore::deleteStockByProductIds(const QList<qint64> &productIds)
         executeNonQuery(QStringLiteral("DELETE FROM stock WHERE product_id IN (SELECT value FROM json_each(?))"), {ids});
         executeNonQuery(QStringLiteral("DELETE FROM stock_transactions WHERE product_id IN (SELECT value FROM json_each(?))"),
                         {ids});
+        ChangeHub::instance().record(DataKind::Stock);
         transaction.commit();
     } catch (const OperationError &error) {
         qCWarning(lcStores) << "Deleting stock of products failed:" << error.message();

@@ -1,7 +1,7 @@
 // The godowns and the stock held in them, with every movement of stock and its history.
 #pragma once
 
-#include "app/RecordTableModel.h"
+#include "app/RecordList.h"
 #include "app/Store.h"
 #include "catalogue/CatalogueRecords.h"
 
@@ -14,8 +14,8 @@ public:
 
     const QList<Godown> &godowns() const { return m_godownModel.records(); }
     const QList<StockEntry> &stock() const { return m_stockModel.records(); }
-    RecordTableModel<Godown> *godownModel() { return &m_godownModel; }
-    RecordTableModel<StockEntry> *stockModel() { return &m_stockModel; }
+    RecordList<Godown> *godownModel() { return &m_godownModel; }
+    RecordList<StockEntry> *stockModel() { return &m_stockModel; }
 
     void loadGodowns();
     // Stock rows of active products in active godowns, any quantity, by design number and godown.
@@ -39,8 +39,6 @@ public:
     // Removes every stock row and history row of the products (bulk deletion of products).
     void deleteStockByProductIds(const QList<qint64> &productIds);
 
-    // "12.5", "10": the shortest decimal text that reads back as the same number.
-    static QString shortestDecimal(double value);
 
 Q_SIGNALS:
     void godownsChanged();
@@ -57,7 +55,7 @@ private:
     // zero, or a product or godown that does not exist.
     void checkMovement(qint64 productId, const QList<qint64> &godownIds, double quantity) const;
 
-    RecordTableModel<Godown> m_godownModel;
-    RecordTableModel<StockEntry> m_stockModel;
+    RecordList<Godown> m_godownModel;
+    RecordList<StockEntry> m_stockModel;
     bool m_stockLoaded = false;
 };

@@ -1,6 +1,7 @@
 // The products of the catalogue: the active list, creation, changes and soft deletion.
 #include "catalogue/ProductStore.h"
 
+#include "app/ChangeHub.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 #include "data/TransactionGuard.h"
@@ -34,23 +35,10 @@ const QString productColumns = QStringLiteral(
     "p.id, p.design_no, p.size, p.quantity_per_box, p.company_id, p.category_id, p.price, p.low_stock_alert, "
     "p.image_path, p.description, p.active, p.created_at, p.updated_at");
 
-QList<RecordTableModel<Product>::Column> productListColumns()
-{
-    return {
-        {QStringLiteral("Design No / Name"), [](const Product &p) { return QVariant(p.designNo); }},
-        {QStringLiteral("Size"), [](const Product &p) { return QVariant(p.size); }},
-        {QStringLiteral("Company"), [](const Product &p) { return QVariant(p.companyName); }},
-        {QStringLiteral("Category"), [](const Product &p) { return QVariant(p.categoryName); }},
-        {QStringLiteral("Qty/Box"), [](const Product &p) { return QVariant(p.quantityPerBox); },
-         Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("Price"), [](const Product &p) { return QVariant(p.price); }, Qt::AlignRight | Qt::AlignVCenter},
-    };
-}
-
 } // namespace
 
 ProductStore::ProductStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent), m_model(productListColumns())
+    : Store(notifier, parent)
 {
 }
 
@@ -143,6 +131,7 @@ qint64 ProductStore::createProduct(const NewProduct &product)
                                            "VALUES (?, ?, ?)"),
                             {newId, attribute.name, attribute.value});
         }
+        ChangeHub::instance().record(DataKind::Catalogue);
         transaction.commit();
         return newId;
     });
@@ -158,6 +147,7 @@ void ProductStore::updateProduct(qint64 id, const FieldChanges &changes)
         if (update.sql.isEmpty())
             return;
         executeNonQuery(QStringLiteral("UPDATE products SET %1 WHERE id = ?").arg(update.sql), update.values + QVariantList{id});
+        ChangeHub::instance().record(DataKind::Catalogue);
     });
     notifier().success(QStringLiteral("Product updated successfully"));
     loadProducts();
@@ -167,6 +157,8 @@ void ProductStore::deleteProduct(qint64 id)
 {
     write(QStringLiteral("Failed to delete product"), [id] {
         executeNonQuery(QStringLiteral("UPDATE products SET active = 0 WHERE id = ?"), {id});
+        // A deleted product's stock leaves the stock lists.
+        ChangeHub::instance().record(DataKind::Catalogue | DataKind::Stock);
     });
     notifier().success(QStringLiteral("Product deleted successfully"));
     loadProducts();
@@ -179,6 +171,7 @@ void ProductStore::deleteProductsBulk(const QList<qint64> &ids)
     write(QStringLiteral("Failed to delete products"), [&ids] {
         executeNonQuery(QStringLiteral("UPDATE products SET active = 0 WHERE id IN (SELECT value FROM json_each(?))"),
                         {idListParameter(ids)});
+        ChangeHub::instance().record(DataKind::Catalogue | DataKind::Stock);
     });
     notifier().success(QStringLiteral("%1 product(s) deleted successfully").arg(ids.size()));
     loadProducts();

@@ -2,7 +2,7 @@
 // soft deletion.
 #pragma once
 
-#include "app/RecordTableModel.h"
+#include "app/RecordList.h"
 #include "app/Store.h"
 #include "catalogue/CatalogueRecords.h"
 
@@ -14,7 +14,7 @@ public:
     explicit ProductStore(Notifier &notifier, QObject *parent = nullptr);
 
     const QList<Product> &products() const { return m_model.records(); }
-    RecordTableModel<Product> *model() { return &m_model; }
+    RecordList<Product> *model() { return &m_model; }
     QString searchTerm() const { return m_searchTerm; }
     void setSearchTerm(const QString &term);
 
@@ -36,6 +36,6 @@ Q_SIGNALS:
     void searchTermChanged(const QString &term);
 
 private:
-    RecordTableModel<Product> m_model;
+    RecordList<Product> m_model;
     QString m_searchTerm;
 };

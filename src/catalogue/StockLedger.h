@@ -2,6 +2,9 @@
 // stock movements, sales, returns, imports — follows the same conventions.
 #pragma once
 
+#include "main/OperationError.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -25,6 +28,20 @@ struct StockHistoryRow
     QString notes; // empty is stored as null
 };
 
+// What one godown gives to a sale line.
+struct GodownShare
+{
+    qint64 godownId = 0;
+    double quantity = 0;
+};
+
+// A sale line asks for more than the godowns hold; the message names the product for the user.
+class StockShortage : public OperationError
+{
+public:
+    using OperationError::OperationError;
+};
+
 class StockLedger
 {
 public:
@@ -40,4 +57,19 @@ public:
     static void record(const StockHistoryRow &row);
     // The quantity of the product in the godown; none when there is no row.
     static std::optional<double> quantityIn(qint64 productId, qint64 godownId);
+
+    // Takes a sale line's goods out of the godowns: from the shares above zero when there are any,
+    // else automatically, largest stock first. Every share is booked as a SALE movement and kept
+    // against the line, so that an edit, a deletion or a return can put back exactly what was taken.
+    // Throws StockShortage when the automatic deduction finds too little.
+    static void deductForSaleLine(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo,
+                                  double quantity, const QList<GodownShare> &shares);
+    // Puts back everything taken for the sale's lines, as IN movements with this reference and notes.
+    static void restoreSaleDeductions(qint64 saleId, const QString &referenceType, const QString &notes);
+
+private:
+    static void takeForSaleLine(qint64 saleId, qint64 saleItemId, qint64 productId, qint64 godownId,
+                                double quantity);
+    static void autoDeduct(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo,
+                           double needed);
 };

@@ -1,6 +1,7 @@
 // The shop's account holders and their running balances.
 #include "customers/CustomerStore.h"
 
+#include "app/ChangeHub.h"
 #include "customers/CustomerBalance.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
@@ -30,15 +31,7 @@ const QString customerColumns =
 } // namespace
 
 CustomerStore::CustomerStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent),
-      m_model({
-          {QStringLiteral("Name"), [](const Customer &c) { return QVariant(c.name); }},
-          {QStringLiteral("Phone"), [](const Customer &c) { return QVariant(c.phone); }},
-          {QStringLiteral("Email"), [](const Customer &c) { return QVariant(c.email); }},
-          {QStringLiteral("GSTIN"), [](const Customer &c) { return QVariant(c.gstin); }},
-          {QStringLiteral("Balance"), [](const Customer &c) { return QVariant(c.balance); },
-           Qt::AlignRight | Qt::AlignVCenter},
-      })
+    : Store(notifier, parent)
 {
 }
 
@@ -92,6 +85,7 @@ void CustomerStore::createCustomer(const NewCustomer &customer)
                                        "VALUES (?, ?, ?, ?, ?, ?)"),
                         {customer.name, textOrNull(phone), textOrNull(customer.email), textOrNull(customer.address),
                          textOrNull(customer.gstin), customer.balance});
+        ChangeHub::instance().record(DataKind::Customers);
     });
     notifier().success(QStringLiteral("Customer created successfully"));
     loadCustomers();
@@ -111,6 +105,7 @@ void CustomerStore::updateCustomer(qint64 id, const FieldChanges &changes)
             given, {QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("email"), QStringLiteral("address"),
                     QStringLiteral("gstin"), QStringLiteral("balance"), QStringLiteral("active")});
         executeNonQuery(QStringLiteral("UPDATE customers SET %1 WHERE id = ?").arg(update.sql), update.values + QVariantList{id});
+        ChangeHub::instance().record(DataKind::Customers);
     });
     notifier().success(QStringLiteral("Customer updated successfully"));
     loadCustomers();
@@ -120,6 +115,7 @@ void CustomerStore::deleteCustomer(qint64 id)
 {
     write(QStringLiteral("Failed to delete customer"), [id] {
         executeNonQuery(QStringLiteral("UPDATE customers SET active = 0 WHERE id = ?"), {id});
+        ChangeHub::instance().record(DataKind::Customers);
     });
     notifier().success(QStringLiteral("Customer deleted successfully"));
     loadCustomers();

@@ -1,7 +1,7 @@
 // The shop's account holders and their running balances.
 #pragma once
 
-#include "app/RecordTableModel.h"
+#include "app/RecordList.h"
 #include "app/Store.h"
 #include "customers/CustomerRecords.h"
 
@@ -13,7 +13,7 @@ public:
     explicit CustomerStore(Notifier &notifier, QObject *parent = nullptr);
 
     const QList<Customer> &customers() const { return m_model.records(); }
-    RecordTableModel<Customer> *model() { return &m_model; }
+    RecordList<Customer> *model() { return &m_model; }
     QString searchTerm() const { return m_searchTerm; }
     void setSearchTerm(const QString &term);
 
@@ -32,6 +32,6 @@ Q_SIGNALS:
     void searchTermChanged(const QString &term);
 
 private:
-    RecordTableModel<Customer> m_model;
+    RecordList<Customer> m_model;
     QString m_searchTerm;
 };

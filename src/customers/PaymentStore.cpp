@@ -1,11 +1,14 @@
 // Money collected after the sale, spread oldest bill first, or booked against one bill.
 #include "customers/PaymentStore.h"
 
+#include "app/ChangeHub.h"
 #include "app/Money.h"
 #include "customers/CustomerBalance.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 #include "data/TransactionGuard.h"
+
+#include <cmath>
 
 namespace {
 
@@ -28,12 +31,12 @@ void applyShare(qint64 saleId, double balance, double share)
 {
     const double left = Money::settled(balance - share);
     if (Money::isPositive(left)) {
-        executeNonQuery(QStringLiteral("UPDATE sales SET paid = paid + ?, balance = ?, payment_status = 'PARTIAL' WHERE id = ?"),
-                        {share, left, saleId});
+        executeNonQuery(QStringLiteral("UPDATE sales SET paid = paid + ?, balance = ?, payment_status = ? WHERE id = ?"),
+                        {share, left, PaymentStatus::partial, saleId});
     } else {
-        executeNonQuery(QStringLiteral("UPDATE sales SET paid = paid + ?, balance = 0, payment_status = 'PAID', "
+        executeNonQuery(QStringLiteral("UPDATE sales SET paid = paid + ?, balance = 0, payment_status = ?, "
                                        "reminder_date = NULL WHERE id = ?"),
-                        {share, saleId});
+                        {share, PaymentStatus::paid, saleId});
     }
 }
 
@@ -47,11 +50,11 @@ PaymentStore::PaymentStore(Notifier &notifier, Clock &clock, QObject *parent)
 QList<PaymentMethodOption> PaymentStore::paymentMethods()
 {
     return {
-        {QStringLiteral("CASH"), QStringLiteral("Cash")},
-        {QStringLiteral("UPI"), QStringLiteral("UPI")},
-        {QStringLiteral("CARD"), QStringLiteral("Card")},
-        {QStringLiteral("CHEQUE"), QStringLiteral("Cheque")},
-        {QStringLiteral("BANK_TRANSFER"), QStringLiteral("Bank Transfer")},
+        {PaymentMethod::cash, QStringLiteral("Cash")},
+        {PaymentMethod::upi, QStringLiteral("UPI")},
+        {PaymentMethod::card, QStringLiteral("Card")},
+        {PaymentMethod::cheque, QStringLiteral("Cheque")},
+        {PaymentMethod::bankTransfer, QStringLiteral("Bank Transfer")},
     };
 }
 
@@ -71,6 +74,16 @@ QList<BillShare> PaymentStore::distribute(const QList<PendingBill> &bills, doubl
     return shares;
 }
 
+bool PaymentStore::refusedAmount(double amount) const
+{
+    // Below half a paisa is no money: it would move the balance without a payment row to show for it.
+    if (!std::isfinite(amount) || !Money::isPositive(amount)) {
+        notifier().error(QStringLiteral("Payment amount must be greater than 0"));
+        return true;
+    }
+    return false;
+}
+
 QString PaymentStore::paymentDate(const QString &date) const
 {
     return date.isEmpty() ? m_clock.todayUtc().toString(QStringLiteral("yyyy-MM-dd")) : date;
@@ -81,8 +94,9 @@ QList<PendingBill> PaymentStore::readPendingBills(qint64 customerId, double *ope
     QList<PendingBill> bills;
     double owed = 0;
     executeQueryEach(QStringLiteral("SELECT id, invoice_number, sale_date, total, paid, balance, reminder_date FROM sales "
-                                    "WHERE customer_id = ? AND payment_status != 'PAID' AND balance >= ? "
-                                    "ORDER BY sale_date, id"),
+                                    "WHERE customer_id = ? AND payment_status != ")
+                         + SalesVocabulary::sqlLiteral(PaymentStatus::paid)
+                         + QStringLiteral(" AND balance >= ? ORDER BY sale_date, id"),
                      {customerId, Money::settledTolerance}, [&bills, &owed](const SqliteStatement &row) {
                          ColumnReader reader(row);
                          PendingBill bill;
@@ -127,14 +141,13 @@ void PaymentStore::collectPayment(qint64 customerId, double amount, const QStrin
                                   const QString &date)
 {
     const QString day = paymentDate(date);
-    if (!(amount > 0)) {
-        notifier().error(QStringLiteral("Payment amount must be greater than 0"));
+    if (refusedAmount(amount))
         return;
-    }
     int itemsPaid = 0;
     double advance = 0;
     write(QStringLiteral("Failed to collect payment"), [&] {
         TransactionGuard transaction;
+        ChangeHub::instance().record(DataKind::Payments | DataKind::Sales);
         const QList<PendingBill> bills = readPendingBills(customerId, nullptr);
         // With nothing owed the whole amount is an advance, booked as any excess is.
         const QList<BillShare> shares = distribute(bills, amount, &advance);
@@ -165,10 +178,8 @@ void PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QSt
                                          const QString &date)
 {
     const QString day = paymentDate(date);
-    if (!(amount > 0)) {
-        notifier().error(QStringLiteral("Payment amount must be greater than 0"));
+    if (refusedAmount(amount))
         return;
-    }
     struct Booked
     {
         bool done = false;
@@ -193,10 +204,11 @@ void PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QSt
             notifier().error(QStringLiteral("Sale not found"));
             return;
         }
-        if (status == QLatin1String("PAID") || !Money::isPositive(balance)) {
+        if (status == PaymentStatus::paid || !Money::isPositive(balance)) {
             notifier().error(QStringLiteral("This bill is already fully paid"));
             return;
         }
+        ChangeHub::instance().record(DataKind::Payments | DataKind::Sales);
         booked.share = std::min(amount, balance);
         booked.left = Money::settled(balance - booked.share);
         applyShare(saleId, balance, booked.share);

@@ -5,6 +5,7 @@
 #include "app/Clock.h"
 #include "app/Store.h"
 #include "customers/PaymentRecords.h"
+#include "sales/SalesVocabulary.h"
 
 class PaymentStore : public Store
 {
@@ -24,9 +25,9 @@ public:
     void loadPendingBills(qint64 customerId);
     // An empty date means today's date on the UTC clock.
     void collectPayment(qint64 customerId, double amount, const QString &notes = {},
-                        const QString &method = QStringLiteral("CASH"), const QString &date = {});
+                        const QString &method = PaymentMethod::cash, const QString &date = {});
     void collectPaymentForSale(qint64 saleId, double amount, const QString &notes = {},
-                               const QString &method = QStringLiteral("CASH"), const QString &date = {});
+                               const QString &method = PaymentMethod::cash, const QString &date = {});
     void loadPaymentHistory(qint64 customerId);
 
 Q_SIGNALS:
@@ -37,6 +38,8 @@ private:
     // The customer's pending sales and the opening-balance entry when the balance exceeds them.
     static QList<PendingBill> readPendingBills(qint64 customerId, double *openingBalance);
     QString paymentDate(const QString &date) const;
+    // Tells the user and returns true when the amount is not money to collect.
+    bool refusedAmount(double amount) const;
 
     Clock &m_clock;
     QList<PendingBill> m_pendingBills;

@@ -8,6 +8,23 @@
 
 namespace {
 int openSavepoints = 0;
+
+TransactionGuard::EndListener &endListener()
+{
+    static TransactionGuard::EndListener listener;
+    return listener;
+}
+} // namespace
+
+void TransactionGuard::setEndListener(EndListener listener)
+{
+    endListener() = std::move(listener);
+}
+
+void TransactionGuard::reportEnd(bool committed) const
+{
+    if (m_savepoint.isEmpty() && endListener())
+        endListener()(committed);
 }
 
 TransactionGuard::TransactionGuard()
@@ -53,6 +70,7 @@ void TransactionGuard::commit()
         --openSavepoints;
     }
     m_finished = true;
+    reportEnd(true);
 }
 
 void TransactionGuard::rollback()
@@ -63,9 +81,17 @@ void TransactionGuard::rollback()
     if (!m_savepoint.isEmpty())
         --openSavepoints;
     // SQLite may already have ended the transaction itself (after a full disk, for example).
-    if (!m_connection.inTransaction())
+    if (!m_connection.inTransaction()) {
+        reportEnd(false);
         return;
+    }
     if (m_savepoint.isEmpty()) {
+        // Reported even when the ROLLBACK itself fails: nothing of the transaction is kept.
+        struct Report
+        {
+            const TransactionGuard *guard;
+            ~Report() { guard->reportEnd(false); }
+        } report{this};
         m_connection.execute(QStringLiteral("ROLLBACK"));
     } else {
         m_connection.execute(QStringLiteral("ROLLBACK TO ") + m_savepoint);

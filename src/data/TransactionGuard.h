@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class SqliteConnection;
 
 class TransactionGuard
@@ -17,6 +19,11 @@ public:
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;
 
+    // Told after every outermost transaction ends: true after its COMMIT, false after a rollback
+    // (also when SQLite had already ended it). Savepoints of nested guards are not reported.
+    using EndListener = std::function<void(bool committed)>;
+    static void setEndListener(EndListener listener);
+
     void commit();
     // Undoes everything since the guard began; raises the rollback's own failure, if any.
     void rollback();
@@ -25,4 +32,6 @@ private:
     SqliteConnection &m_connection;
     QString m_savepoint; // empty for the outermost transaction
     bool m_finished = false;
+
+    void reportEnd(bool committed) const;
 };

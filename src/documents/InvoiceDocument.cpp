@@ -349,7 +349,7 @@ private:
         const Sale &sale = m_data.sale;
         const double taxable = sale.subtotal - sale.discount;
         const double half = sale.tax / 2;
-        const QString halfRate = LinePricing::plainNumber(m_data.gstRate / 2) + QLatin1Char('%');
+        const QString halfRate = NumberText::plain(m_data.gstRate / 2) + QLatin1Char('%');
         const QString cell = QStringLiteral("<td align=\"%1\">%2</td>");
         const auto row = [&](const QStringList &cells, bool bold) -> QString {
             QString html = bold ? QStringLiteral("<tr style=\"font-weight:bold;\">") : QStringLiteral("<tr>");
@@ -391,7 +391,7 @@ private:
         if (display.showDiscount && Money::isPositive(sale.discount))
             html += row(QStringLiteral("Discount"), sale.discount);
         if (m_invoice.appliesGst())
-            html += row(QStringLiteral("GST (") + LinePricing::plainNumber(m_data.gstRate) + QStringLiteral("%)"), sale.tax);
+            html += row(QStringLiteral("GST (") + NumberText::plain(m_data.gstRate) + QStringLiteral("%)"), sale.tax);
 
         const bool classic = m_layout == InvoiceDocument::Layout::Classic;
         const QString label = classic ? QStringLiteral("Total")

@@ -4,7 +4,7 @@
 #include "app/SettingsStore.h"
 #include "documents/DocumentParties.h"
 #include "sales/SaleLine.h"
-#include "sales/SaleRecords.h"
+#include "sales/InvoiceRecords.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 // click-to-chat link that go with it.
 #pragma once
 
-#include "sales/SaleRecords.h"
+#include "sales/InvoiceRecords.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 // The shop's own names of stone cuts, offered as suggestions.
 #include "sales/CuttingTypeStore.h"
 
+#include "app/ChangeHub.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 
 CuttingTypeStore::CuttingTypeStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent),
-      m_model({{QStringLiteral("Cutting Type"), [](const CuttingType &c) { return QVariant(c.name); }}})
+    : Store(notifier, parent)
 {
 }
 
@@ -44,7 +44,8 @@ void CuttingTypeStore::addCuttingType(const QString &name)
             return;
     }
     const bool added = read(QString(), [&trimmed] {
-        executeNonQuery(QStringLiteral("INSERT OR IGNORE INTO cutting_types (name) VALUES (?)"), {trimmed});
+        if (executeNonQuery(QStringLiteral("INSERT OR IGNORE INTO cutting_types (name) VALUES (?)"), {trimmed}).rowsAffected > 0)
+            ChangeHub::instance().record(DataKind::Settings);
     });
     if (added)
         loadCuttingTypes();

@@ -1,9 +1,9 @@
 // The shop's own names of stone cuts, offered as suggestions; the list grows as lines use new ones.
 #pragma once
 
-#include "app/RecordTableModel.h"
+#include "app/RecordList.h"
 #include "app/Store.h"
-#include "sales/SalesRecords.h"
+#include "sales/BillingLookupRecords.h"
 
 class CuttingTypeStore : public Store
 {
@@ -13,7 +13,7 @@ public:
     explicit CuttingTypeStore(Notifier &notifier, QObject *parent = nullptr);
 
     const QList<CuttingType> &cuttingTypes() const { return m_model.records(); }
-    RecordTableModel<CuttingType> *model() { return &m_model; }
+    RecordList<CuttingType> *model() { return &m_model; }
 
     void loadCuttingTypes();
     // Adds a trimmed name unless it is empty or already known in any letter case.
@@ -25,6 +25,6 @@ Q_SIGNALS:
     void cuttingTypesChanged();
 
 private:
-    RecordTableModel<CuttingType> m_model;
+    RecordList<CuttingType> m_model;
     bool m_loaded = false;
 };

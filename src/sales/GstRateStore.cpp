@@ -1,16 +1,12 @@
 // The GST rates an invoice or quotation picks from.
 #include "sales/GstRateStore.h"
 
+#include "app/ChangeHub.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 
 GstRateStore::GstRateStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent),
-      m_model({
-          {QStringLiteral("Name"), [](const GstRate &r) { return QVariant(r.name); }},
-          {QStringLiteral("Rate (%)"), [](const GstRate &r) { return QVariant(r.rate); },
-           Qt::AlignRight | Qt::AlignVCenter},
-      })
+    : Store(notifier, parent)
 {
 }
 
@@ -43,6 +39,7 @@ void GstRateStore::createGSTRate(const QString &name, double rate)
 {
     write(QStringLiteral("Failed to add GST rate"), [&] {
         executeNonQuery(QStringLiteral("INSERT INTO gst_rates (name, rate) VALUES (?, ?)"), {name, rate});
+        ChangeHub::instance().record(DataKind::Settings);
     });
     notifier().success(QStringLiteral("GST rate added successfully"));
     loadGSTRates();
@@ -61,6 +58,7 @@ void GstRateStore::deleteGSTRate(qint64 id)
             return;
         }
         executeNonQuery(QStringLiteral("UPDATE gst_rates SET active = 0 WHERE id = ?"), {id});
+        ChangeHub::instance().record(DataKind::Settings);
         removed = true;
     });
     if (!removed)

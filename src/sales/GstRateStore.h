@@ -1,9 +1,9 @@
 // The GST rates an invoice or quotation picks from. The four rates the shop starts with stay.
 #pragma once
 
-#include "app/RecordTableModel.h"
+#include "app/RecordList.h"
 #include "app/Store.h"
-#include "sales/SalesRecords.h"
+#include "sales/BillingLookupRecords.h"
 
 class GstRateStore : public Store
 {
@@ -15,7 +15,7 @@ public:
     explicit GstRateStore(Notifier &notifier, QObject *parent = nullptr);
 
     const QList<GstRate> &gstRates() const { return m_model.records(); }
-    RecordTableModel<GstRate> *model() { return &m_model; }
+    RecordList<GstRate> *model() { return &m_model; }
 
     // Active rates, lowest percentage first.
     void loadGSTRates();
@@ -26,5 +26,5 @@ Q_SIGNALS:
     void gstRatesChanged();
 
 private:
-    RecordTableModel<GstRate> m_model;
+    RecordList<GstRate> m_model;
 };

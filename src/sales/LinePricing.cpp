@@ -1,6 +1,8 @@
 // The pricing and measurement rules of sale lines, shared by the sale views, the sales store and the documents.
 #include "sales/LinePricing.h"
 
+#include "app/NumberText.h"
+
 #include "main/LogCategories.h"
 
 #include <QJsonArray>
@@ -74,11 +76,6 @@ double jsonNumber(const QJsonValue &value)
         return ok ? number : 0;
     }
     return 0;
-}
-
-QString twoDecimals(double value)
-{
-    return QString::number(value, 'f', 2);
 }
 
 } // namespace
@@ -313,16 +310,9 @@ bool sameGstRate(double a, double b)
     return std::abs(a - b) < 0.005;
 }
 
-QString plainNumber(double value)
-{
-    if (value == 0)
-        return QStringLiteral("0");
-    return QString::number(value, 'g', 15);
-}
-
 QString gstCellText(double gstRate)
 {
-    return plainNumber(gstRate) + QLatin1Char('%');
+    return NumberText::plain(gstRate) + QLatin1Char('%');
 }
 
 QString lineNoun(const SaleLine &line)
@@ -344,7 +334,7 @@ DocumentLineText documentLineText(const SaleLine &line, const MoneyFormatter &fo
     text.amount = formatMoney(line.total);
 
     if (!isMeasuredUnit(line.unitType)) {
-        text.quantity = plainNumber(line.quantity) + QStringLiteral(" box");
+        text.quantity = NumberText::plain(line.quantity) + QStringLiteral(" box");
         return text;
     }
 
@@ -361,16 +351,16 @@ DocumentLineText documentLineText(const SaleLine &line, const MoneyFormatter &fo
         for (qsizetype i = 0; i < sizes.size(); ++i) {
             const SlabSize &size = sizes.at(i);
             const QString number = sizes.size() > 1 ? QString::number(i + 1) + QStringLiteral(". ") : QString();
-            text.measurements.append(number + plainNumber(size.length) + inchMark + times + plainNumber(size.width)
-                                     + inchMark + times + plainNumber(size.qty) + QLatin1Char(' ') + noun
-                                     + QStringLiteral(" = ") + twoDecimals(size.area) + QStringLiteral(" sq.ft"));
+            text.measurements.append(number + NumberText::plain(size.length) + inchMark + times + NumberText::plain(size.width)
+                                     + inchMark + times + NumberText::plain(size.qty) + QLatin1Char(' ') + noun
+                                     + QStringLiteral(" = ") + NumberText::twoDecimals(size.area) + QStringLiteral(" sq.ft"));
         }
     } else if (line.length.value_or(0) > 0 && line.width.value_or(0) > 0) {
-        text.measurements.append(plainNumber(*line.length) + times + plainNumber(*line.width) + times
-                                 + plainNumber(line.quantity) + QLatin1Char(' ') + noun);
+        text.measurements.append(NumberText::plain(*line.length) + times + NumberText::plain(*line.width) + times
+                                 + NumberText::plain(line.quantity) + QLatin1Char(' ') + noun);
     }
     if (line.wastagePercent > 0)
-        text.wastage = QStringLiteral("(+") + plainNumber(line.wastagePercent) + QStringLiteral("% wastage)");
+        text.wastage = QStringLiteral("(+") + NumberText::plain(line.wastagePercent) + QStringLiteral("% wastage)");
 
     QStringList charges;
     if (line.polishingCharge > 0)
@@ -380,8 +370,8 @@ DocumentLineText documentLineText(const SaleLine &line, const MoneyFormatter &fo
     text.charges = charges.join(QLatin1Char(' '));
 
     const double area = line.area.value_or(0);
-    text.quantity = area > 0 ? QString(twoDecimals(area) + QStringLiteral(" sq.ft"))
-                             : QString(plainNumber(line.quantity) + QLatin1Char(' ') + noun);
+    text.quantity = area > 0 ? QString(NumberText::twoDecimals(area) + QStringLiteral(" sq.ft"))
+                             : QString(NumberText::plain(line.quantity) + QLatin1Char(' ') + noun);
     text.rateUnit = QStringLiteral("/sq.ft");
     return text;
 }

@@ -127,8 +127,6 @@ double recoveredGstRate(double subtotal, double discount, double tax);
 // Whether a recovered rate is the same as a configured one, within the two decimals it is recovered to.
 bool sameGstRate(double a, double b);
 
-// A number as documents print measurements and percentages: no trailing zeros (48, 47.5, 2.5).
-QString plainNumber(double value);
 QString gstCellText(double gstRate);
 // "box" for a Tiles line, "pcs" otherwise (also for lines read back without a category).
 QString lineNoun(const SaleLine &line);

@@ -2,8 +2,9 @@
 // deletion and reminders.
 #include "sales/SalesStore.h"
 
+#include "app/ChangeHub.h"
 #include "app/Money.h"
-#include "catalogue/GodownStockStore.h"
+#include "app/NumberText.h"
 #include "catalogue/StockLedger.h"
 #include "customers/CustomerBalance.h"
 #include "data/ColumnReader.h"
@@ -14,9 +15,9 @@
 #include <QRandomGenerator>
 #include <QSet>
 
-namespace {
+#include <cmath>
 
-const QString advanceMethod = QStringLiteral("ADVANCE");
+namespace {
 
 QVariant positiveOrNull(const std::optional<double> &value)
 {
@@ -33,6 +34,64 @@ QString statusFor(double balance, double paid)
 QVariant optionalId(const std::optional<qint64> &id)
 {
     return id ? QVariant(*id) : QVariant();
+}
+
+bool isAmount(double value)
+{
+    return std::isfinite(value) && value >= 0;
+}
+
+bool isAmount(const std::optional<double> &value)
+{
+    return !value || isAmount(*value);
+}
+
+// The first figure of a sale that no screen would send, in words for the user; empty when all are
+// sound. Every number must be finite, every quantity above 0, and money and measures not below 0.
+// The tax alone may fall below 0, when a discount larger than the subtotal makes the taxable value
+// negative.
+QString badFigure(const QList<SaleItemInput> &items, double discount, double tax, double paid, bool withLineDiscountAndTax)
+{
+    double subtotal = 0;
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const SaleItemInput &item = items.at(index);
+        const auto line = [index](const QString &what) {
+            return QStringLiteral("Line %1: %2").arg(index + 1).arg(what);
+        };
+        if (!std::isfinite(item.quantity) || !(item.quantity > 0))
+            return line(QStringLiteral("quantity must be a number above 0"));
+        const QList<QPair<QString, bool>> amounts{
+            {QStringLiteral("rate"), isAmount(item.unitPrice)},
+            {QStringLiteral("discount"), isAmount(item.discount)},
+            {QStringLiteral("tax"), isAmount(item.tax)},
+            {QStringLiteral("length"), isAmount(item.length)},
+            {QStringLiteral("width"), isAmount(item.width)},
+            {QStringLiteral("area"), isAmount(item.area)},
+            {QStringLiteral("wastage"), isAmount(item.wastagePercent)},
+            {QStringLiteral("polishing charge"), isAmount(item.polishingCharge)},
+            {QStringLiteral("edge cutting charge"), isAmount(item.edgeCuttingCharge)},
+        };
+        for (const auto &[name, sound] : amounts) {
+            if (!sound)
+                return line(name + QStringLiteral(" must be a number, 0 or more"));
+        }
+        for (const SlabSize &size : item.slabSizes.value_or(QList<SlabSize>{})) {
+            if (!isAmount(size.length) || !isAmount(size.width) || !isAmount(size.qty) || !isAmount(size.area))
+                return line(QStringLiteral("slab sizes must be numbers, 0 or more"));
+        }
+        for (const AllocationInput &allocation : item.godownAllocations.value_or(QList<AllocationInput>{})) {
+            if (!isAmount(allocation.quantity))
+                return line(QStringLiteral("godown quantities must be numbers, 0 or more"));
+        }
+        subtotal += SalesStore::lineTotal(item, withLineDiscountAndTax);
+    }
+    if (!isAmount(discount))
+        return QStringLiteral("Discount must be a number, 0 or more");
+    if (!std::isfinite(tax) || (tax < 0 && !(discount > subtotal)))
+        return QStringLiteral("Tax must be a number, 0 or more");
+    if (!isAmount(paid))
+        return QStringLiteral("Amount paid must be a number, 0 or more");
+    return {};
 }
 
 } // namespace
@@ -73,9 +132,9 @@ QList<Sale> SalesStore::getSalesByCustomer(qint64 customerId)
 {
     QList<Sale> sales;
     read(QString(), [customerId, &sales] {
-        executeQueryEach(SalesListModel::selectSql()
+        executeQueryEach(SalesList::selectSql()
                              + QStringLiteral("WHERE s.customer_id = ? ORDER BY s.sale_date DESC, s.id DESC"),
-                         {customerId}, [&sales](const SqliteStatement &row) { sales.append(SalesListModel::readSale(row)); });
+                         {customerId}, [&sales](const SqliteStatement &row) { sales.append(SalesList::readSale(row)); });
     });
     return sales;
 }
@@ -84,8 +143,8 @@ std::optional<Sale> SalesStore::getSaleById(qint64 id)
 {
     std::optional<Sale> found;
     read(QString(), [id, &found] {
-        executeQueryEach(SalesListModel::selectSql() + QStringLiteral("WHERE s.id = ?"), {id},
-                         [&found](const SqliteStatement &row) { found = SalesListModel::readSale(row); });
+        executeQueryEach(SalesList::selectSql() + QStringLiteral("WHERE s.id = ?"), {id},
+                         [&found](const SqliteStatement &row) { found = SalesList::readSale(row); });
     });
     return found;
 }
@@ -128,55 +187,6 @@ QString SalesStore::freeWalkInInvoiceNumber() const
     throw OperationError(QStringLiteral("All walk-in invoice numbers are taken"));
 }
 
-void SalesStore::takeFromGodown(qint64 saleId, qint64 saleItemId, qint64 productId, qint64 godownId,
-                                double quantity) const
-{
-    StockLedger::addQuantity(productId, godownId, -quantity);
-    StockLedger::record({productId, godownId, -quantity, StockType::sale, StockType::sale, saleId, {}});
-    executeNonQuery(QStringLiteral("INSERT INTO sale_item_stock_deductions (sale_item_id, product_id, godown_id, quantity) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {saleItemId, productId, godownId, quantity});
-}
-
-void SalesStore::deductAllocations(qint64 saleId, qint64 saleItemId, qint64 productId,
-                                   const QList<AllocationInput> &allocations) const
-{
-    for (const AllocationInput &allocation : allocations) {
-        if (allocation.quantity > 0)
-            takeFromGodown(saleId, saleItemId, productId, allocation.godownId, allocation.quantity);
-    }
-}
-
-void SalesStore::autoDeductStock(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo,
-                                 double needed) const
-{
-    if (!(needed > 0))
-        return;
-    QList<QPair<qint64, double>> rows;
-    double available = 0;
-    executeQueryEach(QStringLiteral("SELECT godown_id, quantity FROM stock WHERE product_id = ? AND quantity > 0 "
-                                    "ORDER BY quantity DESC, godown_id"),
-                     {productId}, [&rows, &available](const SqliteStatement &row) {
-                         rows.append({row.integer(0), row.real(1)});
-                         available += row.real(1);
-                     });
-    // Named after the product, so the user knows which line to change; the whole sale is undone.
-    if (rows.isEmpty())
-        refuse(QStringLiteral("No stock available for %1").arg(designNo));
-    if (!StockLedger::covers(available, needed)) {
-        refuse(QStringLiteral("Insufficient stock for %1. Available: %2, Required: %3")
-                   .arg(designNo, GodownStockStore::shortestDecimal(available), GodownStockStore::shortestDecimal(needed)));
-    }
-    double remaining = needed;
-    for (const auto &[godownId, quantity] : rows) {
-        if (remaining <= StockLedger::quantityTolerance)
-            break;
-        const double take = std::min(quantity, remaining);
-        takeFromGodown(saleId, saleItemId, productId, godownId, take);
-        remaining -= take;
-    }
-}
-
 void SalesStore::insertLines(qint64 saleId, const QList<SaleItemInput> &items, bool updating) const
 {
     for (const SaleItemInput &item : items) {
@@ -204,17 +214,15 @@ void SalesStore::insertLines(qint64 saleId, const QList<SaleItemInput> &items, b
         if (!LinePricing::deductsStock(LinePricing::productClass(categoryId)))
             continue;
 
-        // Allocations of zero say nothing about where the goods come from: with none above zero the
-        // stock is taken automatically, so no line ever leaves the shop without leaving the stock.
-        QList<AllocationInput> allocations;
-        for (const AllocationInput &allocation : item.godownAllocations.value_or(QList<AllocationInput>{})) {
-            if (allocation.quantity > 0)
-                allocations.append(allocation);
+        QList<GodownShare> shares;
+        for (const AllocationInput &allocation : item.godownAllocations.value_or(QList<AllocationInput>{}))
+            shares.append({allocation.godownId, allocation.quantity});
+        try {
+            StockLedger::deductForSaleLine(saleId, saleItemId, item.productId, designNo, item.quantity, shares);
+        } catch (const StockShortage &shortage) {
+            // Named after the product, so the user knows which line to change; the whole sale is undone.
+            refuse(shortage.message());
         }
-        if (allocations.isEmpty())
-            autoDeductStock(saleId, saleItemId, item.productId, designNo, item.quantity);
-        else
-            deductAllocations(saleId, saleItemId, item.productId, allocations);
     }
 }
 
@@ -222,8 +230,12 @@ qint64 SalesStore::createSale(const SaleInput &input)
 {
     QString invoiceNumber;
     double applied = 0;
-    const qint64 saleId = write(QStringLiteral("Failed to create sale"), [&] {
+    const QString failure = QStringLiteral("Failed to create sale");
+    const qint64 saleId = write(failure, [&] {
+        if (const QString bad = badFigure(input.items, input.discount, input.tax, input.paid, true); !bad.isEmpty())
+            refuse(failure + QStringLiteral(". ") + bad);
         TransactionGuard transaction;
+        ChangeHub::instance().record(DataKind::Sales);
         invoiceNumber = input.customerId ? nextCustomerInvoiceNumber() : freeWalkInInvoiceNumber();
 
         double subtotal = 0;
@@ -233,8 +245,8 @@ qint64 SalesStore::createSale(const SaleInput &input)
 
         // "Paid from advance" is the customer's own credit, not money received: the credit is
         // applied once, automatically, and only money received counts as paid at the counter.
-        const QString method = input.paymentMethod.isEmpty() ? QStringLiteral("CASH") : input.paymentMethod;
-        const double received = method == advanceMethod ? 0.0 : input.paid;
+        const QString method = input.paymentMethod.isEmpty() ? PaymentMethod::cash : input.paymentMethod;
+        const double received = method == PaymentMethod::advance ? 0.0 : input.paid;
         const double credit = input.customerId ? std::max(0.0, -CustomerBalance::of(*input.customerId)) : 0.0;
         applied = std::min(credit, total - received);
         const double paidStored = received + applied;
@@ -255,10 +267,12 @@ qint64 SalesStore::createSale(const SaleInput &input)
             const double change = total - received;
             if (!Money::isSettled(change))
                 CustomerBalance::add(*input.customerId, change);
+            if (Money::isPositive(applied) || Money::isPositive(received))
+                ChangeHub::instance().record(DataKind::Payments);
             if (Money::isPositive(applied)) {
                 executeNonQuery(QStringLiteral("INSERT INTO payments (sale_id, customer_id, amount, payment_method, notes) "
-                                               "VALUES (?, ?, ?, 'ADVANCE', 'Auto-applied from advance credit')"),
-                                {id, *input.customerId, applied});
+                                               "VALUES (?, ?, ?, ?, 'Auto-applied from advance credit')"),
+                                {id, *input.customerId, applied, PaymentMethod::advance});
             }
             if (Money::isPositive(received)) {
                 executeNonQuery(QStringLiteral("INSERT INTO payments (sale_id, customer_id, amount, payment_method) "
@@ -331,30 +345,20 @@ QList<SaleItemDetail> SalesStore::getSaleItems(qint64 saleId)
     return items;
 }
 
-void SalesStore::restoreDeductions(qint64 saleId, const QString &referenceType, const QString &notes) const
-{
-    QList<StockHistoryRow> restored;
-    executeQueryEach(QStringLiteral("SELECT d.product_id, d.godown_id, d.quantity FROM sale_item_stock_deductions d "
-                                    "JOIN sale_items si ON si.id = d.sale_item_id WHERE si.sale_id = ? ORDER BY d.id"),
-                     {saleId}, [&](const SqliteStatement &row) {
-                         restored.append({row.integer(0), row.integer(1), row.real(2), StockType::in, referenceType,
-                                          saleId, notes});
-                     });
-    for (const StockHistoryRow &row : restored) {
-        StockLedger::addQuantity(row.productId, row.godownId, row.quantity);
-        StockLedger::record(row);
-    }
-}
-
 void SalesStore::updateSale(const SaleUpdate &update)
 {
-    write(QStringLiteral("Failed to update invoice"), [&] {
+    const QString failure = QStringLiteral("Failed to update invoice");
+    write(failure, [&] {
+        if (const QString bad = badFigure(update.items, update.discount, update.tax, update.paid, false); !bad.isEmpty())
+            refuse(failure + QStringLiteral(". ") + bad);
         TransactionGuard transaction;
+        ChangeHub::instance().record(DataKind::Sales);
         const std::optional<Sale> before = getSaleById(update.saleId);
         if (!before)
             throw OperationError(QStringLiteral("Sale not found"));
 
-        restoreDeductions(update.saleId, QStringLiteral("SALE_EDIT"), QStringLiteral("Stock restored before invoice edit"));
+        StockLedger::restoreSaleDeductions(update.saleId, QStringLiteral("SALE_EDIT"),
+                                           QStringLiteral("Stock restored before invoice edit"));
 
         double subtotal = 0;
         for (const SaleItemInput &item : update.items)
@@ -391,12 +395,14 @@ void SalesStore::deleteSale(qint64 saleId, bool restoreStock)
 {
     write(QStringLiteral("Failed to delete invoice"), [&] {
         TransactionGuard transaction;
+        // The invoice's payments go with it.
+        ChangeHub::instance().record(DataKind::Sales | DataKind::Payments);
         const std::optional<Sale> sale = getSaleById(saleId);
         if (!sale)
             throw OperationError(QStringLiteral("Sale not found"));
         if (restoreStock) {
-            restoreDeductions(saleId, QStringLiteral("INVOICE_DELETE"),
-                              QStringLiteral("Stock restored due to invoice deletion"));
+            StockLedger::restoreSaleDeductions(saleId, QStringLiteral("INVOICE_DELETE"),
+                                               QStringLiteral("Stock restored due to invoice deletion"));
         }
         if (sale->customerId && Money::isPositive(sale->balance))
             CustomerBalance::add(*sale->customerId, -sale->balance);
@@ -411,6 +417,7 @@ void SalesStore::setReminder(qint64 saleId, const QString &date)
 {
     write(QStringLiteral("Failed to set reminder"), [&] {
         executeNonQuery(QStringLiteral("UPDATE sales SET reminder_date = ? WHERE id = ?"), {textOrNull(date), saleId});
+        ChangeHub::instance().record(DataKind::Sales | DataKind::Reminders);
     });
     notifier().success(date.isEmpty() ? QStringLiteral("Payment reminder cleared") : QStringLiteral("Payment reminder set"));
     loadSales();
@@ -421,15 +428,15 @@ QList<DueReminder> SalesStore::getDueReminders()
     QList<DueReminder> due;
     const QString today = m_clock.todayLocal().toString(QStringLiteral("yyyy-MM-dd"));
     read(QString(), [&due, &today] {
-        executeQueryEach(SalesListModel::selectSql()
-                             + QStringLiteral("WHERE s.reminder_date IS NOT NULL AND s.reminder_date <= ? "
-                                              "AND s.payment_status != 'PAID' ORDER BY s.reminder_date, s.id"),
+        executeQueryEach(SalesList::selectSql()
+                             + QStringLiteral("WHERE s.reminder_date IS NOT NULL AND s.reminder_date <= ? AND s.payment_status != ")
+                             + SalesVocabulary::sqlLiteral(PaymentStatus::paid) + QStringLiteral(" ORDER BY s.reminder_date, s.id"),
                          {today}, [&due](const SqliteStatement &row) {
                              DueReminder reminder;
-                             reminder.sale = SalesListModel::readSale(row);
+                             reminder.sale = SalesList::readSale(row);
                              reminder.customerName = reminder.sale.customerId && !reminder.sale.customerName.isNull()
                                  ? reminder.sale.customerName
-                                 : QStringLiteral("Walk-in Customer");
+                                 : SalesVocabulary::walkInCustomer;
                              due.append(reminder);
                          });
     });

@@ -4,8 +4,8 @@
 
 #include "app/Clock.h"
 #include "app/Store.h"
-#include "sales/SaleRecords.h"
-#include "sales/SalesListModel.h"
+#include "sales/InvoiceRecords.h"
+#include "sales/SalesList.h"
 
 class SalesStore : public Store
 {
@@ -16,7 +16,7 @@ public:
 
     // The loaded invoices, newest first; the model reads further pages as a view scrolls.
     const QList<Sale> &sales() const { return m_model.records(); }
-    SalesListModel *model() { return &m_model; }
+    SalesList *model() { return &m_model; }
 
     void loadSales();
     QList<Sale> getSalesByCustomer(qint64 customerId);
@@ -40,14 +40,8 @@ private:
     QString nextCustomerInvoiceNumber() const;
     QString freeWalkInInvoiceNumber() const;
     void insertLines(qint64 saleId, const QList<SaleItemInput> &items, bool updating) const;
-    void deductAllocations(qint64 saleId, qint64 saleItemId, qint64 productId,
-                           const QList<AllocationInput> &allocations) const;
-    void autoDeductStock(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo,
-                         double needed) const;
-    void takeFromGodown(qint64 saleId, qint64 saleItemId, qint64 productId, qint64 godownId, double quantity) const;
-    void restoreDeductions(qint64 saleId, const QString &referenceType, const QString &notes) const;
     void reload();
 
     Clock &m_clock;
-    SalesListModel m_model;
+    SalesList m_model;
 };

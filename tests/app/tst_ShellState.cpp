@@ -228,9 +228,9 @@ void ShellStateTest::lookupFallsBackInFourSteps()
 void ShellStateTest::tablesHoldTheirKeys()
 {
     const Localisation &texts = Localisation::instance();
-    QCOMPARE(texts.keyCount(QStringLiteral("en")), 423);
-    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 417);
-    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 409);
+    QCOMPARE(texts.keyCount(QStringLiteral("en")), 425);
+    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 419);
+    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 411);
     const QStringList english = texts.keys(QStringLiteral("en"));
     // Every translated key is an English key, and the missing ones are exactly those left to English.
     QSet<QString> missingGujarati(english.begin(), english.end());

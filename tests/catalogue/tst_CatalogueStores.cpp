@@ -147,7 +147,6 @@ void CatalogueStoresTest::productsListInBinaryOrderWithNames()
     // A deleted company's name still shows on its products.
     QCOMPARE(store.products().first().companyName, QStringLiteral("Old Brand"));
     QCOMPARE(store.products().first().categoryName, QStringLiteral("Kota"));
-    QCOMPARE(store.model()->index(0, 2).data().toString(), QStringLiteral("Old Brand"));
     QCOMPARE(store.model()->index(1, 0).data(RecordIdRole).toLongLong(), store.products().at(1).id);
 }
 

@@ -17,6 +17,12 @@
 
 namespace {
 
+// Every digit that tells two doubles apart: stock is kept unrounded.
+QString exact(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
 struct Shop
 {
     qint64 product = 0;
@@ -53,7 +59,7 @@ QStringList history(const Shop &shop)
                                 row.value(QStringLiteral("transaction_type")).toString(),
                                 row.value(QStringLiteral("reference_type")).isNull() ? QStringLiteral("-") : row.value(QStringLiteral("reference_type")).toString(),
                                 letter(row.value(QStringLiteral("reference_id"))),
-                                GodownStockStore::shortestDecimal(row.value(QStringLiteral("quantity")).toDouble()),
+                                exact(row.value(QStringLiteral("quantity")).toDouble()),
                                 row.value(QStringLiteral("notes")).isNull() ? QStringLiteral("-") : row.value(QStringLiteral("notes")).toString()}
                         .join(QLatin1Char(' ')));
     }
@@ -66,7 +72,7 @@ QString stockOf(const Shop &shop)
     QStringList parts;
     for (const DatabaseRow &row : executeQuery(QStringLiteral("SELECT godown_id, quantity FROM stock WHERE product_id = ? ORDER BY godown_id"), {shop.product})) {
         const QString godown = row.value(QStringLiteral("godown_id")).toLongLong() == shop.a ? QStringLiteral("A") : QStringLiteral("B");
-        parts.append(godown + QLatin1Char('=') + GodownStockStore::shortestDecimal(row.value(QStringLiteral("quantity")).toDouble()));
+        parts.append(godown + QLatin1Char('=') + exact(row.value(QStringLiteral("quantity")).toDouble()));
     }
     return parts.join(QLatin1Char(' '));
 }
@@ -408,7 +414,7 @@ void GodownStockStoreTest::stockListShowsActiveProductsInActiveGodowns()
     executeNonQuery(QStringLiteral("UPDATE products SET active = 0 WHERE id = ?"), {shop.other});
     store.loadStock();
     QCOMPARE(store.stockModel()->rowCount(), 3);
-    QCOMPARE(store.stockModel()->index(0, 3).data().toString(), QStringLiteral("A Main"));
+    QCOMPARE(store.stock().first().godownName, QStringLiteral("A Main"));
 }
 
 void GodownStockStoreTest::stockOfDeletedGodownStillCounts()

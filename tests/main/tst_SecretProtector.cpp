@@ -129,7 +129,8 @@ void SecretProtectorTest::unopenableValueGivesNone_data()
 
     QByteArray flipped = bytes;
     flipped[flipped.size() - 1] = char(flipped.at(flipped.size() - 1) ^ 0x01);
-    const auto encoded = [](const QByteArray &raw) { return sodiumMarker + QString::fromLatin1(raw.toBase64()); };
+    // Returns a QString, not the QStringBuilder of the expression, which would outlive its temporary.
+    const auto encoded = [](const QByteArray &raw) -> QString { return sodiumMarker + QString::fromLatin1(raw.toBase64()); };
 
     QTest::newRow("sealed under another key file") << sealed << keyFile(QStringLiteral("reader"));
     QTest::newRow("damaged base64") << sodiumMarker + QStringLiteral("!!not*base64!!") << writerKey;

@@ -107,7 +107,8 @@ SaleInput sale(std::optional<qint64> customer, QList<SaleItemInput> items, doubl
 
 QString number(double value)
 {
-    return GodownStockStore::shortestDecimal(value);
+    // Every digit that tells two doubles apart: these tests check that figures are stored unrounded.
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 // "subtotal total paid balance status" of a stored sale.

@@ -1,0 +1,43 @@
+// The root of the interface: restores the settings, prepares the database, applies theme, font and
+// language (and again whenever they change), and shows the main layout with its toasts.
+#pragma once
+
+#include "app/SettingsStore.h"
+#include "app/ui/ToastArea.h"
+
+#include <QObject>
+
+#include <memory>
+
+class MainLayout;
+class KeyValueStore;
+
+class ApplicationRoot : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `window` is the widget the layout fills; toasts float above its whole top-level window.
+    ApplicationRoot(QWidget *window, KeyValueStore &persistentStore, KeyValueStore &temporaryStore,
+                    QObject *parent = nullptr);
+    ~ApplicationRoot() override;
+
+    void start();
+
+    SettingsStore &settings() { return m_settings; }
+    Notifier &notifier() { return m_notifier; }
+    ToastArea *toasts() const { return m_toasts; }
+    MainLayout *layout() const { return m_layout; }
+    KeyValueStore &temporaryStore() { return m_temporaryStore; }
+
+private:
+    void applyAppearance();
+
+    QWidget *m_window;
+    KeyValueStore &m_temporaryStore;
+    SettingsStore m_settings;
+    MainLayout *m_layout = nullptr;
+    ToastArea *m_toasts;
+    ToastNotifier m_notifier;
+    KeyValueStore &m_persistentStore;
+};

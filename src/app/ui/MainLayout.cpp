@@ -1,0 +1,123 @@
+// The frame of every screen: sidebar and content area.
+#include "app/ui/MainLayout.h"
+
+#include "app/ui/NavigationList.h"
+#include "app/ui/ThemeManager.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+MainLayout::MainLayout(KeyValueStore &storage, QWidget *parent)
+    : QWidget(parent), m_sidebar(new QFrame(this)), m_bell(new QToolButton), m_navigation(new NavigationList(storage)),
+      m_content(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("mainLayout"));
+    setAttribute(Qt::WA_StyledBackground);
+    m_sidebar->setObjectName(QStringLiteral("sidebar"));
+    m_content->setObjectName(QStringLiteral("content"));
+
+    auto *brandName = new QLabel(QStringLiteral("Stonewick"));
+    brandName->setObjectName(QStringLiteral("brandName"));
+    auto *brandTagline = new QLabel(QStringLiteral("Business Manager"));
+    brandTagline->setObjectName(QStringLiteral("brandTagline"));
+    auto *brand = new QVBoxLayout;
+    brand->setSpacing(0);
+    brand->addWidget(brandName);
+    brand->addWidget(brandTagline);
+
+    m_bell->setObjectName(QStringLiteral("reminderBell"));
+    m_bell->setToolTip(QStringLiteral("Reminders"));
+    m_bell->setAccessibleName(QStringLiteral("Reminders"));
+    m_bell->setCursor(Qt::PointingHandCursor);
+
+    auto *head = new QHBoxLayout;
+    head->addLayout(brand, 1);
+    head->addWidget(m_bell, 0, Qt::AlignTop);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("navigationScroll"));
+    scroll->setWidget(m_navigation);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+
+    auto *footer = new QLabel(QStringLiteral("Version 1.0.0"));
+    footer->setObjectName(QStringLiteral("sidebarFooter"));
+    footer->setAlignment(Qt::AlignCenter);
+
+    auto *sidebarLayout = new QVBoxLayout(m_sidebar);
+    sidebarLayout->setObjectName(QStringLiteral("sidebarLayout"));
+    sidebarLayout->addLayout(head);
+    sidebarLayout->addWidget(scroll, 1);
+    sidebarLayout->addWidget(footer);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_sidebar);
+    layout->addWidget(m_content, 1);
+
+    connect(m_navigation, &NavigationList::navigateRequested, this, &MainLayout::navigate);
+    connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, &MainLayout::applyTheme);
+    applyTheme();
+}
+
+const QStringList &MainLayout::routePaths()
+{
+    static const QStringList paths{
+        QStringLiteral("/"), QStringLiteral("/products"), QStringLiteral("/companies"), QStringLiteral("/godowns"),
+        QStringLiteral("/stock-in"), QStringLiteral("/supplier-bill-import"), QStringLiteral("/stock-view"),
+        QStringLiteral("/stock-adjust"), QStringLiteral("/transfer-stock"), QStringLiteral("/sales"),
+        QStringLiteral("/invoices"), QStringLiteral("/pending-debts"), QStringLiteral("/customers"),
+        QStringLiteral("/reports"), QStringLiteral("/settings"), QStringLiteral("/data-import"),
+        QStringLiteral("/returns"), QStringLiteral("/quotations"),
+    };
+    return paths;
+}
+
+void MainLayout::applyTheme()
+{
+    const Theme &theme = ThemeManager::instance().theme();
+    m_sidebar->setFixedWidth(theme.px(16));
+    if (auto *layout = m_sidebar->layout())
+        layout->setContentsMargins(theme.px(0.75), theme.px(1), theme.px(0.5), theme.px(0.75));
+    const int bellSize = theme.px(1.25);
+    m_bell->setIcon(ThemeManager::navigationIcon(QStringLiteral("bell"), theme.textMuted, bellSize));
+    m_bell->setIconSize(QSize(bellSize, bellSize));
+}
+
+void MainLayout::registerView(const QString &path, ViewFactory factory)
+{
+    m_factories.insert(path, std::move(factory));
+}
+
+QWidget *MainLayout::currentView() const
+{
+    return m_views.value(m_currentPath);
+}
+
+void MainLayout::navigate(const QString &path)
+{
+    QWidget *view = m_views.value(path);
+    if (!view) {
+        // Each view scrolls on its own inside the content area; a path without a view is empty.
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        const ViewFactory factory = m_factories.value(path);
+        QWidget *content = factory ? factory() : new QWidget;
+        content->setObjectName(QStringLiteral("view"));
+        scroll->setWidget(content);
+        view = scroll;
+        m_views.insert(path, view);
+        m_content->addWidget(view);
+    }
+    m_content->setCurrentWidget(view);
+    m_currentPath = path;
+    m_navigation->setCurrentPath(path);
+    Q_EMIT pathChanged(path);
+}

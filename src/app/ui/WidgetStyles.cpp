@@ -1,0 +1,388 @@
+// The style sheet of the reusable widgets (cards, buttons, inputs, dialogs and selects).
+#include "app/ui/WidgetStyles.h"
+
+#include "app/Theme.h"
+
+#include <QColor>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+// Written with {name} for colours and measures and {px:factor} for multiples of the base font
+// size, which keeps the rules readable; styleSheet() fills them in.
+const char *const sheetTemplate = R"(
+Card {
+    background: {surface};
+    border: {line}px solid {border};
+    border-radius: {px:0.75};
+}
+Card[clickable="true"] {
+    padding: {ringExtra}px;
+}
+Card[clickable="true"]:hover {
+    border-color: {cardHoverBorder};
+}
+Card[clickable="true"]:focus {
+    border: {ring}px solid {primary};
+    padding: 0px;
+}
+QFrame#cardHeader {
+    background: transparent;
+    border: none;
+    border-bottom: {line}px solid {border};
+    padding: {px:0.75} {px:1.25};
+    min-height: {px:2};
+}
+QLabel#cardTitle {
+    color: {text};
+    font-size: {px:1.0625};
+    font-weight: 600;
+}
+QFrame#cardBody {
+    background: transparent;
+    border: none;
+    padding: 0px;
+}
+QFrame#cardBody[padded="true"] {
+    padding: {px:1.25};
+}
+
+Button {
+    border: {ring}px solid transparent;
+    border-radius: {px:0.5};
+    font-weight: 600;
+    font-size: {px:0.9375};
+    padding: {px:0.4375} {px:1};
+    min-width: {px:2.5};
+}
+Button[buttonSize="sm"] {
+    font-size: {px:0.8125};
+    padding: {px:0.25} {px:0.625};
+    border-radius: {px:0.375};
+    min-width: {px:1.75};
+}
+Button[buttonSize="lg"] {
+    font-size: {px:1.0625};
+    padding: {px:0.625} {px:1.5};
+    border-radius: {px:0.625};
+    min-width: {px:3.5};
+}
+Button[variant="primary"] {
+    background: {primary};
+    color: {onColour};
+}
+Button[variant="primary"]:hover {
+    background: {primaryHover};
+}
+Button[variant="primary"]:pressed {
+    background: {primaryPressed};
+}
+Button[variant="secondary"] {
+    background: {secondary};
+    color: {text};
+}
+Button[variant="secondary"]:hover {
+    background: {secondaryHover};
+}
+Button[variant="secondary"]:pressed {
+    background: {secondaryPressed};
+}
+Button[variant="danger"] {
+    background: {danger};
+    color: {onColour};
+}
+Button[variant="danger"]:hover {
+    background: {dangerHover};
+}
+Button[variant="danger"]:pressed {
+    background: {dangerPressed};
+}
+Button[variant="ghost"] {
+    background: transparent;
+    color: {text};
+}
+Button[variant="ghost"]:hover {
+    background: {surfaceRaised};
+}
+Button[variant="ghost"]:pressed {
+    background: {secondary};
+}
+Button[variant="primary"]:focus {
+    background: {primaryHover};
+    border-color: {filledRing};
+}
+Button[variant="danger"]:focus {
+    background: {dangerHover};
+    border-color: {filledRing};
+}
+Button[variant="secondary"]:focus, Button[variant="ghost"]:focus {
+    border-color: {primary};
+}
+
+QLabel#inputLabel {
+    color: {text};
+    font-size: {px:0.875};
+    font-weight: 600;
+    margin-bottom: {px:0.375};
+}
+QLineEdit#inputField, QLineEdit#selectSearch {
+    background: {inputBackground};
+    color: {text};
+    border: {line}px solid {inputBorder};
+    border-radius: {px:0.5};
+    padding: {fieldPadV}px {fieldPadH}px;
+    selection-background-color: {primary};
+    selection-color: {onColour};
+}
+QLineEdit#inputField:focus, QLineEdit#selectSearch:focus {
+    border: {ring}px solid {primary};
+    padding: {fieldPadFocusV}px {fieldPadFocusH}px;
+}
+QLineEdit#inputField[error="true"] {
+    border-color: {danger};
+}
+QLineEdit#inputField[error="true"]:focus {
+    border: {ring}px solid {danger};
+}
+QLineEdit#inputField:disabled {
+    background: {surfaceRaised};
+    color: {textMuted};
+}
+QLabel#inputError {
+    color: {danger};
+    font-size: {px:0.8125};
+    margin-top: {px:0.3125};
+}
+
+ModalDialog QFrame#modalPanel {
+    background: {surface};
+    border: {line}px solid {border};
+    border-radius: {px:0.875};
+}
+QFrame#modalHeader {
+    background: transparent;
+    border: none;
+    border-bottom: {line}px solid {border};
+    padding: {px:1} {px:1} {px:0.875} {px:1.5};
+}
+QLabel#modalTitle {
+    color: {text};
+    font-size: {px:1.125};
+    font-weight: 600;
+}
+QLabel#modalTitle[scale="large"] {
+    font-size: {px:1.25};
+}
+QLabel#modalTitle[scale="larger"] {
+    font-size: {px:1.5};
+}
+QToolButton#modalClose, QToolButton#selectClear {
+    background: transparent;
+    color: {textMuted};
+    border-radius: {px:0.375};
+}
+QToolButton#modalClose {
+    border: {ring}px solid transparent;
+}
+QToolButton#selectClear {
+    border: none;
+}
+QToolButton#modalClose {
+    font-size: {px:1.5};
+    padding: 0px {px:0.25};
+    min-width: {px:1.5};
+    min-height: {px:1.5};
+}
+QToolButton#selectClear {
+    font-size: {px:1.125};
+    padding: 0px {px:0.25};
+    margin-right: {px:0.25};
+}
+QToolButton#modalClose:hover, QToolButton#selectClear:hover {
+    background: {surfaceRaised};
+    color: {text};
+}
+QToolButton#modalClose:focus {
+    border-color: {primary};
+}
+QScrollArea#modalScroll, QWidget#modalViewport {
+    background: transparent;
+    border: none;
+}
+QFrame#modalBody {
+    background: transparent;
+    border: none;
+    padding: {px:1.25} {px:1.5} {px:1.5} {px:1.5};
+}
+
+SearchableSelect {
+    qproperty-hoverColor: {surfaceRaised};
+    qproperty-chosenColor: {chosenBackground};
+    qproperty-chosenTextColor: {chosenText};
+}
+QFrame#selectBox {
+    background: {inputBackground};
+    border: {line}px solid {inputBorder};
+    border-radius: {px:0.5};
+    padding: {boxPadV}px {boxPadH}px;
+}
+QFrame#selectBox[active="true"] {
+    border: {ring}px solid {primary};
+    padding: {boxPadFocusV}px {boxPadFocusH}px;
+}
+QFrame#selectBox:disabled {
+    background: {surfaceRaised};
+}
+QLabel#selectText {
+    color: {text};
+}
+QLabel#selectText[placeholder="true"], QLabel#selectText:disabled {
+    color: {textMuted};
+}
+QWidget#selectChevron {
+    color: {textMuted};
+}
+QFrame#selectPopup {
+    background: {surface};
+    border: {line}px solid {popupBorder};
+    border-radius: {px:0.625};
+    padding: {px:0.375};
+}
+QLineEdit#selectSearch {
+    margin-bottom: {px:0.375};
+}
+QListView#selectList {
+    background: transparent;
+    color: {text};
+    border: none;
+    outline: none;
+}
+QLabel#selectNoResults {
+    color: {textMuted};
+    padding: {px:1} {px:0.75};
+}
+
+QScrollArea#modalScroll QScrollBar:vertical, QListView#selectList QScrollBar:vertical {
+    background: transparent;
+    border: none;
+    width: {px:0.625};
+    margin: {px:0.125};
+}
+QScrollArea#modalScroll QScrollBar::handle:vertical, QListView#selectList QScrollBar::handle:vertical {
+    background: {scrollHandle};
+    border-radius: {px:0.1875};
+    min-height: {px:2};
+}
+QScrollArea#modalScroll QScrollBar::handle:vertical:hover, QListView#selectList QScrollBar::handle:vertical:hover {
+    background: {textMuted};
+}
+QScrollArea#modalScroll QScrollBar::add-line:vertical, QScrollArea#modalScroll QScrollBar::sub-line:vertical,
+QListView#selectList QScrollBar::add-line:vertical, QListView#selectList QScrollBar::sub-line:vertical {
+    height: 0px;
+    border: none;
+    background: none;
+}
+QScrollArea#modalScroll QScrollBar::add-page:vertical, QScrollArea#modalScroll QScrollBar::sub-page:vertical,
+QListView#selectList QScrollBar::add-page:vertical, QListView#selectList QScrollBar::sub-page:vertical {
+    background: none;
+}
+)";
+
+QString css(const QColor &colour)
+{
+    if (colour.alpha() == 255)
+        return colour.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
+
+QColor withAlpha(QColor colour, double alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+} // namespace
+
+QString WidgetStyles::styleSheet(const Theme &theme)
+{
+    // A hairline that thickens only at the largest font sizes, and a focus ring one step thicker;
+    // fields shrink their padding by the difference so the text does not move when focused.
+    const int line = theme.px(1.0 / 16);
+    const int ring = std::max(line + 1, theme.px(2.0 / 16));
+    const int fieldPadV = theme.px(0.5);
+    const int fieldPadH = theme.px(0.75);
+    // A line edit keeps a pixel above and below its text and two beside it that a label does not.
+    const int boxPadV = fieldPadV + 1;
+    const int boxPadH = fieldPadH + 2;
+
+    QHash<QString, QString> values;
+    const auto colour = [&values](const char *name, const QColor &value) { values.insert(QLatin1String(name), css(value)); };
+    const auto number = [&values](const char *name, int value) { values.insert(QLatin1String(name), QString::number(value)); };
+
+    colour("primary", theme.primary);
+    colour("primaryHover", theme.primaryHover);
+    colour("primaryPressed", theme.primaryHover.darker(115));
+    colour("surface", theme.surface);
+    colour("surfaceRaised", theme.surfaceRaised);
+    colour("border", theme.border);
+    colour("text", theme.text);
+    colour("textMuted", theme.textMuted);
+    colour("danger", theme.danger);
+    colour("dangerHover", theme.dangerHover);
+    colour("dangerPressed", theme.dangerHover.darker(115));
+    colour("secondary", theme.secondary);
+    colour("secondaryHover", theme.secondaryHover);
+    colour("secondaryPressed", theme.isDark ? theme.secondaryHover.lighter(115) : theme.secondaryHover.darker(108));
+    colour("onColour", QColor(Qt::white));
+    // The ring on a filled button has to stand apart from both the fill and the page.
+    colour("filledRing", theme.text);
+    colour("inputBackground", theme.isDark ? theme.window : theme.surface);
+    colour("inputBorder", theme.isDark ? theme.border : theme.secondaryHover);
+    colour("popupBorder", theme.isDark ? theme.border : theme.secondaryHover);
+    colour("cardHoverBorder", withAlpha(theme.primary, 0.55));
+    colour("chosenBackground", theme.primarySoft);
+    colour("chosenText", theme.isDark ? QColor(0xE0, 0xF2, 0xFE) : theme.primaryHover);
+    colour("scrollHandle", theme.secondaryHover);
+    number("line", line);
+    number("ring", ring);
+    number("ringExtra", ring - line);
+    number("fieldPadV", fieldPadV);
+    number("fieldPadH", fieldPadH);
+    number("fieldPadFocusV", fieldPadV - (ring - line));
+    number("fieldPadFocusH", fieldPadH - (ring - line));
+    number("boxPadV", boxPadV);
+    number("boxPadFocusV", boxPadV - (ring - line));
+    number("boxPadH", boxPadH);
+    number("boxPadFocusH", boxPadH - (ring - line));
+
+    return expand(QString::fromUtf8(sheetTemplate), theme, values);
+}
+
+QString WidgetStyles::expand(const QString &source, const Theme &theme, const QHash<QString, QString> &values)
+{
+    static const QRegularExpression placeholder(QStringLiteral(R"(\{(px:)?([A-Za-z0-9.]+)\})"));
+    QString sheet;
+    sheet.reserve(source.size() + source.size() / 4);
+    qsizetype last = 0;
+    for (auto it = placeholder.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        sheet += QStringView(source).mid(last, match.capturedStart() - last);
+        if (match.capturedLength(1) > 0) {
+            sheet += QString::number(theme.px(match.captured(2).toDouble())) + QLatin1String("px");
+        } else {
+            const QString name = match.captured(2);
+            Q_ASSERT_X(values.contains(name), "WidgetStyles::expand", qPrintable(name));
+            sheet += values.value(name);
+        }
+        last = match.capturedEnd();
+    }
+    sheet += QStringView(source).mid(last);
+    return sheet;
+}

@@ -1,0 +1,187 @@
+// The invoice on screen: share, print, save as a PDF bill, close.
+#include "documents/ui/InvoicePreview.h"
+
+#include "app/ui/Button.h"
+#include "app/ui/ThemeManager.h"
+#include "documents/ui/DocumentView.h"
+#include "documents/InvoicePrintLayout.h"
+#include "documents/InvoiceSharing.h"
+#include "main/LinkOpener.h"
+#include "main/LogCategories.h"
+#include "main/OperationError.h"
+
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+InvoicePreview::InvoicePreview(QWidget *window, Notifier &notifier, InvoiceData data, bool autoSave,
+                               ScopedFileSystem files)
+    : ModalDialog(QStringLiteral("Invoice Preview"), window), m_notifier(notifier), m_document(std::move(data)),
+      m_autoSave(autoSave), m_files(std::move(files)),
+      m_shareButton(new Button(QStringLiteral("Share WhatsApp"), Button::Variant::Primary)),
+      m_printButton(new Button(QStringLiteral("Print Invoice"), Button::Variant::Secondary)),
+      m_saveButton(new Button(QStringLiteral("Save Bill"), Button::Variant::Primary)),
+      m_closeButton(new Button(QStringLiteral("Close"), Button::Variant::Ghost)), m_view(new DocumentView),
+      m_scroll(new QScrollArea)
+{
+    setObjectName(QStringLiteral("invoicePreview"));
+    setDialogSize(Size::ExtraLarge);
+    // Sharing goes to WhatsApp: the button wears its green.
+    const Theme &theme = ThemeManager::instance().theme();
+    m_shareButton->setStyleSheet(QStringLiteral("Button { background: %1; border-color: %1; color: white; }")
+                                     .arg(theme.success.name()));
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    for (Button *button : {m_shareButton, m_printButton, m_saveButton, m_closeButton})
+        actions->addWidget(button);
+
+    m_view->setDocument(m_document.build(InvoicePrintLayout::singleFontPixels));
+    m_scroll->setWidget(m_view);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setMaximumHeight(int(window->height() * 0.7));
+    m_scroll->setMinimumHeight(std::min(m_view->sizeHint().height(), int(window->height() * 0.7)));
+
+    auto *layout = new QVBoxLayout(body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(actions);
+    layout->addWidget(m_scroll, 1);
+
+    connect(m_shareButton, &QPushButton::clicked, this, &InvoicePreview::shareWhatsApp);
+    connect(m_printButton, &QPushButton::clicked, this, &InvoicePreview::printInvoice);
+    connect(m_saveButton, &QPushButton::clicked, this, &InvoicePreview::saveBill);
+    connect(m_closeButton, &QPushButton::clicked, this, &InvoicePreview::requestClose);
+
+    m_autoSaveTimer.setSingleShot(true);
+    m_autoSaveTimer.setInterval(autoSaveDelayMilliseconds);
+    connect(&m_autoSaveTimer, &QTimer::timeout, this, &InvoicePreview::autoSave);
+}
+
+QString InvoicePreview::billFileName() const
+{
+    const std::optional<DocumentCustomer> &customer = m_document.data().customer;
+    return InvoiceSharing::billFileName(customer ? customer->name : QString(), m_document.data().sale.invoiceNumber);
+}
+
+QString InvoicePreview::shareFileName() const
+{
+    return InvoiceSharing::shareFileName(m_document.data().sale.invoiceNumber);
+}
+
+void InvoicePreview::openPreview()
+{
+    open();
+    if (m_autoSave)
+        m_autoSaveTimer.start();
+}
+
+void InvoicePreview::hideEvent(QHideEvent *event)
+{
+    // Closing before the bill was saved by itself means the user did not want it saved.
+    m_autoSaveTimer.stop();
+    ModalDialog::hideEvent(event);
+}
+
+bool InvoicePreview::savePdf(const QString &fileName, const QByteArray &pdf)
+{
+    try {
+        m_files.writeBinaryFile(fileName, pdf, FileOptions{BaseDirectory::Download, false});
+        return true;
+    } catch (const OperationError &error) {
+        qCWarning(lcHost) << "Saving" << fileName << "failed:" << error.message();
+        return false;
+    }
+}
+
+void InvoicePreview::autoSave()
+{
+    const QByteArray pdf = m_document.pdf();
+    if (pdf.isEmpty()) {
+        qCWarning(lcHost) << "The bill could not be rendered for saving";
+        return;
+    }
+    const QString name = billFileName();
+    if (savePdf(name, pdf))
+        m_notifier.success(QStringLiteral("Bill saved to Downloads: %1").arg(name));
+    else
+        m_notifier.error(QStringLiteral("Failed to auto-save bill"));
+}
+
+void InvoicePreview::saveBill()
+{
+    m_saveButton->setEnabled(false);
+    m_saveButton->setText(QStringLiteral("Saving..."));
+    const QByteArray pdf = m_document.pdf();
+    const QString name = billFileName();
+    if (pdf.isEmpty())
+        m_notifier.error(QStringLiteral("Failed to download bill"));
+    else if (savePdf(name, pdf))
+        m_notifier.success(QStringLiteral("Bill saved to Downloads: %1").arg(name));
+    else
+        m_notifier.error(QStringLiteral("Failed to save bill"));
+    m_saveButton->setText(QStringLiteral("Save Bill"));
+    m_saveButton->setEnabled(true);
+}
+
+void InvoicePreview::shareWhatsApp()
+{
+    m_shareButton->setEnabled(false);
+    m_shareButton->setText(QStringLiteral("Generating..."));
+    const QByteArray pdf = m_document.pdf();
+    const bool saved = !pdf.isEmpty() && savePdf(shareFileName(), pdf);
+    m_shareButton->setText(QStringLiteral("Share WhatsApp"));
+    m_shareButton->setEnabled(true);
+    if (pdf.isEmpty()) {
+        m_notifier.error(QStringLiteral("Failed to generate PDF"));
+        return;
+    }
+    if (!saved) {
+        // Without the file there is nothing to attach: say so rather than open an empty chat.
+        m_notifier.error(QStringLiteral("Failed to save PDF"));
+        return;
+    }
+    m_notifier.success(QStringLiteral("PDF saved to downloads!"));
+
+    const InvoiceData &data = m_document.data();
+    InvoiceSharing::MessageParts parts;
+    parts.customerName = data.customer ? data.customer->name : QString();
+    parts.invoiceNumber = data.sale.invoiceNumber;
+    parts.saleDate = data.sale.saleDate;
+    parts.total = data.sale.total;
+    parts.paid = data.sale.paid;
+    parts.balance = data.sale.balance;
+    parts.companyName = data.company.name;
+    const QString link = InvoiceSharing::chatLink(data.customer ? data.customer->phone : QString(),
+                                                  InvoiceSharing::whatsAppMessage(parts));
+    try {
+        LinkOpener::open(link);
+    } catch (const OperationError &error) {
+        qCWarning(lcHost) << "The chat could not be opened:" << error.message();
+    }
+}
+
+void InvoicePreview::printTo(QPagedPaintDevice &device) const
+{
+    const InvoicePrintLayout::Mode mode =
+        InvoicePrintLayout::choose(m_document, m_document.data().display.printDuplicateBill);
+    InvoicePrintLayout::configure(device, mode);
+    InvoicePrintLayout::paint(m_document, device, mode);
+}
+
+void InvoicePreview::printInvoice()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Invoice - %1").arg(m_document.data().sale.invoiceNumber));
+    const InvoicePrintLayout::Mode mode =
+        InvoicePrintLayout::choose(m_document, m_document.data().display.printDuplicateBill);
+    InvoicePrintLayout::configure(printer, mode);
+    QPrintDialog dialog(&printer, window());
+    dialog.setWindowTitle(QStringLiteral("Invoice - %1").arg(m_document.data().sale.invoiceNumber));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    InvoicePrintLayout::paint(m_document, printer, mode);
+}

@@ -1,0 +1,198 @@
+// The shell on screen: every route opens, the current item is highlighted, rows are reordered by
+// dragging their grip (and the order survives a restart), a short press still navigates, toasts
+// come and go, and language and font size changes reach what is shown.
+#include "TestEnvironment.h"
+#include "support/ScratchDatabase.h"
+
+#include "app/ui/ApplicationRoot.h"
+#include "app/Localisation.h"
+#include "app/ui/MainLayout.h"
+#include "app/ui/NavigationList.h"
+#include "app/ui/NavigationRow.h"
+#include "app/ui/ThemeManager.h"
+#include "main/TemporaryKeyValueStore.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStackedWidget>
+
+namespace {
+
+QStringList rowPaths(const NavigationList *list)
+{
+    QStringList paths;
+    for (const NavigationRow *row : list->rows())
+        paths.append(row->item().path);
+    return paths;
+}
+
+// Sends a mouse event to the widget as the pointer would, at a point given in its coordinates.
+void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &local, Qt::MouseButtons buttons)
+{
+    const QPointF global = widget->mapToGlobal(QPointF(local));
+    QMouseEvent event(type, QPointF(local), global, Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A press on the row's grip, a move of `dy` pixels, a release there.
+void dragGrip(NavigationRow *row, int dy)
+{
+    QWidget *grip = row->grip();
+    const QPoint start = grip->rect().center();
+    sendMouse(grip, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendMouse(grip, QEvent::MouseMove, start + QPoint(0, dy / 2), Qt::LeftButton);
+    sendMouse(grip, QEvent::MouseMove, start + QPoint(0, dy), Qt::LeftButton);
+    sendMouse(grip, QEvent::MouseButtonRelease, start + QPoint(0, dy), Qt::NoButton);
+}
+
+int offsetBetween(const NavigationRow *from, const NavigationRow *to)
+{
+    return to->mapTo(from->window(), to->rect().center()).y() - from->mapTo(from->window(), from->rect().center()).y();
+}
+
+} // namespace
+
+class MainLayoutTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MainLayoutTest(TestEnvironment &) {}
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void everyRouteOpensAndHighlightsItsItem();
+    void draggingAGripReordersAndPersists();
+    void shortPressNavigatesAndDoesNotReorder();
+    void toastsStackAndLeave();
+    void languageAndFontSizeReachTheScreen();
+
+private:
+    std::unique_ptr<ScratchDatabase> m_database;
+    std::unique_ptr<TemporaryKeyValueStore> m_persistent;
+    std::unique_ptr<TemporaryKeyValueStore> m_temporary;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<ApplicationRoot> m_root;
+
+    void startShell()
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1400, 900);
+        m_root = std::make_unique<ApplicationRoot>(m_window.get(), *m_persistent, *m_temporary);
+        m_root->start();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+};
+
+void MainLayoutTest::init()
+{
+    m_database = std::make_unique<ScratchDatabase>(ScratchDatabase::Empty);
+    m_persistent = std::make_unique<TemporaryKeyValueStore>();
+    m_temporary = std::make_unique<TemporaryKeyValueStore>();
+    startShell();
+}
+
+void MainLayoutTest::cleanup()
+{
+    m_root.reset();
+    m_window.reset();
+    Localisation::instance().setLanguage(QStringLiteral("en"));
+}
+
+void MainLayoutTest::everyRouteOpensAndHighlightsItsItem()
+{
+    MainLayout *layout = m_root->layout();
+    QCOMPARE(layout->currentPath(), QStringLiteral("/"));
+    QCOMPARE(rowPaths(layout->navigation()).size(), 17);
+    QVERIFY(!rowPaths(layout->navigation()).contains(QStringLiteral("/supplier-bill-import")));
+    for (const QString &path : MainLayout::routePaths()) {
+        layout->navigate(path);
+        QCOMPARE(layout->currentPath(), path);
+        QVERIFY(layout->currentView());
+        for (const NavigationRow *row : layout->navigation()->rows())
+            QCOMPARE(row->property("current").toBool(), row->item().path == path);
+    }
+    // A click on a row opens its view.
+    NavigationRow *customers = layout->navigation()->rows().at(5);
+    QTest::mouseClick(customers, Qt::LeftButton, Qt::NoModifier, customers->rect().center() + QPoint(customers->width() / 4, 0));
+    QCOMPARE(layout->currentPath(), QStringLiteral("/customers"));
+    // The sidebar is sixteen times the base font size wide.
+    QCOMPARE(layout->sidebar()->width(), 16 * 16);
+}
+
+void MainLayoutTest::draggingAGripReordersAndPersists()
+{
+    NavigationList *list = m_root->layout()->navigation();
+    const QStringList before = rowPaths(list);
+    NavigationRow *third = list->rows().at(2);
+    const int distance = offsetBetween(third, list->rows().at(0));
+
+    dragGrip(third, distance);
+
+    QCOMPARE(rowPaths(list).mid(0, 4), (QStringList{before.at(2), before.at(0), before.at(1), before.at(3)}));
+    QCOMPARE(m_root->layout()->currentPath(), QStringLiteral("/")); // the release ending a drag does not navigate
+    QCOMPARE(*m_persistent->getItem(NavigationItems::storageKey), NavigationItems::serialise(list->items()));
+
+    // The next plain click navigates as usual.
+    NavigationRow *invoices = list->rows().at(3);
+    QTest::mouseClick(invoices, Qt::LeftButton, Qt::NoModifier, invoices->rect().center() + QPoint(invoices->width() / 4, 0));
+    QCOMPARE(m_root->layout()->currentPath(), invoices->item().path);
+
+    // A new start shows the same order.
+    m_root.reset();
+    m_window.reset();
+    startShell();
+    QCOMPARE(rowPaths(m_root->layout()->navigation()).mid(0, 3), (QStringList{before.at(2), before.at(0), before.at(1)}));
+}
+
+void MainLayoutTest::shortPressNavigatesAndDoesNotReorder()
+{
+    NavigationList *list = m_root->layout()->navigation();
+    const QStringList before = rowPaths(list);
+    NavigationRow *row = list->rows().at(4);
+
+    dragGrip(row, 3);
+
+    QCOMPARE(rowPaths(list), before);
+    QVERIFY(!m_persistent->getItem(NavigationItems::storageKey));
+    QCOMPARE(m_root->layout()->currentPath(), before.at(4));
+}
+
+void MainLayoutTest::toastsStackAndLeave()
+{
+    ToastArea *toasts = m_root->toasts();
+    m_root->notifier().success(QStringLiteral("Sale created: 12"));
+    m_root->notifier().error(QStringLiteral("Failed to load sales"));
+    QCOMPARE(toasts->visibleMessages(), (QStringList{QStringLiteral("Sale created: 12"), QStringLiteral("Failed to load sales")}));
+    QVERIFY(toasts->isVisible());
+    // Top right, inside the window.
+    QVERIFY(toasts->geometry().right() < m_window->width());
+    QVERIFY(toasts->geometry().left() > m_window->width() / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(toasts->visibleMessages(), QStringList{QStringLiteral("Failed to load sales")}, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(toasts->visibleMessages().isEmpty(), 3000);
+}
+
+void MainLayoutTest::languageAndFontSizeReachTheScreen()
+{
+    NavigationRow *row = m_root->layout()->navigation()->rows().at(5);
+    const auto label = [row] { return row->findChild<QLabel *>(QStringLiteral("navigationLabel"))->text(); };
+    QCOMPARE(label(), QStringLiteral("Customers"));
+    m_root->settings().setLanguage(QStringLiteral("gu"));
+    QCOMPARE(label(), QStringLiteral("ગ્રાહકો"));
+    m_root->settings().setLanguage(QStringLiteral("hi"));
+    QCOMPARE(label(), QStringLiteral("ग्राहक"));
+
+    m_root->settings().setFontSize(24);
+    QCOMPARE(ThemeManager::instance().theme().baseFontSize, 24);
+    QCOMPARE(QApplication::font().pixelSize(), 24);
+    QCOMPARE(m_root->layout()->sidebar()->width(), 16 * 24);
+    m_root->settings().setTheme(QStringLiteral("dark"));
+    QVERIFY(ThemeManager::instance().theme().isDark);
+    QCOMPARE(QApplication::palette().color(QPalette::Window), Theme::dark().window);
+}
+
+STONEWICK_GUI_TEST_MAIN(MainLayoutTest)
+#include "tst_MainLayout.moc"

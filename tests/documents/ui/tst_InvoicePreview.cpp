@@ -1,0 +1,223 @@
+// The invoice preview from a stored sale: the bill saved by itself a second after opening (and not
+// when closed before), "Save Bill", sharing on WhatsApp, and printing one or two copies.
+#include "TestEnvironment.h"
+#include "support/RecordingNotifier.h"
+#include "support/ScratchDatabase.h"
+
+#include "app/ui/Button.h"
+#include "app/ui/ThemeManager.h"
+#include "catalogue/StockLedger.h"
+#include "documents/ui/InvoicePreview.h"
+#include "documents/StoredInvoice.h"
+#include "main/LinkOpener.h"
+#include "sales/SalesStore.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <poppler-qt6.h>
+
+namespace {
+
+int pageCount(const QByteArray &pdf)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    return document ? document->numPages() : -1;
+}
+
+} // namespace
+
+class InvoicePreviewTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit InvoicePreviewTest(TestEnvironment &) {}
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void billIsSavedByItselfOnce();
+    void closingEarlyCancelsTheAutomaticSave();
+    void saveBillReportsWhereItWent_data();
+    void saveBillReportsWhereItWent();
+    void shareSavesThePdfAndOpensTheChat();
+    void printsOneOrTwoCopies_data();
+    void printsOneOrTwoCopies();
+
+private:
+    std::unique_ptr<InvoicePreview> preview(bool autoSave, int lineCount = 2, bool duplicate = true,
+                                            const QString &downloads = {});
+    QString downloaded(const QString &name) const { return m_downloads.filePath(name); }
+
+    std::unique_ptr<ScratchDatabase> m_database;
+    QTemporaryDir m_downloads;
+    QTemporaryDir m_appData;
+    std::unique_ptr<QWidget> m_window;
+    RecordingNotifier m_notifier;
+    QStringList m_opened;
+};
+
+void InvoicePreviewTest::init()
+{
+    m_database = std::make_unique<ScratchDatabase>();
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1200, 900);
+    m_window->show();
+    m_notifier.clear();
+    m_opened.clear();
+    LinkOpener::setHandler([this](const QUrl &url) {
+        m_opened.append(url.toString(QUrl::FullyEncoded));
+        return true;
+    });
+    for (const QString &name : QDir(m_downloads.path()).entryList(QDir::Files))
+        QFile::remove(m_downloads.filePath(name));
+}
+
+void InvoicePreviewTest::cleanup()
+{
+    m_window.reset();
+    m_database.reset();
+}
+
+std::unique_ptr<InvoicePreview> InvoicePreviewTest::preview(bool autoSave, int lineCount, bool duplicate,
+                                                            const QString &downloads)
+{
+    const qint64 godown = executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('Main')")).lastInsertId;
+    const qint64 product = executeNonQuery(QStringLiteral("INSERT INTO products (design_no, size, category_id, price) "
+                                                          "VALUES ('Statuario Gold', '600x1200', 1, 850)")).lastInsertId;
+    StockLedger::addQuantity(product, godown, 1000);
+    StockLedger::record({product, godown, 1000, StockType::in, {}, {}, {}});
+    const qint64 customer = executeNonQuery(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('A & B Traders', '98765 43210')")).lastInsertId;
+    executeNonQuery(QStringLiteral("UPDATE company_settings SET name = 'Shree Marble', upi_id = 'shree@okaxis'"));
+
+    SalesStore sales(m_notifier);
+    SaleInput input;
+    input.customerId = customer;
+    input.saleDate = QStringLiteral("2025-03-10T00:00:00.000Z");
+    for (int index = 0; index < lineCount; ++index) {
+        SaleItemInput item;
+        item.productId = product;
+        item.quantity = 2;
+        item.unitPrice = 850;
+        item.godownAllocations = QList<AllocationInput>{{godown, 2}};
+        input.items.append(item);
+    }
+    input.tax = lineCount * 1700 * 0.18;
+    input.paid = 1000;
+    const qint64 saleId = sales.createSale(input);
+    m_notifier.clear();
+
+    InvoiceDisplaySettings display;
+    display.printDuplicateBill = duplicate;
+    const QVariantMap company = executeQuery(QStringLiteral("SELECT * FROM company_settings WHERE id = 1")).first();
+    std::optional<InvoiceData> data = StoredInvoice::load(sales, saleId, company, display);
+    if (!data)
+        return nullptr;
+    return std::make_unique<InvoicePreview>(m_window.get(), m_notifier, *data, autoSave,
+                                            ScopedFileSystem(m_appData.path(), downloads.isEmpty() ? m_downloads.path() : downloads));
+}
+
+void InvoicePreviewTest::billIsSavedByItselfOnce()
+{
+    std::unique_ptr<InvoicePreview> dialog = preview(true);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->billFileName(), QStringLiteral("A_B_Traders-1.pdf"));
+    QCOMPARE(dialog->document().data().gstRate, 18.0);
+    QCOMPARE(dialog->document().data().lines.size(), 2);
+    dialog->openPreview();
+    QVERIFY(!QFile::exists(downloaded(dialog->billFileName())));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(downloaded(dialog->billFileName())), 3000);
+    QCOMPARE(m_notifier.all(), QStringList{QStringLiteral("Bill saved to Downloads: A_B_Traders-1.pdf")});
+    QFile saved(downloaded(dialog->billFileName()));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(pageCount(saved.readAll()) >= 1);
+    QTest::qWait(1200);
+    QCOMPARE(m_notifier.all().size(), 1); // once per opening
+}
+
+void InvoicePreviewTest::closingEarlyCancelsTheAutomaticSave()
+{
+    std::unique_ptr<InvoicePreview> dialog = preview(true);
+    dialog->openPreview();
+    QTest::qWait(500);
+    dialog->requestClose();
+    QVERIFY(!dialog->isVisible());
+    QTest::qWait(1000);
+    QVERIFY(!QFile::exists(downloaded(dialog->billFileName())));
+    QVERIFY(m_notifier.all().isEmpty());
+}
+
+void InvoicePreviewTest::saveBillReportsWhereItWent_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<QString>("expectedToast");
+    QTest::newRow("saved") << true << QStringLiteral("Bill saved to Downloads: A_B_Traders-1.pdf");
+    QTest::newRow("the folder refuses it") << false << QStringLiteral("Failed to save bill");
+}
+
+void InvoicePreviewTest::saveBillReportsWhereItWent()
+{
+    QFETCH(bool, folderWritable);
+    QFETCH(QString, expectedToast);
+    // A download folder under a plain file cannot exist: every write into it fails.
+    QFile blocker(m_downloads.filePath(QStringLiteral("blocked")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    std::unique_ptr<InvoicePreview> dialog =
+        preview(false, 2, true, folderWritable ? QString() : blocker.fileName() + QStringLiteral("/Downloads"));
+    dialog->openPreview();
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QCOMPARE(m_notifier.all(), QStringList{expectedToast});
+    QCOMPARE(QFile::exists(downloaded(dialog->billFileName())), folderWritable);
+    QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Save Bill"));
+    QVERIFY(dialog->saveButton()->isEnabled());
+}
+
+void InvoicePreviewTest::shareSavesThePdfAndOpensTheChat()
+{
+    std::unique_ptr<InvoicePreview> dialog = preview(false);
+    dialog->openPreview();
+    QTest::mouseClick(dialog->shareButton(), Qt::LeftButton);
+    QVERIFY(QFile::exists(downloaded(QStringLiteral("Invoice_1.pdf"))));
+    QCOMPARE(m_notifier.all(), QStringList{QStringLiteral("PDF saved to downloads!")});
+    QCOMPARE(m_opened.size(), 1);
+    QVERIFY2(m_opened.first().startsWith(QStringLiteral("https://wa.me/919876543210?text=A%20%26%20B%20Traders%2C%20%0A")),
+             qPrintable(m_opened.first()));
+    QVERIFY(m_opened.first().contains(QStringLiteral("Invoice%20No%3A%201%20")));
+}
+
+void InvoicePreviewTest::printsOneOrTwoCopies_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("duplicate");
+    QTest::addColumn<int>("expectedPages");
+    QTest::addColumn<QPageSize::PageSizeId>("expectedPaper");
+
+    QTest::newRow("short, two copies on one A4") << 2 << true << 1 << QPageSize::A4;
+    QTest::newRow("long, a copy on each of two A4 pages") << 14 << true << 2 << QPageSize::A4;
+    QTest::newRow("one copy on A5") << 2 << false << 1 << QPageSize::A5;
+}
+
+void InvoicePreviewTest::printsOneOrTwoCopies()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, duplicate);
+    QFETCH(int, expectedPages);
+    QFETCH(QPageSize::PageSizeId, expectedPaper);
+    std::unique_ptr<InvoicePreview> dialog = preview(false, lines, duplicate);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        dialog->printTo(writer);
+        QCOMPARE(writer.pageLayout().pageSize().id(), expectedPaper);
+    }
+    QCOMPARE(pageCount(bytes), expectedPages);
+}
+
+STONEWICK_GUI_TEST_MAIN(InvoicePreviewTest)
+#include "tst_InvoicePreview.moc"

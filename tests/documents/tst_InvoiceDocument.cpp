@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -216,6 +218,10 @@ private Q_SLOTS:
     void longInvoiceRunsOverPages();
     void printLayouts_data();
     void printLayouts();
+    void everyPlaceholderFilled_data();
+    void everyPlaceholderFilled();
+    void userTextEscapedOnce_data();
+    void userTextEscapedOnce();
 };
 
 void InvoiceDocumentTest::layoutHeadings_data()
@@ -692,6 +698,113 @@ void InvoiceDocumentTest::printLayouts()
             break;
         }
     }
+}
+
+void InvoiceDocumentTest::everyPlaceholderFilled_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("everything");
+
+    for (const char *layout : {"classic", "professional", "executive"}) {
+        QTest::addRow("%s, everything optional shown", layout) << QString::fromLatin1(layout) << true;
+        QTest::addRow("%s, nothing optional shown", layout) << QString::fromLatin1(layout) << false;
+    }
+}
+
+// Each section of a layout's markup is filled only when the invoice shows it, so a value missing from
+// one goes unseen unless every section is printed once.
+void InvoiceDocumentTest::everyPlaceholderFilled()
+{
+    QFETCH(QString, layout);
+    QFETCH(bool, everything);
+
+    QTemporaryDir folder;
+    InvoiceData data = invoice(layout, everything ? 18 : 0);
+    if (everything) {
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        data.company.logoPath = folder.filePath(QStringLiteral("logo.png"));
+        QVERIFY(logo.save(data.company.logoPath));
+        data.company.address = QStringLiteral("Plot 7, GIDC\nVadodara");
+        data.company.phone = QStringLiteral("0265-2640000");
+        data.company.email = QStringLiteral("sales@stonewick.in");
+        data.sale.reference = QStringLiteral("PO 77");
+        data.sale.notes = QStringLiteral("Deliver after 4 pm.");
+        data.sale.paymentStatus = PaymentStatus::partial;
+        data.lines.first().cuttingType = QStringLiteral("Kitchen Top");
+        data.lines.first().polishingCharge = 150;
+        data.display.showInvoiceTerms = true;
+        data.display.showReceiverSignature = true;
+        data.display.showAuthorizedSignature = true;
+    } else {
+        data.company = DocumentCompany{};
+        data.customer.reset();
+        data.lines.clear();
+        data.sale.paymentStatus = PaymentStatus::paid;
+        data.sale.balance = 0;
+        data.display.showSubtotal = false;
+        data.display.showDiscount = false;
+    }
+    const InvoiceDocument document(data);
+    QCOMPARE(document.upiLink().isEmpty(), !everything);
+
+    static const QRegularExpression leftover(QStringLiteral(R"(\{[^{}\s]*\})"));
+    for (const double size : {InvoiceDocument::screenFontPixels, InvoicePrintLayout::duplicateFontPixels}) {
+        const QString html = document.html(size);
+        const QRegularExpressionMatch match = leftover.match(html);
+        QVERIFY2(!match.hasMatch(), qPrintable(match.captured() + QStringLiteral(" in ") + html.mid(match.capturedStart() - 80, 160)));
+    }
+
+    // The frame is painted from the look too, outside the markup.
+    const QTextFrameFormat frame = document.build()->rootFrame()->frameFormat();
+    QVERIFY(frame.border() > 0);
+    QVERIFY(frame.borderBrush().color().isValid());
+}
+
+void InvoiceDocumentTest::userTextEscapedOnce_data()
+{
+    QTest::addColumn<QString>("layout");
+
+    QTest::newRow("classic") << "classic";
+    QTest::newRow("professional") << "professional";
+    QTest::newRow("executive") << "executive";
+}
+
+// Text typed by the shop can hold markup and braces; it must print as typed, neither read as markup,
+// escaped twice, nor taken for a placeholder of the templates ({accent} is a colour of every look,
+// {companyName} a value of every page and {size:13} a measure).
+void InvoiceDocumentTest::userTextEscapedOnce()
+{
+    QFETCH(QString, layout);
+
+    InvoiceData data = invoice(layout, 18);
+    const auto typed = [](const char *field) {
+        return QStringLiteral("%1 <b>A & B</b> {accent} {companyName} {size:13}").arg(QLatin1String(field));
+    };
+    data.company.name = typed("shop");
+    data.company.address = typed("shop-address");
+    data.company.phone = typed("shop-phone");
+    data.company.email = typed("shop-email");
+    data.company.gstin = typed("shop-gstin");
+    data.company.upiId = typed("upi");
+    data.company.terms = typed("terms");
+    data.sale.invoiceNumber = typed("number");
+    data.sale.reference = typed("reference");
+    data.sale.notes = typed("notes");
+    data.customer = DocumentCustomer{typed("buyer"), typed("buyer-phone"), typed("buyer-address"), typed("buyer-gstin")};
+    data.lines.first().productName = typed("product");
+    data.lines.first().cuttingType = typed("cutting");
+    data.display.showInvoiceTerms = true;
+    data.display.showAuthorizedSignature = true;
+    const InvoiceDocument document(data);
+
+    const QString text = flattened(document.plainText());
+    for (const char *field : {"shop", "shop-address", "shop-phone", "shop-email", "shop-gstin", "upi", "terms", "number",
+                              "reference", "notes", "buyer", "buyer-phone", "buyer-address", "buyer-gstin", "product",
+                              "cutting"}) {
+        QVERIFY2(text.contains(typed(field)), qPrintable(QString::fromLatin1(field) + QStringLiteral(": ") + text));
+    }
+    QVERIFY2(!document.html().contains(QStringLiteral("<b>")), qPrintable(document.html()));
 }
 
 STONEWICK_TEST_MAIN_WITH(QGuiApplication, InvoiceDocumentTest)

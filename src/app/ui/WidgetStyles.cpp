@@ -1,11 +1,11 @@
 // The style sheet of the reusable widgets (cards, buttons, inputs, dialogs and selects).
 #include "app/ui/WidgetStyles.h"
 
+#include "app/TemplateText.h"
 #include "app/Theme.h"
 
 #include <QColor>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -367,22 +367,12 @@ QString WidgetStyles::styleSheet(const Theme &theme)
 
 QString WidgetStyles::expand(const QString &source, const Theme &theme, const QHash<QString, QString> &values)
 {
-    static const QRegularExpression placeholder(QStringLiteral(R"(\{(px:)?([A-Za-z0-9.]+)\})"));
-    QString sheet;
-    sheet.reserve(source.size() + source.size() / 4);
-    qsizetype last = 0;
-    for (auto it = placeholder.globalMatch(source); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        sheet += QStringView(source).mid(last, match.capturedStart() - last);
-        if (match.capturedLength(1) > 0) {
-            sheet += QString::number(theme.px(match.captured(2).toDouble())) + QLatin1String("px");
-        } else {
-            const QString name = match.captured(2);
+    QHash<QString, QString> filled = values;
+    for (const QString &name : TemplateText::placeholderNames(source)) {
+        if (name.startsWith(QLatin1String("px:")))
+            filled.insert(name, QString::number(theme.px(name.mid(3).toDouble())) + QLatin1String("px"));
+        else
             Q_ASSERT_X(values.contains(name), "WidgetStyles::expand", qPrintable(name));
-            sheet += values.value(name);
-        }
-        last = match.capturedEnd();
     }
-    sheet += QStringView(source).mid(last);
-    return sheet;
+    return TemplateText::expandTemplate(source, filled);
 }

@@ -1,4 +1,4 @@
-// Fills an empty shop database with years of plausible business, written with bare prepared statements.
+// Fills an empty shop database with months or years of plausible business, written with bare prepared statements.
 #include "ShopGenerator.h"
 
 #include "BareStatement.h"
@@ -27,8 +27,6 @@ constexpr qint64 msPerDay = 86400000;
 // The counter is open 09:30–20:00 in India: 04:00–14:30 UTC.
 constexpr qint64 openingMs = 4 * 3600000;
 constexpr qint64 businessMsPerDay = 37800000;
-// Bills younger than this are the ones customers have not got round to paying yet.
-constexpr qint64 recentMs = 180 * msPerDay;
 
 struct CivilDate
 {
@@ -215,7 +213,90 @@ const char *const cuttingTypes[] = {"Straight Cut", "Bevel Edge", "Bullnose", "M
 const char *const counterMethods[] = {"CASH", "CASH", "CASH", "CASH", "UPI", "UPI", "UPI", "CARD",
                                       "CHEQUE", "BANK_TRANSFER", "BANK_TRANSFER"};
 
+// The script a name is written in.
+enum class Script { latin, gujarati, devanagari };
+
+// The same kinds of names in Gujarati and Hindi script, for shops whose names are mixed.
+const char *const gujaratiTileMakers[] = {"શ્રી રામ સિરામિક", "ઓમકાર સિરામિક", "નવકાર વિટ્રીફાઇડ", "સ્વસ્તિક ટાઇલ્સ"};
+const char *const hindiTileMakers[] = {"स्वस्तिक सिरेमिक्स", "श्री राम टाइल्स", "ओम विट्रीफाइड", "सूर्या सिरेमिक"};
+const char *const marbleHouses[] = {"Rajnagar Marbles", "Kishangarh Marble Co", "Ambaji Marbles"};
+const char *const gujaratiMarbleHouses[] = {"અંબાજી માર્બલ્સ", "મકરાણા સ્ટોન હાઉસ"};
+const char *const hindiMarbleHouses[] = {"किशनगढ़ मार्बल कंपनी", "राजनगर मार्बल्स"};
+const char *const graniteHouses[] = {"South Granites", "Jalore Granite Works", "Deccan Stones"};
+const char *const gujaratiGraniteHouses[] = {"જાલોર ગ્રેનાઇટ વર્ક્સ", "સાઉથ ગ્રેનાઇટ્સ"};
+const char *const hindiGraniteHouses[] = {"दक्कन स्टोन्स", "जालोर ग्रेनाइट वर्क्स"};
+const char *const kotaHouses[] = {"Ramganj Kota Stone", "Kota Stone Traders", "Chambal Stones"};
+const char *const gujaratiKotaHouses[] = {"કોટા સ્ટોન ટ્રેડર્સ", "ચંબલ સ્ટોન્સ"};
+const char *const hindiKotaHouses[] = {"रामगंज कोटा स्टोन", "चंबल स्टोन्स"};
+const char *const mixedGodownNames[] = {"Main Godown",  "ગોડાઉન 2",   "गोदाम 3",     "Highway Yard",
+                                        "નરોડા ગોડાઉન", "Vatva Shed", "चांगोदर यार्ड", "Shop Back Room"};
+const char *const gujaratiFinishes[] = {"ગ્લોસી", "મેટ", "સાટિન", "કાર્વિંગ", "રસ્ટિક", "વુડન", "હાઇ ગ્લોસ", "સુગર"};
+const char *const hindiFinishes[] = {"ग्लॉसी", "मैट", "साटिन", "कार्विंग", "रस्टिक", "वुडन", "हाई ग्लॉस", "शुगर"};
+const char *const gujaratiMarbleNames[] = {"મકરાણા વ્હાઇટ", "રાજનગર",        "અંબાજી વ્હાઇટ", "કટની બેજ",
+                                           "ઉદયપુર ગ્રીન",   "બાંસવાડા વ્હાઇટ", "ઓનિક્સ",       "સ્ટેચ્યુઆરિયો"};
+const char *const hindiMarbleNames[] = {"मकराना सफ़ेद", "राजनगर",        "अंबाजी व्हाइट", "कटनी बेज",
+                                        "उदयपुर ग्रीन", "बांसवाड़ा व्हाइट", "ओनिक्स",       "स्टैचुआरियो"};
+const char *const gujaratiGraniteNames[] = {"બ્લેક ગેલેક્સી",   "ટેન બ્રાઉન",     "એબ્સોલ્યુટ બ્લેક", "જેટ બ્લેક",
+                                            "રાજસ્થાન બ્લેક", "કાશ્મીર વ્હાઇટ", "સ્ટીલ ગ્રે",     "ઇમ્પીરિયલ રેડ"};
+const char *const hindiGraniteNames[] = {"ब्लैक गैलेक्सी",   "टैन ब्राउन",    "एब्सोल्यूट ब्लैक", "जेट ब्लैक",
+                                         "राजस्थान ब्लैक", "कश्मीर व्हाइट", "स्टील ग्रे",     "इम्पीरियल रेड"};
+const char *const gujaratiKotaNames[] = {"કોટા બ્લુ", "કોટા બ્રાઉન", "કોટા ગ્રીન"};
+const char *const hindiKotaNames[] = {"कोटा ब्लू", "कोटा ब्राउन", "कोटा ग्रीन"};
+const char *const gujaratiFirstNames[] = {"રમેશભાઈ", "સુરેશભાઈ", "મહેશભાઈ", "જીગ્નેશ", "હિતેશ", "કલ્પેશ", "ભાવેશ",     "નિલેશ",
+                                          "કેતન",    "ચિરાગ",  "હેતલ",    "પૂજા",   "કોમલ", "સોનલ", "દિલીપભાઈ", "ગિરીશ"};
+const char *const gujaratiSurnames[] = {"પટેલ",   "શાહ",   "મહેતા",  "દેસાઈ", "જોશી", "ત્રિવેદી",  "પરમાર",
+                                        "ચૌહાણ", "સોલંકી", "રાઠોડ", "પંચાલ", "ઠક્કર", "પ્રજાપતિ", "સોની"};
+const char *const hindiFirstNames[] = {"सुरेश",  "रमेश",   "राजेश", "अमित", "संजय",   "विजय", "अजय",
+                                       "मनोज", "प्रकाश", "अनिल", "पूजा",  "प्रिया", "नेहा",  "रेखा"};
+const char *const hindiSurnames[] = {"शर्मा", "वर्मा",  "गुप्ता",   "अग्रवाल", "जैन",   "सिंह",
+                                     "यादव", "मिश्रा", "तिवारी", "कुमार",   "चौधरी"};
+const char *const gujaratiFirmKinds[] = {"બિલ્ડર્સ", "કન્સ્ટ્રક્શન", "ઇન્ટિરિયર્સ", "ડેવલપર્સ", "ઇન્ફ્રા", "કોન્ટ્રાક્ટર્સ"};
+const char *const hindiFirmKinds[] = {"बिल्डर्स", "कंस्ट्रक्शन", "इंटीरियर्स", "डेवलपर्स", "इंफ्रा", "कॉन्ट्रैक्टर्स"};
+const char *const gujaratiAreas[] = {"બોપલ",    "સેટેલાઇટ", "મણિનગર", "નારણપુરા", "ગોતા",    "ચાંદખેડા",
+                                     "વસ્ત્રાપુર", "થલતેજ",   "નિકોલ",  "સાણંદ",    "ગાંધીનગર", "કલોલ"};
+const char *const hindiAreas[] = {"बोपल",    "सैटेलाइट", "मणिनगर", "नारणपुरा", "गोता",    "चांदखेड़ा",
+                                  "वस्त्रापुर", "थलतेज",   "निकोल",  "साणंद",    "गांधीनगर", "कलोल"};
+
+// One of the three lists, by script.
+template<std::size_t latinCount, std::size_t gujaratiCount, std::size_t devanagariCount>
+const char *pickIn(Dice &dice, Script script, const char *const (&latin)[latinCount],
+                   const char *const (&gujarati)[gujaratiCount], const char *const (&devanagari)[devanagariCount])
+{
+    switch (script) {
+    case Script::gujarati: return dice.pick(gujarati);
+    case Script::devanagari: return dice.pick(devanagari);
+    default: return dice.pick(latin);
+    }
+}
+
+// The n-th of a list of names, by script: distinct for every n below the list's length.
+template<std::size_t latinCount, std::size_t gujaratiCount, std::size_t devanagariCount>
+const char *nthIn(int n, Script script, const char *const (&latin)[latinCount],
+                  const char *const (&gujarati)[gujaratiCount], const char *const (&devanagari)[devanagariCount])
+{
+    switch (script) {
+    case Script::gujarati: return gujarati[std::size_t(n) % gujaratiCount];
+    case Script::devanagari: return devanagari[std::size_t(n) % devanagariCount];
+    default: return latin[std::size_t(n) % latinCount];
+    }
+}
+
 } // namespace
+
+ShopSize ShopSize::demo()
+{
+    ShopSize size;
+    size.companies = 12;
+    size.godowns = 4;
+    size.products = 300;
+    size.customers = 36;
+    size.invoices = 320;
+    size.months = 6;
+    size.unpaidDays = 45;
+    size.slowPayerBills = 6;
+    size.mixedScripts = true;
+    return size;
+}
 
 ShopGenerator::ShopGenerator(ShopSize size, QDateTime end, quint32 seed)
     : m_size(size), m_end(std::move(end)), m_seed(seed)
@@ -224,11 +305,24 @@ ShopGenerator::ShopGenerator(ShopSize size, QDateTime end, quint32 seed)
 
 ShopCounts ShopGenerator::generate()
 {
+    // Mixed-script company names come from short lists, distinct only up to twenty companies.
     if (m_size.godowns > int(std::size(godownNames)) || m_size.invoices < 10 * m_size.slowPayerBills
-        || m_size.customers < 300) {
+        || m_size.customers < 20 || m_size.companies < 8 || m_size.products < 100 || m_size.months < 1
+        || (m_size.mixedScripts && m_size.companies > 20)) {
         throw std::invalid_argument("shop size out of the generator's range");
     }
     Dice dice(m_seed);
+    // The script of a name: English unless the shop mixes them, and then English in `latinPercent`
+    // of the names, the rest shared between Gujarati and Hindi. Draws nothing for an English-only
+    // shop, so its names do not change with the option.
+    const auto scriptFor = [&](int latinPercent) {
+        if (!m_size.mixedScripts)
+            return Script::latin;
+        const int roll = dice.between(1, 100);
+        if (roll <= latinPercent)
+            return Script::latin;
+        return roll <= latinPercent + (100 - latinPercent) / 2 ? Script::gujarati : Script::devanagari;
+    };
     ShopCounts counts;
     sqlite3 *database = databaseConnection().handle();
 
@@ -256,7 +350,8 @@ ShopCounts ShopGenerator::generate()
     }
 
     const qint64 endMs = floorDiv(m_end.toMSecsSinceEpoch(), msPerDay) * msPerDay;
-    const qint64 startMs = endMs - qint64(m_size.years) * 36525 / 100 * msPerDay;
+    const qint64 startMs = endMs - qint64(m_size.months) * 304375 / 10000 * msPerDay;
+    const qint64 recentMs = qint64(m_size.unpaidDays) * msPerDay;
     const qint64 businessDays = (endMs - startMs) / msPerDay;
     const Stamp openingDay = sqlStamp(startMs - 30 * msPerDay);
 
@@ -292,7 +387,35 @@ ShopCounts ShopGenerator::generate()
     // Companies: tile makers first, then the stone houses, in proportion to what the shop sells.
     const int stoneCompanies = std::max(4, m_size.companies / 4);
     const int tileCompanies = m_size.companies - stoneCompanies;
+    const int marbleFirst = tileCompanies + 1;
+    const int graniteFirst = marbleFirst + stoneCompanies * 4 / 10;
+    const int kotaFirst = graniteFirst + stoneCompanies * 3 / 10;
+    // Mixed-script names by position, so that no two companies share one: every third stone house
+    // of a kind in each script, and among the tile makers one in five in Gujarati and one in Hindi.
+    const auto mixedCompanyName = [&](int company) -> QByteArray {
+        const int id = company + 1;
+        if (company < tileCompanies) {
+            const Script script = company % 5 == 3   ? Script::gujarati
+                                  : company % 5 == 4 ? Script::devanagari
+                                                     : Script::latin;
+            if (script == Script::latin)
+                return QByteArray(tileMakers[company % std::size(tileMakers)]) + " Ceramics";
+            return nthIn(company / 5, script, tileMakers, gujaratiTileMakers, hindiTileMakers);
+        }
+        const int first = id < graniteFirst ? marbleFirst : id < kotaFirst ? graniteFirst : kotaFirst;
+        const int inKind = id - first;
+        const Script script = inKind % 3 == 0 ? Script::latin : inKind % 3 == 1 ? Script::gujarati : Script::devanagari;
+        if (first == marbleFirst)
+            return nthIn(inKind / 3, script, marbleHouses, gujaratiMarbleHouses, hindiMarbleHouses);
+        if (first == graniteFirst)
+            return nthIn(inKind / 3, script, graniteHouses, gujaratiGraniteHouses, hindiGraniteHouses);
+        return nthIn(inKind / 3, script, kotaHouses, gujaratiKotaHouses, hindiKotaHouses);
+    };
     for (int company = 0; company < m_size.companies; ++company) {
+        if (m_size.mixedScripts) {
+            insertCompany.run(mixedCompanyName(company), openingDay.text, openingDay.text);
+            continue;
+        }
         char name[64];
         if (company < tileCompanies)
             std::snprintf(name, sizeof name, "%s Ceramics%s", tileMakers[company % std::size(tileMakers)],
@@ -303,13 +426,13 @@ ShopCounts ShopGenerator::generate()
             std::snprintf(name, sizeof name, "Stone House %d", company);
         insertCompany.run(name, openingDay.text, openingDay.text);
     }
-    for (int godown = 0; godown < m_size.godowns; ++godown)
-        insertGodown.run(godownNames[godown], dice.pick(areas), openingDay.text, openingDay.text);
+    for (int godown = 0; godown < m_size.godowns; ++godown) {
+        insertGodown.run((m_size.mixedScripts ? mixedGodownNames : godownNames)[godown],
+                         pickIn(dice, scriptFor(50), areas, gujaratiAreas, hindiAreas), openingDay.text,
+                         openingDay.text);
+    }
 
     // The stone houses split into marble, granite and Kota suppliers.
-    const int marbleFirst = tileCompanies + 1;
-    const int graniteFirst = marbleFirst + stoneCompanies * 4 / 10;
-    const int kotaFirst = graniteFirst + stoneCompanies * 3 / 10;
     const auto companyFor = [&](int category) {
         switch (category) {
         case marble: return dice.between(marbleFirst, graniteFirst - 1);
@@ -324,29 +447,34 @@ ShopCounts ShopGenerator::generate()
     for (int id = 1; id <= m_size.products; ++id) {
         ProductInfo &product = products[id];
         product.category = 1 + dice.weighted(std::array<int, 4>{80, 8, 7, 5});
-        char designNo[64];
+        const Script script = scriptFor(70);
+        char designNo[96];
         QByteArray size;
         int perBox = 1;
         switch (product.category) {
         case tiles: {
             const int kind = dice.between(0, int(std::size(tileSizes)) - 1);
-            std::snprintf(designNo, sizeof designNo, "%04d %s", 1000 + id % 9000, dice.pick(tileFinishes));
+            std::snprintf(designNo, sizeof designNo, "%04d %s", 1000 + id % 9000,
+                          pickIn(dice, script, tileFinishes, gujaratiFinishes, hindiFinishes));
             size = tileSizes[kind];
             perBox = tilesPerBox[kind];
             product.price = dice.between(35000, 280000) / 100.0;
             break;
         }
         case marble:
-            std::snprintf(designNo, sizeof designNo, "%s %d", dice.pick(marbleNames), id);
+            std::snprintf(designNo, sizeof designNo, "%s %d",
+                          pickIn(dice, script, marbleNames, gujaratiMarbleNames, hindiMarbleNames), id);
             product.price = dice.between(9000, 65000) / 100.0;
             break;
         case granite:
-            std::snprintf(designNo, sizeof designNo, "%s %d", dice.pick(graniteNames), id);
+            std::snprintf(designNo, sizeof designNo, "%s %d",
+                          pickIn(dice, script, graniteNames, gujaratiGraniteNames, hindiGraniteNames), id);
             product.price = dice.between(7000, 32000) / 100.0;
             break;
         default: {
             const auto &piece = dice.pick(kotaSizes);
-            std::snprintf(designNo, sizeof designNo, "%s %d", dice.pick(kotaNames), id);
+            std::snprintf(designNo, sizeof designNo, "%s %d",
+                          pickIn(dice, script, kotaNames, gujaratiKotaNames, hindiKotaNames), id);
             size = QByteArray::number(piece[0]) + 'x' + QByteArray::number(piece[1]);
             product.pieceLength = piece[0];
             product.pieceWidth = piece[1];
@@ -365,14 +493,21 @@ ShopCounts ShopGenerator::generate()
     const qint64 slowPayer = std::min<qint64>(37, contractors);
     counts.slowPayerId = slowPayer;
     for (int id = 1; id <= m_size.customers; ++id) {
-        char name[96];
-        if (id <= contractors)
-            std::snprintf(name, sizeof name, "%s %s", dice.pick(surnames), dice.pick(firmKinds));
-        else
-            std::snprintf(name, sizeof name, "%s %s", dice.pick(firstNames), dice.pick(surnames));
+        const Script script = scriptFor(50);
+        char name[160];
+        if (id <= contractors) {
+            const char *surname = pickIn(dice, script, surnames, gujaratiSurnames, hindiSurnames);
+            std::snprintf(name, sizeof name, "%s %s", surname,
+                          pickIn(dice, script, firmKinds, gujaratiFirmKinds, hindiFirmKinds));
+        } else {
+            const char *first = pickIn(dice, script, firstNames, gujaratiFirstNames, hindiFirstNames);
+            std::snprintf(name, sizeof name, "%s %s", first,
+                          pickIn(dice, script, surnames, gujaratiSurnames, hindiSurnames));
+        }
         char phone[16];
         std::snprintf(phone, sizeof phone, "9%09lld", 824000000LL + qint64(id) * 131);
-        insertCustomer.run(name, phone, dice.pick(areas), openingDay.text, openingDay.text);
+        insertCustomer.run(name, phone, pickIn(dice, script, areas, gujaratiAreas, hindiAreas), openingDay.text,
+                           openingDay.text);
     }
 
     // Opening stock of everything that is counted, a few days before the first invoice.

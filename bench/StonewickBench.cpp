@@ -2,6 +2,7 @@
 //   stonewick-bench [folder] [--invoices N] [--runs N]
 // Without a folder the shop lives in a temporary directory; with one it is kept there and reused.
 #include "BareStatement.h"
+#include "ShopBooks.h"
 #include "ShopGenerator.h"
 
 #include "app/Notifier.h"
@@ -819,21 +820,11 @@ void printShop(sqlite3 *database, const QString &file)
 }
 
 // The shop's books must add up before and after the benchmark: stock is the sum of its history,
-// and every customer owes exactly what their unpaid bills say.
-void printChecks(sqlite3 *database, const char *when)
+// invoices agree with their lines and payments, and every customer owes what their bills less their
+// payments say.
+void printChecks(const char *when)
 {
-    const qint64 stockMismatches = scalar(
-        database, "SELECT COUNT(*) FROM (SELECT product_id, godown_id, SUM(quantity) AS q FROM "
-                  "(SELECT product_id, godown_id, quantity FROM stock UNION ALL "
-                  "SELECT product_id, godown_id, -quantity FROM stock_transactions) "
-                  "GROUP BY product_id, godown_id HAVING abs(q) > 1e-6)");
-    const qint64 balanceMismatches = scalar(
-        database, "SELECT COUNT(*) FROM customers c WHERE abs(COALESCE(c.balance, 0) - (SELECT COALESCE(SUM(s.balance), 0) "
-                  "FROM sales s WHERE s.customer_id = c.id AND s.payment_status != 'PAID')) > 0.005");
-    const qint64 negativeStock = scalar(database, "SELECT COUNT(*) FROM stock WHERE quantity < 0");
-    std::printf("# checks %s: %lld stock rows differ from their history, %lld customer balances differ from their "
-                "unpaid bills, %lld stock rows below zero\n",
-                when, stockMismatches, balanceMismatches, negativeStock);
+    std::printf("# checks %s: %s\n", when, qPrintable(checkShopBooks().summary()));
     std::fflush(stdout);
 }
 
@@ -901,7 +892,7 @@ int main(int argc, char *argv[])
                         qPrintable(file), qPrintable(journal.text(0)), synchronous.integer(0), runs, warmUpRuns);
         }
         printShop(database, file);
-        printChecks(database, "before");
+        printChecks("before");
 
         measureRead("initDatabase", std::max(10, runs / 5), [](int) { initDatabase(); });
         Bench bench(runs);
@@ -910,7 +901,7 @@ int main(int argc, char *argv[])
         bench.measureSales();
         bench.measurePayments();
         bench.measureStock();
-        printChecks(database, "after");
+        printChecks("after");
     } catch (const std::exception &error) {
         std::fprintf(stderr, "stonewick-bench: %s\n", error.what());
         return 1;

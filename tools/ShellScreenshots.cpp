@@ -1,5 +1,5 @@
-// Grabs the shell in both themes, the three languages and three font sizes to PNG files, with a
-// toast and an open dialog, so its look can be checked by eye:
+// Grabs the shell with the demo shop loaded in both themes, the three languages and three font sizes
+// to PNG files, with a toast and an open dialog, so its look can be checked by eye:
 //   QT_QPA_PLATFORM=offscreen stonewick-screenshots <output folder>
 #include "app/ui/ApplicationRoot.h"
 #include "app/ui/Button.h"
@@ -10,13 +10,22 @@
 #include "main/ui/ApplicationHost.h"
 #include "main/TemporaryKeyValueStore.h"
 
+#include "DemoShopWriter.h"
+#include "customers/CustomerStore.h"
+#include "documents/Formatting.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -29,7 +38,13 @@ int main(int argc, char *argv[])
     ApplicationHost::describeApplication();
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(output);
-    configureDatabaseDirectory(home.path() + QStringLiteral("/data"));
+    // The demo shop as its own tool writes it, in a folder of its own.
+    try {
+        std::printf("%s\n", qPrintable(DemoShopWriter().write(home.path() + QStringLiteral("/demo-shop")).summary()));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "stonewick-screenshots: the demo shop was not written: %s\n", error.what());
+        return 1;
+    }
 
     struct Shot
     {
@@ -55,6 +70,30 @@ int main(int argc, char *argv[])
         root.settings().setFontSize(shot.fontSize);
         root.start();
         root.layout()->navigate(QStringLiteral("/customers"));
+        // While no customers screen fills this area, a plain table of the demo's customers stands in,
+        // so that names in the three scripts are seen in the shell's fonts.
+        auto *area = qobject_cast<QScrollArea *>(root.layout()->currentView());
+        if (area && area->widget() && area->widget()->findChildren<QWidget *>().isEmpty()) {
+            CustomerStore customers(root.notifier());
+            customers.loadCustomers();
+            // In the order the accounts were opened, so the three scripts mix on the first screen.
+            QList<Customer> byPhone = customers.customers();
+            std::sort(byPhone.begin(), byPhone.end(),
+                      [](const Customer &a, const Customer &b) { return a.phone < b.phone; });
+            auto *table = new QTableView;
+            auto *rows = new QStandardItemModel(0, 3, table);
+            rows->setHorizontalHeaderLabels(
+                {QStringLiteral("Name"), QStringLiteral("Phone"), QStringLiteral("Balance")});
+            for (const Customer &customer : std::as_const(byPhone)) {
+                auto *balance = new QStandardItem(Formatting::formatCurrency(customer.balance));
+                balance->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                rows->appendRow({new QStandardItem(customer.name), new QStandardItem(customer.phone), balance});
+            }
+            table->setModel(rows);
+            table->verticalHeader()->hide();
+            table->resizeColumnsToContents();
+            (new QVBoxLayout(area->widget()))->addWidget(table);
+        }
         window.show();
         root.notifier().success(QStringLiteral("Sale created: 12"));
         root.notifier().error(QStringLiteral("Failed to load sales"));

@@ -10,6 +10,7 @@
 #include "main/OperationError.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -30,10 +31,12 @@ void ApplicationHost::describeApplication()
     QApplication::setWindowIcon(icon);
 }
 
-bool ApplicationHost::start()
+bool ApplicationHost::start(const std::optional<QString> &dataDirectory)
 {
     try {
-        m_applicationDataDirectory = AppPaths::prepareApplicationDataDirectory();
+        m_applicationDataDirectory =
+            dataDirectory ? AppPaths::prepareDirectory(QDir::cleanPath(QDir(*dataDirectory).absolutePath()))
+                          : AppPaths::prepareApplicationDataDirectory();
     } catch (const OperationError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         QMessageBox::critical(nullptr, AppInfo::productName, error.message());

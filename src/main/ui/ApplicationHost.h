@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ApplicationRoot;
 class MainWindow;
@@ -23,7 +24,9 @@ public:
 
     // Runs the start-up in order. False, after telling the user why, when the application data
     // directory cannot be named or created: then no window is shown and the process should end.
-    bool start();
+    // `dataDirectory` takes the place of the application data directory for the database and the
+    // persistent key-value store (a demo shop, say); secrets and configuration stay where they are.
+    bool start(const std::optional<QString> &dataDirectory = std::nullopt);
 
     QString applicationDataDirectory() const { return m_applicationDataDirectory; }
     MainWindow *mainWindow() const { return m_mainWindow.get(); }

@@ -4,9 +4,11 @@
 #include "main/ui/ApplicationHost.h"
 #include "main/ui/MainWindow.h"
 
+#include <QDirIterator>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
@@ -35,6 +37,24 @@ protected:
 };
 
 enum class Payload { FileUrls, FileUrlsWithText, PlainText };
+
+// Every entry under a folder with its size and modification time: equal snapshots mean nothing
+// there was created, changed or removed.
+QStringList snapshot(const QString &directory)
+{
+    QStringList entries;
+    QDirIterator it(directory, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries.append(QStringLiteral("%1 %2 %3")
+                           .arg(info.filePath())
+                           .arg(info.size())
+                           .arg(info.lastModified().toMSecsSinceEpoch()));
+    }
+    entries.sort();
+    return entries;
+}
 
 } // namespace
 
@@ -89,6 +109,8 @@ public:
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void startWithDataDirectoryKeepsEverythingThere_data();
+    void startWithDataDirectoryKeepsEverythingThere();
     void startShowsMaximisedWindowAndCreatesDatabase();
     void newWindowHasRestoredAndMinimumSize();
     void dragsCarryingFilesAreRefused_data();
@@ -116,6 +138,48 @@ void MainWindowTest::initTestCase()
 void MainWindowTest::cleanupTestCase()
 {
     m_window.reset();
+}
+
+void MainWindowTest::startWithDataDirectoryKeepsEverythingThere_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("expected");
+
+    const QString root = m_environment.root();
+    QTest::newRow("absolute") << root + QStringLiteral("/shops/demo one") << root + QStringLiteral("/shops/demo one");
+    // Taken as it stands when the program starts: a later change of working folder must not move it.
+    QTest::newRow("relative to the working folder")
+        << QStringLiteral("shops/../shops/demo two") << root + QStringLiteral("/shops/demo two");
+}
+
+void MainWindowTest::startWithDataDirectoryKeepsEverythingThere()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, expected);
+
+    // What the interface kept there on an earlier run must be found again.
+    QVERIFY(QDir().mkpath(expected));
+    QFile earlierState(expected + QStringLiteral("/ui-store.json"));
+    QVERIFY(earlierState.open(QIODevice::WriteOnly));
+    earlierState.write(R"({"sidebar-order": "kept"})");
+    earlierState.close();
+    const QString previousWorkingFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_environment.root()));
+    const QStringList defaultBefore = snapshot(m_environment.dataHome());
+
+    ApplicationHost host;
+    const bool started = host.start(given);
+    QDir::setCurrent(previousWorkingFolder);
+    QVERIFY(started);
+
+    QCOMPARE(host.applicationDataDirectory(), expected);
+    QVERIFY(QFileInfo(expected + QStringLiteral("/stonewick.db")).isFile());
+    QCOMPARE(host.persistentStore().getItem(QStringLiteral("sidebar-order")),
+             std::optional<QString>(QStringLiteral("kept")));
+    QVERIFY(host.persistentStore().setItem(QStringLiteral("theme-probe"), QStringLiteral("dark")));
+    QVERIFY(earlierState.open(QIODevice::ReadOnly));
+    QVERIFY(earlierState.readAll().contains("theme-probe"));
+    QCOMPARE(snapshot(m_environment.dataHome()), defaultBefore);
 }
 
 void MainWindowTest::startShowsMaximisedWindowAndCreatesDatabase()

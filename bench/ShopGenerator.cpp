@@ -187,11 +187,11 @@ const char *const graniteNames[] = {"Black Galaxy", "Tan Brown", "Absolute Black
                                     "Rajasthan Black", "Kashmir White", "Steel Grey", "Imperial Red"};
 const char *const kotaNames[] = {"Kota Blue", "Kota Brown", "Kota Green"};
 const int kotaSizes[][2] = {{24, 24}, {24, 36}, {18, 18}, {30, 30}, {24, 18}};
-const char *const tileMakers[] = {"Sunrise", "Morbi Star", "Orbit", "Navkar", "Lexus", "Somany Vitrified",
+const char *const tileMakers[] = {"Sunrise", "Morbi Star", "Orbit", "Navkar", "Lumex", "Sonara Vitrified",
                                   "Crystal", "Sigma", "Regal", "Aura", "Vento", "Zenith", "Prism", "Silica",
-                                  "Galaxy", "Ocean", "Royal", "Swastik", "Omkar", "Shree Ram", "Simola",
-                                  "Varmora Vitro", "Century", "Apex", "Elite", "Nova", "Pearl", "Titan",
-                                  "Vision", "Qutone Vitro"};
+                                  "Galaxy", "Ocean", "Royal", "Swastik", "Omkar", "Shree Ram", "Simora",
+                                  "Varsha Vitro", "Century", "Apex", "Elite", "Nova", "Pearl", "Titan",
+                                  "Vision", "Quarto Vitro"};
 const char *const stoneHouses[] = {"Rajnagar Marbles", "Makrana Stone House", "Kishangarh Marble Co", "Ambaji Marbles",
                                    "South Granites", "Jalore Granite Works", "Deccan Stones", "Ramganj Kota Stone",
                                    "Kota Stone Traders", "Chambal Stones"};

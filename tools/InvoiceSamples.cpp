@@ -42,7 +42,7 @@ InvoiceData sample(const QString &layout, int lines, double gstRate, const QStri
         } else {
             line.productName = QStringLiteral("GVT Carrara %1").arg(index + 1);
             line.size = QStringLiteral("600x1200");
-            line.companyName = QStringLiteral("Kajaria");
+            line.companyName = QStringLiteral("Kavira");
             line.quantity = 12;
             line.unitPrice = 1150;
             line.total = 12 * 1150;

@@ -209,9 +209,9 @@ void CatalogueStoresTest::companyNamesAreUniqueExactlyAndForever()
     ScratchDatabase database;
     RecordingNotifier notifier;
     CompanyStore store(notifier);
-    store.createCompany(QStringLiteral("Kajaria"));
+    store.createCompany(QStringLiteral("Kavira"));
     store.createCompany(QStringLiteral("kajaria"));
-    store.createCompany(QStringLiteral("Somany"));
+    store.createCompany(QStringLiteral("Sonara"));
     // Listed by name in binary order: capitals first.
     QCOMPARE(store.companies().size(), 3);
     QCOMPARE(store.companies().last().name, QStringLiteral("kajaria"));
@@ -220,16 +220,16 @@ void CatalogueStoresTest::companyNamesAreUniqueExactlyAndForever()
     QCOMPARE(store.companies().size(), 2);
     notifier.clear();
 
-    QVERIFY(!errorOf([&] { store.createCompany(QStringLiteral("Somany")); }).isEmpty());
+    QVERIFY(!errorOf([&] { store.createCompany(QStringLiteral("Sonara")); }).isEmpty());
     QCOMPARE(notifier.all(), QStringList{QStringLiteral("A company with this name already exists")});
     notifier.clear();
-    QVERIFY(!errorOf([&] { store.updateCompany(store.companies().first().id, {{QStringLiteral("name"), QStringLiteral("Somany")}}); }).isEmpty());
+    QVERIFY(!errorOf([&] { store.updateCompany(store.companies().first().id, {{QStringLiteral("name"), QStringLiteral("Sonara")}}); }).isEmpty());
     QCOMPARE(notifier.all(), QStringList{QStringLiteral("Failed to update company")});
     notifier.clear();
     QVERIFY(!errorOf([&] { store.createCompany(QString()); }).isEmpty());
     QCOMPARE(notifier.all(), QStringList{QStringLiteral("Failed to create company")});
 
-    QCOMPARE(store.getCompanyById(somany)->name, QStringLiteral("Somany"));
+    QCOMPARE(store.getCompanyById(somany)->name, QStringLiteral("Sonara"));
     QVERIFY(!store.getCompanyById(somany)->active);
 }
 

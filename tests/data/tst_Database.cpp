@@ -177,9 +177,9 @@ void DatabaseTest::insertIdComesFromThatInsert()
 void DatabaseTest::duplicateNamesAreRecognisable()
 {
     ScratchDatabase database;
-    executeNonQuery(QStringLiteral("INSERT INTO companies (name, active) VALUES ('Kajaria', 0)"));
+    executeNonQuery(QStringLiteral("INSERT INTO companies (name, active) VALUES ('Kavira', 0)"));
     try {
-        executeNonQuery(QStringLiteral("INSERT INTO companies (name) VALUES ('Kajaria')"));
+        executeNonQuery(QStringLiteral("INSERT INTO companies (name) VALUES ('Kavira')"));
         QFAIL("a duplicate name was accepted");
     } catch (const DatabaseError &error) {
         QVERIFY(error.message().contains(QLatin1String("UNIQUE constraint failed")));
@@ -197,19 +197,19 @@ void DatabaseTest::duplicateNamesAreRecognisable()
 void DatabaseTest::transactionIsAllOrNothing()
 {
     ScratchDatabase database;
-    executeNonQuery(QStringLiteral("INSERT INTO companies (name) VALUES ('Somany')"));
+    executeNonQuery(QStringLiteral("INSERT INTO companies (name) VALUES ('Sonara')"));
     const QString error = errorOf([] {
         executeTransaction({
-            {QStringLiteral("INSERT INTO companies (name) VALUES (?)"), {QStringLiteral("Orient")}},
-            {QStringLiteral("INSERT INTO companies (name) VALUES (?)"), {QStringLiteral("Somany")}},
+            {QStringLiteral("INSERT INTO companies (name) VALUES (?)"), {QStringLiteral("Orinda")}},
+            {QStringLiteral("INSERT INTO companies (name) VALUES (?)"), {QStringLiteral("Sonara")}},
         });
     });
     QVERIFY(error.contains(QLatin1String("UNIQUE constraint failed")));
     QCOMPARE(countOf(QStringLiteral("companies")), 1);
 
     executeTransaction({
-        {QStringLiteral("INSERT INTO companies (name) VALUES (?)"), {QStringLiteral("Orient")}},
-        {QStringLiteral("UPDATE companies SET active = 0 WHERE name = ?"), {QStringLiteral("Somany")}},
+        {QStringLiteral("INSERT INTO companies (name) VALUES (?)"), {QStringLiteral("Orinda")}},
+        {QStringLiteral("UPDATE companies SET active = 0 WHERE name = ?"), {QStringLiteral("Sonara")}},
     });
     QCOMPARE(countOf(QStringLiteral("companies")), 2);
     QVERIFY(!databaseConnection().inTransaction());
@@ -265,7 +265,7 @@ void DatabaseTest::guardsNestAsSavepoints()
 void DatabaseTest::clearingWipesBusinessRowsAndKeepsCounters()
 {
     ScratchDatabase database;
-    executeNonQuery(QStringLiteral("INSERT INTO companies (id, name) VALUES (5, 'Kajaria')"));
+    executeNonQuery(QStringLiteral("INSERT INTO companies (id, name) VALUES (5, 'Kavira')"));
     executeNonQuery(QStringLiteral("INSERT INTO godowns (id, name) VALUES (2, 'Main')"));
     executeNonQuery(QStringLiteral("INSERT INTO products (id, design_no, company_id) VALUES (7, 'D-7', 5)"));
     executeNonQuery(QStringLiteral("INSERT INTO stock (product_id, godown_id, quantity) VALUES (7, 2, 10)"));

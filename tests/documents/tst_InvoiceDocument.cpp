@@ -30,7 +30,7 @@ SaleLine tileLine(int number)
     SaleLine line;
     line.productName = QStringLiteral("D-%1").arg(100 + number);
     line.size = QStringLiteral("600x600");
-    line.companyName = QStringLiteral("Somany");
+    line.companyName = QStringLiteral("Sonara");
     line.quantity = 4;
     line.unitPrice = 250;
     line.total = 1000;
@@ -583,7 +583,7 @@ void InvoiceDocumentTest::pdfCarriesTheInvoice()
 
     const QString text = pdf.text(0);
     QVERIFY2(text.contains(QStringLiteral("INV-0419")), qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("600x600 | Somany | D-100")));
+    QVERIFY(text.contains(QStringLiteral("600x600 | Sonara | D-100")));
     QVERIFY(text.contains(QStringLiteral("RK Marble | Makrana White")));
     QVERIFY(text.contains(QStringLiteral("26.00 sq.ft")));
     QVERIFY(text.contains(Formatting::formatCurrency(data.sale.total)));
@@ -632,7 +632,7 @@ void InvoiceDocumentTest::longInvoiceRunsOverPages()
     }
     const QString all = pdf.all();
     for (int line = 0; line < 59; ++line)
-        QVERIFY2(all.contains(QStringLiteral("600x600 | Somany | D-%1").arg(100 + line)), qPrintable(QString::number(line)));
+        QVERIFY2(all.contains(QStringLiteral("600x600 | Sonara | D-%1").arg(100 + line)), qPrintable(QString::number(line)));
 
     const QString last = pdf.text(pdf.count() - 1);
     QVERIFY(last.contains(finalLabel + QLatin1Char(' ')));

@@ -42,7 +42,7 @@ PricedProduct product(const QVariant &category, double price = 0, std::optional<
     return PricedProduct{.id = 42,
                          .designNo = QStringLiteral("D-7"),
                          .size = QStringLiteral("24x24"),
-                         .companyName = QStringLiteral("Somany"),
+                         .companyName = QStringLiteral("Sonara"),
                          .categoryId = categoryFrom(category),
                          .price = price,
                          .quantityPerBox = perBox};
@@ -678,9 +678,9 @@ void LinePricingTest::documentLineTexts_data()
         << QStringLiteral("/sq.ft");
     QTest::newRow("tiles billed by sq.ft count boxes")
         << SaleLine{.productName = QStringLiteral("K-101"), .size = QStringLiteral("600x600"),
-                    .companyName = QStringLiteral("Kajaria"), .categoryId = 1, .quantity = 10, .unitPrice = 50,
+                    .companyName = QStringLiteral("Kavira"), .categoryId = 1, .quantity = 10, .unitPrice = 50,
                     .unitType = QStringLiteral("SQFT"), .length = 24, .width = 24, .area = 160}
-        << QStringLiteral("600x600 | Kajaria | K-101") << QString() << QStringList{QStringLiteral("24\u00D724\u00D710 box")}
+        << QStringLiteral("600x600 | Kavira | K-101") << QString() << QStringList{QStringLiteral("24\u00D724\u00D710 box")}
         << QString() << QString() << QStringLiteral("160.00 sq.ft") << QStringLiteral("/sq.ft");
     QTest::newRow("only the edge-cut charge")
         << SaleLine{.productName = statuario, .quantity = 1, .unitType = QStringLiteral("SQFT"), .area = 10,

@@ -11,6 +11,7 @@
 #include "main/TemporaryKeyValueStore.h"
 
 #include "DemoShopWriter.h"
+#include "app/Localisation.h"
 #include "customers/CustomerStore.h"
 #include "documents/Formatting.h"
 
@@ -82,8 +83,9 @@ int main(int argc, char *argv[])
                       [](const Customer &a, const Customer &b) { return a.phone < b.phone; });
             auto *table = new QTableView;
             auto *rows = new QStandardItemModel(0, 3, table);
-            rows->setHorizontalHeaderLabels(
-                {QStringLiteral("Name"), QStringLiteral("Phone"), QStringLiteral("Balance")});
+            rows->setHorizontalHeaderLabels({t(QStringLiteral("name"), QStringLiteral("Name")),
+                                             t(QStringLiteral("phone"), QStringLiteral("Phone")),
+                                             t(QStringLiteral("balance"), QStringLiteral("Balance"))});
             for (const Customer &customer : std::as_const(byPhone)) {
                 auto *balance = new QStandardItem(Formatting::formatCurrency(customer.balance));
                 balance->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

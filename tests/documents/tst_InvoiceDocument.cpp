@@ -1,13 +1,16 @@
-// The invoice document in its three layouts, its PDF pages (also drawn on a worker thread) and how
-// it is put on paper.
+// The invoice document in its three layouts, its PDF pages (also drawn on a worker thread and
+// written to a file there) and how it is put on paper.
 #include "TestEnvironment.h"
 
 #include "documents/DocumentPdf.h"
 #include "documents/Formatting.h"
 #include "documents/InvoiceDocument.h"
 #include "documents/InvoicePrintLayout.h"
+#include "documents/PdfFileWriter.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -25,6 +28,7 @@
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(InvoicePrintLayout::Mode)
+Q_DECLARE_METATYPE(PdfFileOutcome::Status)
 
 namespace {
 
@@ -278,6 +282,8 @@ private Q_SLOTS:
     void printLayouts();
     void pdfDrawnOnAWorkerMatchesThisThread_data();
     void pdfDrawnOnAWorkerMatchesThisThread();
+    void pdfFileOutcome_data();
+    void pdfFileOutcome();
 };
 
 void InvoiceDocumentTest::layoutHeadings_data()
@@ -825,6 +831,55 @@ void InvoiceDocumentTest::pdfDrawnOnAWorkerMatchesThisThread()
         QVERIFY2(difference >= 0 && difference <= tolerance,
                  qPrintable(QStringLiteral("page %1 differs by %2").arg(page).arg(difference)));
     }
+}
+
+void InvoiceDocumentTest::pdfFileOutcome_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("folderBlocked");
+    QTest::addColumn<PdfFileOutcome::Status>("expected");
+
+    QTest::newRow("written") << "Mehta_Constructions-INV-0419.pdf" << false << PdfFileOutcome::Status::Saved;
+    QTest::newRow("the folder cannot exist") << "Mehta_Constructions-INV-0419.pdf" << true
+                                             << PdfFileOutcome::Status::WriteFailed;
+    QTest::newRow("the name climbs out of the folder") << "../INV-0419.pdf" << false
+                                                       << PdfFileOutcome::Status::WriteFailed;
+}
+
+void InvoiceDocumentTest::pdfFileOutcome()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, folderBlocked);
+    QFETCH(PdfFileOutcome::Status, expected);
+
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("data")));
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("shop/Downloads")));
+    QFile blocker(root.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A folder under a plain file cannot be made, so nothing can be written into it.
+    const QString downloads = folderBlocked ? blocker.fileName() + QStringLiteral("/Downloads")
+                                            : root.filePath(QStringLiteral("shop/Downloads"));
+    const ScopedFileSystem files(root.filePath(QStringLiteral("data")), downloads);
+
+    const InvoiceDocument document(invoice(QStringLiteral("classic"), 18));
+    const PdfFileOutcome outcome =
+        PdfFileWriter::start(document.pdfJob(), files, fileName, BaseDirectory::Download).result();
+    QCOMPARE(outcome.status, expected);
+    QCOMPARE(outcome.saved(), expected == PdfFileOutcome::Status::Saved);
+    QCOMPARE(outcome.fileName, fileName);
+    QCOMPARE(outcome.error.isEmpty(), outcome.saved());
+
+    const QString target = QDir::cleanPath(downloads + QLatin1Char('/') + fileName);
+    QCOMPARE(QFile::exists(target), outcome.saved());
+    if (!outcome.saved())
+        return;
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const PdfPages pdf = readPdf(written.readAll());
+    QCOMPARE(pdf.count(), 1);
+    QVERIFY(pdf.text(0).contains(QStringLiteral("INV-0419")));
 }
 
 STONEWICK_TEST_MAIN_WITH(QGuiApplication, InvoiceDocumentTest)

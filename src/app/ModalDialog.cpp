@@ -106,6 +106,13 @@ ModalDialog::ModalDialog(const QString &title, QWidget *parent)
     hide();
 }
 
+ModalDialog::~ModalDialog()
+{
+    // The children die after this object: a focused one hands its focus back on the way out, and
+    // the application would report that to a dialog that is no longer one.
+    disconnect(qApp, &QApplication::focusChanged, this, &ModalDialog::keepFocusInside);
+}
+
 QString ModalDialog::title() const
 {
     return m_title->text();

@@ -27,6 +27,7 @@ public:
     // Covers `parent`, which should be the main window; stays hidden until open().
     explicit ModalDialog(QWidget *parent);
     ModalDialog(const QString &title, QWidget *parent);
+    ~ModalDialog() override;
 
     QString title() const;
     void setTitle(const QString &title);

@@ -44,11 +44,27 @@ protected:
     Notifier &notifier() const { return m_notifier; }
 
     // Marks the store as loading for the life of the scope.
+    //
+    // A view only paints "Loading..." when the event loop runs while the flag is up. A scope on the
+    // stack of a synchronous load opens and closes within one turn of the loop, so nobody sees it:
+    // that is right for reads SQLite answers within a few frames, which is every load so far (the
+    // whole product or stock list of the benchmark's large shop takes tens of milliseconds). A read
+    // that outgrows that is paged in SQL (fetch what is visible, as the sales list does), not moved
+    // to a thread: the connection belongs to the UI thread.
+    //
+    // Slow work that is not SQLite (a workbook, OCR, HTTP) runs like this: the UI thread opens the
+    // scope and keeps it beyond the call (a std::optional member, or a std::shared_ptr captured by
+    // the continuation), starts the worker on plain copies of what it needs, and returns; the worker
+    // hands its rows back by signal to an object that dies with the store; the UI thread writes them
+    // in one transaction, then ends the scope, also when the worker failed.
     class LoadingScope
     {
     public:
         explicit LoadingScope(Store &store) : m_store(store) { m_store.setLoading(true); }
         ~LoadingScope() { m_store.setLoading(false); }
+        // A copy ending early would clear the flag while the load still runs.
+        LoadingScope(const LoadingScope &) = delete;
+        LoadingScope &operator=(const LoadingScope &) = delete;
 
     private:
         Store &m_store;

@@ -122,8 +122,16 @@ QByteArray DocumentPdf::write(QTextDocument &document, const QPageSize &pageSize
         writer.setPageOrientation(QPageLayout::Portrait);
         writer.setPageMargins(marginsMillimetres, QPageLayout::Millimeter);
         QPainter painter(&writer);
+        if (!painter.isActive())
+            return {};
         paintPages(document, writer, painter);
         painter.end();
     }
     return buffer.data();
+}
+
+QByteArray DocumentPdf::write(const PdfJob &job)
+{
+    const std::unique_ptr<QTextDocument> document = job.markup.build();
+    return write(*document, job.pageSize, job.marginsMillimetres);
 }

@@ -1,6 +1,8 @@
 // Writes a laid-out text document as a vector PDF of as many pages as it needs.
 #pragma once
 
+#include "documents/DocumentMarkup.h"
+
 #include <QByteArray>
 #include <QMarginsF>
 #include <QPageSize>
@@ -9,12 +11,23 @@ class QPagedPaintDevice;
 class QPainter;
 class QTextDocument;
 
+// A PDF to be written, as plain data: it can be handed to a worker thread and written there.
+struct PdfJob
+{
+    DocumentMarkup markup{};
+    QPageSize pageSize{QPageSize::A4};
+    QMarginsF marginsMillimetres{};
+};
+
 class DocumentPdf
 {
 public:
     // The document is paged to the printable area of the page; its text stays selectable and its
     // fonts are embedded. A frame on the document's root frame is drawn closed on every page.
     static QByteArray write(QTextDocument &document, const QPageSize &pageSize, const QMarginsF &marginsMillimetres);
+    // Builds the job's document on the calling thread, which may be a worker, and writes it as above.
+    // Empty when the PDF could not be painted.
+    static QByteArray write(const PdfJob &job);
 
     // Paints the document from the device's current page on, breaking it into pages of the device's
     // printable area, and returns the number of pages used. Documents are laid out in CSS pixels

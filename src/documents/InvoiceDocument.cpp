@@ -495,40 +495,35 @@ QString InvoiceDocument::html(double baseFontPixels) const
 
 std::unique_ptr<QTextDocument> InvoiceDocument::build(double baseFontPixels) const
 {
-    auto document = std::make_unique<QTextDocument>();
-    document->setUseDesignMetrics(true);
-    QFont font;
-    font.setFamilies(sansFamilies);
-    font.setPixelSize(std::max(1, int(std::lround(baseFontPixels))));
-    document->setDefaultFont(font);
-    document->setDocumentMargin(0);
-    document->setMetaInformation(QTextDocument::DocumentTitle,
-                                 QStringLiteral("Invoice - ") + m_data.sale.invoiceNumber);
+    return markup(baseFontPixels).build();
+}
+
+DocumentMarkup InvoiceDocument::markup(double baseFontPixels) const
+{
+    DocumentMarkup markup;
+    markup.fontFamilies = sansFamilies;
+    markup.fontPixels = std::max(1, int(std::lround(baseFontPixels)));
+    markup.title = QStringLiteral("Invoice - ") + m_data.sale.invoiceNumber;
 
     const QImage logo = scaledLogo(m_data.company.logoPath);
     if (!logo.isNull())
-        document->addResource(QTextDocument::ImageResource, logoResource, logo);
+        markup.images.append({logoResource, logo});
     const QString link = upiLink();
-    if (!link.isEmpty()) {
-        const QImage qr = Formatting::qrCode(link, qrBitmapSize);
-        document->addResource(QTextDocument::ImageResource, qrResource, qr);
-    }
+    if (!link.isEmpty())
+        markup.images.append({qrResource, Formatting::qrCode(link, qrBitmapSize)});
     QImage spacer(1, 1, QImage::Format_ARGB32);
     spacer.fill(Qt::transparent);
-    document->addResource(QTextDocument::ImageResource, spacerResource, spacer);
+    markup.images.append({spacerResource, spacer});
 
     const InvoiceHtml html(*this, baseFontPixels, !logo.isNull(), logo.size());
-    document->setHtml(html.document());
+    markup.html = html.document();
 
-    QTextFrameFormat root = document->rootFrame()->frameFormat();
-    root.setMargin(0);
-    root.setBorder(html.style(QStringLiteral("frameWidth")).toDouble());
-    root.setBorderBrush(QColor(html.style(QStringLiteral("frame"))));
-    root.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    root.setPadding(std::max(4.0, std::round(14 * baseFontPixels / screenFontPixels)));
-    root.setBackground(Qt::white);
-    document->rootFrame()->setFrameFormat(root);
-    return document;
+    markup.rootFrame.margin = 0;
+    markup.rootFrame.border = html.style(QStringLiteral("frameWidth")).toDouble();
+    markup.rootFrame.borderColour = QColor(html.style(QStringLiteral("frame")));
+    markup.rootFrame.padding = std::max(4.0, std::round(14 * baseFontPixels / screenFontPixels));
+    markup.rootFrame.background = Qt::white;
+    return markup;
 }
 
 void InvoiceDocument::applyPrintFrame(QTextDocument &document)
@@ -549,6 +544,10 @@ QString InvoiceDocument::plainText() const
 
 QByteArray InvoiceDocument::pdf() const
 {
-    const std::unique_ptr<QTextDocument> document = build(10);
-    return DocumentPdf::write(*document, QPageSize(QPageSize::A5), QMarginsF(5, 5, 5, 5));
+    return DocumentPdf::write(pdfJob());
+}
+
+PdfJob InvoiceDocument::pdfJob() const
+{
+    return PdfJob{markup(10), QPageSize(QPageSize::A5), QMarginsF(5, 5, 5, 5)};
 }

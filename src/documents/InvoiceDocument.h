@@ -2,7 +2,9 @@
 #pragma once
 
 #include "app/SettingsStore.h"
+#include "documents/DocumentMarkup.h"
 #include "documents/DocumentParties.h"
+#include "documents/DocumentPdf.h"
 #include "sales/SaleLine.h"
 #include "sales/InvoiceRecords.h"
 
@@ -47,10 +49,14 @@ public:
     // The invoice laid out with body text of the given size. A framed document: its root frame
     // carries the layout's border and padding.
     std::unique_ptr<QTextDocument> build(double baseFontPixels = screenFontPixels) const;
+    // What build() makes the document from, as plain data: it may be built on another thread.
+    DocumentMarkup markup(double baseFontPixels = screenFontPixels) const;
     QString html(double baseFontPixels = screenFontPixels) const;
     QString plainText() const;
     // The bill on A5 pages, as many as it needs.
     QByteArray pdf() const;
+    // The same bill as a job made on this thread, for DocumentPdf::write on a worker.
+    PdfJob pdfJob() const;
 
     // The non-blank lines of the shop's terms; the three standard lines when it has none at all.
     static QStringList termsLines(const std::optional<QString> &terms);

@@ -1,16 +1,22 @@
-// The invoice document in its three layouts, its PDF pages and how it is put on paper.
+// The invoice document in its three layouts, its PDF pages (also drawn on a worker thread and
+// written to a file there) and how it is put on paper.
 #include "TestEnvironment.h"
 
 #include "documents/DocumentPdf.h"
 #include "documents/Formatting.h"
 #include "documents/InvoiceDocument.h"
 #include "documents/InvoicePrintLayout.h"
+#include "documents/PdfFileWriter.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -18,10 +24,12 @@
 #include <ZXing/ReadBarcode.h>
 #include <poppler-qt6.h>
 
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(InvoicePrintLayout::Mode)
+Q_DECLARE_METATYPE(PdfFileOutcome::Status)
 
 namespace {
 
@@ -155,6 +163,19 @@ PdfPages readPdf(const QByteArray &bytes)
     return PdfPages{Poppler::Document::loadFromData(bytes)};
 }
 
+// The faces a PDF embeds, without the subset tag ("ABCDEF+NotoSans-Regular" is "NotoSans-Regular").
+QStringList embeddedFaces(const PdfPages &pdf)
+{
+    QStringList faces;
+    for (const Poppler::FontInfo &font : pdf.document->fonts()) {
+        const QString name = font.name();
+        const qsizetype plus = name.indexOf(QLatin1Char('+'));
+        faces.append((font.isEmbedded() ? QString() : QStringLiteral("not embedded: ")) + name.mid(plus + 1));
+    }
+    faces.sort();
+    return faces;
+}
+
 QByteArray printed(const InvoiceDocument &document, InvoicePrintLayout::Mode mode)
 {
     QBuffer buffer;
@@ -183,6 +204,48 @@ QString decodedQr(const QImage &page)
         ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
         hints);
     return result.isValid() ? QString::fromStdString(result.text()) : QString();
+}
+
+// A shop's logo written as PNG: opaque blocks of colour, or a shape with soft, half-transparent
+// edges as most logos have.
+QString writeLogo(const QString &folder, bool softEdges)
+{
+    QImage logo(160, 80, QImage::Format_ARGB32);
+    logo.fill(softEdges ? QColor(Qt::transparent) : QColor(Qt::white));
+    QPainter painter(&logo);
+    painter.setPen(Qt::NoPen);
+    if (softEdges) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0x1e, 0x40, 0xaf));
+        painter.drawEllipse(QRectF(4.5, 4.5, 151, 71));
+    } else {
+        painter.fillRect(QRect(0, 0, 80, 80), QColor(0x1e, 0x40, 0xaf));
+        painter.fillRect(QRect(80, 20, 60, 40), QColor(0x0f, 0x17, 0x2a));
+    }
+    painter.end();
+    const QString path = folder + QStringLiteral("/logo.png");
+    return logo.save(path) ? path : QString();
+}
+
+// The largest difference of one colour channel between two pictures of the same size; -1 when
+// their sizes differ.
+int largestDifference(const QImage &first, const QImage &second)
+{
+    if (first.size() != second.size())
+        return -1;
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *rowA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *rowB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            largest = std::max({largest, std::abs(qRed(rowA[x]) - qRed(rowB[x])),
+                                std::abs(qGreen(rowA[x]) - qGreen(rowB[x])), std::abs(qBlue(rowA[x]) - qBlue(rowB[x])),
+                                std::abs(qAlpha(rowA[x]) - qAlpha(rowB[x]))});
+        }
+    }
+    return largest;
 }
 
 } // namespace
@@ -222,6 +285,10 @@ private Q_SLOTS:
     void everyPlaceholderFilled();
     void userTextEscapedOnce_data();
     void userTextEscapedOnce();
+    void pdfDrawnOnAWorkerMatchesThisThread_data();
+    void pdfDrawnOnAWorkerMatchesThisThread();
+    void pdfFileOutcome_data();
+    void pdfFileOutcome();
 };
 
 void InvoiceDocumentTest::layoutHeadings_data()
@@ -805,6 +872,126 @@ void InvoiceDocumentTest::userTextEscapedOnce()
         QVERIFY2(text.contains(typed(field)), qPrintable(QString::fromLatin1(field) + QStringLiteral(": ") + text));
     }
     QVERIFY2(!document.html().contains(QStringLiteral("<b>")), qPrintable(document.html()));
+}
+
+void InvoiceDocumentTest::pdfDrawnOnAWorkerMatchesThisThread_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<int>("tileLines");
+    QTest::addColumn<QString>("logo"); // "", "opaque" or "soft"
+    QTest::addColumn<int>("tolerance"); // of one colour channel, 0 to 255
+
+    QTest::newRow("classic, opaque logo") << "classic" << "Mehta Constructions" << 1 << "opaque" << 0;
+    QTest::newRow("professional, Gujarati buyer") << "professional" << QString::fromUtf8("શ્રી રામ ટ્રેડર્સ") << 1
+                                                  << "" << 0;
+    QTest::newRow("executive, Hindi buyer") << "executive" << QString::fromUtf8("श्री गणेश बिल्डर्स") << 1 << "" << 0;
+    QTest::newRow("professional, several pages") << "professional" << "Mehta Constructions" << 40 << "" << 0;
+    // The UI thread draws a document's images through a QPixmap and a worker straight from the
+    // QImage; the PDF then compresses slightly different pixels where the logo is half transparent.
+    // Rounding, not a different drawing: a glyph moved or a face changed differs by far more.
+    QTest::newRow("executive, logo with soft edges") << "executive" << "Mehta Constructions" << 1 << "soft" << 16;
+}
+
+// A worker thread has font caches of its own: the PDF it draws must still be the one the UI thread
+// draws, face for face and pixel for pixel.
+void InvoiceDocumentTest::pdfDrawnOnAWorkerMatchesThisThread()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, customer);
+    QFETCH(int, tileLines);
+    QFETCH(QString, logo);
+    QFETCH(int, tolerance);
+
+    QTemporaryDir folder;
+    InvoiceData data = invoice(layout, 18, 500, tileLines);
+    data.customer->name = customer;
+    if (!logo.isEmpty()) {
+        data.company.logoPath = writeLogo(folder.path(), logo == QStringLiteral("soft"));
+        QVERIFY(!data.company.logoPath.isEmpty());
+    }
+    const InvoiceDocument document(data);
+    const PdfPages here = readPdf(document.pdf());
+
+    // A thread of its own: waiting on a pool's future may run a task not yet started right here.
+    const PdfJob job = document.pdfJob();
+    QByteArray workerBytes;
+    QThread *drawnOn = nullptr;
+    const std::unique_ptr<QThread> worker(QThread::create([&job, &workerBytes, &drawnOn] {
+        drawnOn = QThread::currentThread();
+        workerBytes = DocumentPdf::write(job);
+    }));
+    worker->start();
+    QVERIFY(worker->wait(QDeadlineTimer(60000)));
+    QVERIFY(drawnOn && drawnOn != QThread::currentThread());
+    const PdfPages there = readPdf(workerBytes);
+
+    QVERIFY(here.count() >= (tileLines > 10 ? 2 : 1));
+    QCOMPARE(there.count(), here.count());
+    QCOMPARE(embeddedFaces(there), embeddedFaces(here));
+    for (const PdfPages *pdf : {&here, &there}) {
+        pdf->document->setRenderHint(Poppler::Document::Antialiasing, true);
+        pdf->document->setRenderHint(Poppler::Document::TextAntialiasing, true);
+    }
+    for (int page = 0; page < here.count(); ++page) {
+        QCOMPARE(there.text(page), here.text(page));
+        const std::unique_ptr<Poppler::Page> expected(here.document->page(page));
+        const std::unique_ptr<Poppler::Page> drawn(there.document->page(page));
+        const QImage expectedImage = expected->renderToImage(100, 100);
+        QVERIFY(!expectedImage.isNull());
+        const int difference = largestDifference(drawn->renderToImage(100, 100), expectedImage);
+        QVERIFY2(difference >= 0 && difference <= tolerance,
+                 qPrintable(QStringLiteral("page %1 differs by %2").arg(page).arg(difference)));
+    }
+}
+
+void InvoiceDocumentTest::pdfFileOutcome_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("folderBlocked");
+    QTest::addColumn<PdfFileOutcome::Status>("expected");
+
+    QTest::newRow("written") << "Mehta_Constructions-INV-0419.pdf" << false << PdfFileOutcome::Status::Saved;
+    QTest::newRow("the folder cannot exist") << "Mehta_Constructions-INV-0419.pdf" << true
+                                             << PdfFileOutcome::Status::WriteFailed;
+    QTest::newRow("the name climbs out of the folder") << "../INV-0419.pdf" << false
+                                                       << PdfFileOutcome::Status::WriteFailed;
+}
+
+void InvoiceDocumentTest::pdfFileOutcome()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, folderBlocked);
+    QFETCH(PdfFileOutcome::Status, expected);
+
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("data")));
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("shop/Downloads")));
+    QFile blocker(root.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A folder under a plain file cannot be made, so nothing can be written into it.
+    const QString downloads = folderBlocked ? blocker.fileName() + QStringLiteral("/Downloads")
+                                            : root.filePath(QStringLiteral("shop/Downloads"));
+    const ScopedFileSystem files(root.filePath(QStringLiteral("data")), downloads);
+
+    const InvoiceDocument document(invoice(QStringLiteral("classic"), 18));
+    const PdfFileOutcome outcome =
+        PdfFileWriter::start(document.pdfJob(), files, fileName, BaseDirectory::Download).result();
+    QCOMPARE(outcome.status, expected);
+    QCOMPARE(outcome.saved(), expected == PdfFileOutcome::Status::Saved);
+    QCOMPARE(outcome.fileName, fileName);
+    QCOMPARE(outcome.error.isEmpty(), outcome.saved());
+
+    const QString target = QDir::cleanPath(downloads + QLatin1Char('/') + fileName);
+    QCOMPARE(QFile::exists(target), outcome.saved());
+    if (!outcome.saved())
+        return;
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const PdfPages pdf = readPdf(written.readAll());
+    QCOMPARE(pdf.count(), 1);
+    QVERIFY(pdf.text(0).contains(QStringLiteral("INV-0419")));
 }
 
 STONEWICK_TEST_MAIN_WITH(QGuiApplication, InvoiceDocumentTest)

@@ -191,7 +191,8 @@ bool ModalDialog::event(QEvent *event)
 
 ModalDialog::~ModalDialog()
 {
-    // Destroying the children moves the focus; the watch must not call into a half-destroyed dialog.
+    // The children die after this object: a focused one hands its focus back on the way out, and
+    // the application would report that to a dialog that is no longer one.
     QObject::disconnect(m_focusWatch);
 }
 

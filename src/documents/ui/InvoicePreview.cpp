@@ -10,6 +10,7 @@
 #include "main/LogCategories.h"
 #include "main/OperationError.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QPrintDialog>
@@ -86,66 +87,91 @@ void InvoicePreview::hideEvent(QHideEvent *event)
     ModalDialog::hideEvent(event);
 }
 
-bool InvoicePreview::savePdf(const QString &fileName, const QByteArray &pdf)
+void InvoicePreview::writePdf(const QString &fileName, std::function<void(const PdfFileOutcome &)> done)
 {
-    try {
-        m_files.writeBinaryFile(fileName, pdf, FileOptions{BaseDirectory::Download, false});
-        return true;
-    } catch (const OperationError &error) {
-        qCWarning(lcHost) << "Saving" << fileName << "failed:" << error.message();
-        return false;
-    }
+    // The markup and every value in it are made here, on the thread that owns the data; the worker
+    // only lays the document out, paints it and writes the file. The watcher is a child of this
+    // dialog, so destroying the dialog also drops the only way back to it.
+    auto *watcher = new QFutureWatcher<PdfFileOutcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    watcher->setFuture(PdfFileWriter::start(m_document.pdfJob(), m_files, fileName, BaseDirectory::Download));
 }
 
 void InvoicePreview::autoSave()
 {
-    const QByteArray pdf = m_document.pdf();
-    if (pdf.isEmpty()) {
-        qCWarning(lcHost) << "The bill could not be rendered for saving";
-        return;
-    }
-    const QString name = billFileName();
-    if (savePdf(name, pdf))
-        m_notifier.success(QStringLiteral("Bill saved to Downloads: %1").arg(name));
-    else
-        m_notifier.error(QStringLiteral("Failed to auto-save bill"));
+    writePdf(billFileName(), [this](const PdfFileOutcome &outcome) {
+        switch (outcome.status) {
+        case PdfFileOutcome::Status::Saved:
+            m_notifier.success(QStringLiteral("Bill saved to Downloads: %1").arg(outcome.fileName));
+            break;
+        case PdfFileOutcome::Status::WriteFailed:
+            m_notifier.error(QStringLiteral("Failed to auto-save bill"));
+            break;
+        case PdfFileOutcome::Status::RenderFailed:
+            // Nobody asked for this save: a bill that could not be drawn is only logged.
+            break;
+        }
+    });
 }
 
 void InvoicePreview::saveBill()
 {
+    // The disabled button keeps clicks out; this keeps out a call from anywhere else.
+    if (m_saving)
+        return;
+    m_saving = true;
     m_saveButton->setEnabled(false);
     m_saveButton->setText(QStringLiteral("Saving..."));
-    const QByteArray pdf = m_document.pdf();
-    const QString name = billFileName();
-    if (pdf.isEmpty())
-        m_notifier.error(QStringLiteral("Failed to download bill"));
-    else if (savePdf(name, pdf))
-        m_notifier.success(QStringLiteral("Bill saved to Downloads: %1").arg(name));
-    else
-        m_notifier.error(QStringLiteral("Failed to save bill"));
-    m_saveButton->setText(QStringLiteral("Save Bill"));
-    m_saveButton->setEnabled(true);
+    writePdf(billFileName(), [this](const PdfFileOutcome &outcome) {
+        switch (outcome.status) {
+        case PdfFileOutcome::Status::Saved:
+            m_notifier.success(QStringLiteral("Bill saved to Downloads: %1").arg(outcome.fileName));
+            break;
+        case PdfFileOutcome::Status::WriteFailed:
+            m_notifier.error(QStringLiteral("Failed to save bill"));
+            break;
+        case PdfFileOutcome::Status::RenderFailed:
+            m_notifier.error(QStringLiteral("Failed to download bill"));
+            break;
+        }
+        m_saveButton->setText(QStringLiteral("Save Bill"));
+        m_saveButton->setEnabled(true);
+        m_saving = false;
+    });
 }
 
 void InvoicePreview::shareWhatsApp()
 {
+    if (m_sharing)
+        return;
+    m_sharing = true;
     m_shareButton->setEnabled(false);
     m_shareButton->setText(QStringLiteral("Generating..."));
-    const QByteArray pdf = m_document.pdf();
-    const bool saved = !pdf.isEmpty() && savePdf(shareFileName(), pdf);
-    m_shareButton->setText(QStringLiteral("Share WhatsApp"));
-    m_shareButton->setEnabled(true);
-    if (pdf.isEmpty()) {
-        m_notifier.error(QStringLiteral("Failed to generate PDF"));
-        return;
-    }
-    if (!saved) {
-        // Without the file there is nothing to attach: say so rather than open an empty chat.
-        m_notifier.error(QStringLiteral("Failed to save PDF"));
-        return;
-    }
-    m_notifier.success(QStringLiteral("PDF saved to downloads!"));
+    writePdf(shareFileName(), [this](const PdfFileOutcome &outcome) {
+        m_shareButton->setText(QStringLiteral("Share WhatsApp"));
+        m_shareButton->setEnabled(true);
+        m_sharing = false;
+        switch (outcome.status) {
+        case PdfFileOutcome::Status::RenderFailed:
+            m_notifier.error(QStringLiteral("Failed to generate PDF"));
+            return;
+        case PdfFileOutcome::Status::WriteFailed:
+            // Without the file there is nothing to attach: say so rather than open an empty chat.
+            m_notifier.error(QStringLiteral("Failed to save PDF"));
+            return;
+        case PdfFileOutcome::Status::Saved:
+            break;
+        }
+        m_notifier.success(QStringLiteral("PDF saved to downloads!"));
+        openChat();
+    });
+}
 
+void InvoicePreview::openChat()
+{
     const InvoiceData &data = m_document.data();
     InvoiceSharing::MessageParts parts;
     parts.customerName = data.customer ? data.customer->name : QString();

@@ -1,13 +1,17 @@
 // The invoice on screen with what can be done with it: share on WhatsApp, print, save as a PDF
-// bill in the download folder (also by itself a second after opening, when asked), close.
+// bill in the download folder (also by itself a second after opening, when asked), close. PDFs are
+// made on a worker thread, so the window stays live and shows its busy buttons meanwhile.
 #pragma once
 
 #include "app/ui/ModalDialog.h"
 #include "app/Notifier.h"
 #include "documents/InvoiceDocument.h"
+#include "documents/PdfFileWriter.h"
 #include "main/ScopedFileSystem.h"
 
 #include <QTimer>
+
+#include <functional>
 
 class Button;
 class DocumentView;
@@ -32,8 +36,12 @@ public:
     // was closed before.
     void openPreview();
 
+    // Both start the PDF and return at once; the outcome arrives later as a toast. A second call
+    // while the first is still running is ignored.
     void saveBill();
     void shareWhatsApp();
+    bool isSaving() const { return m_saving; }
+    bool isSharing() const { return m_sharing; }
     // Asks the system print dialog for a printer, then prints.
     void printInvoice();
     // Prints onto a device already set up (a printer, or a PDF writer in tests).
@@ -49,15 +57,19 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // Writes the PDF into the download folder; false, after logging, when it could not be saved.
-    bool savePdf(const QString &fileName, const QByteArray &pdf);
+    // Writes the PDF into the download folder on a worker. `done` runs on this thread with the
+    // outcome, and never once this dialog is destroyed: the worker then finishes unheard.
+    void writePdf(const QString &fileName, std::function<void(const PdfFileOutcome &)> done);
     void autoSave();
+    void openChat();
 
     Notifier &m_notifier;
     InvoiceDocument m_document;
     bool m_autoSave;
     ScopedFileSystem m_files;
     QTimer m_autoSaveTimer;
+    bool m_saving = false;
+    bool m_sharing = false;
     Button *m_shareButton;
     Button *m_printButton;
     Button *m_saveButton;

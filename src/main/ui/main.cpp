@@ -1,4 +1,5 @@
 // Process entry: starts the host and runs the event loop until the main window closes.
+#include "documents/PdfFileWriter.h"
 #include "main/ui/ApplicationHost.h"
 
 #include <QApplication>
@@ -25,5 +26,9 @@ int main(int argc, char *argv[])
     ApplicationHost host;
     if (!host.start(parser.isSet(dataDirectory) ? std::optional<QString>(parser.value(dataDirectory)) : std::nullopt))
         return 1;
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // A PDF still being written when the window closed is finished here, before the application
+    // object takes down the fonts and the platform it is drawn with.
+    PdfFileWriter::threadPool().waitForDone();
+    return status;
 }

@@ -1,5 +1,7 @@
 // The invoice preview from a stored sale: the bill saved by itself a second after opening (and not
-// when closed before), "Save Bill", sharing on WhatsApp, and printing one or two copies.
+// when closed before), "Save Bill", sharing on WhatsApp, and printing one or two copies. Saving and
+// sharing draw the PDF on a worker, so their busy state, their outcome and a dialog that goes away
+// meanwhile are checked with the worker held back.
 #include "TestEnvironment.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
@@ -7,6 +9,7 @@
 #include "app/ui/Button.h"
 #include "app/ui/ThemeManager.h"
 #include "catalogue/StockLedger.h"
+#include "documents/PdfFileWriter.h"
 #include "documents/ui/InvoicePreview.h"
 #include "documents/StoredInvoice.h"
 #include "main/LinkOpener.h"
@@ -15,7 +18,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPdfWriter>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <poppler-qt6.h>
 
@@ -25,6 +30,60 @@ int pageCount(const QByteArray &pdf)
 {
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
     return document ? document->numPages() : -1;
+}
+
+int filePageCount(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? pageCount(file.readAll()) : -1;
+}
+
+// Keeps the PDF thread pool down to one worker and that worker busy, so a PDF started meanwhile
+// waits in the queue until release(): the test sees the dialog as it is while the PDF is drawn.
+class HeldWorkers
+{
+public:
+    HeldWorkers()
+        : m_maxThreads(PdfFileWriter::threadPool().maxThreadCount())
+    {
+        PdfFileWriter::threadPool().setMaxThreadCount(1);
+        PdfFileWriter::threadPool().start([this] {
+            m_holding.release();
+            m_gate.acquire();
+        });
+        m_holding.acquire();
+    }
+
+    ~HeldWorkers()
+    {
+        release();
+        PdfFileWriter::threadPool().waitForDone();
+        PdfFileWriter::threadPool().setMaxThreadCount(m_maxThreads);
+    }
+
+    HeldWorkers(const HeldWorkers &) = delete;
+    HeldWorkers &operator=(const HeldWorkers &) = delete;
+
+    void release()
+    {
+        if (!m_released)
+            m_gate.release();
+        m_released = true;
+    }
+
+private:
+    int m_maxThreads;
+    QSemaphore m_holding;
+    QSemaphore m_gate;
+    bool m_released = false;
+};
+
+// Lets every queued PDF finish and every outcome it posted be delivered.
+void settleWorkers()
+{
+    PdfFileWriter::threadPool().waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -43,7 +102,10 @@ private Q_SLOTS:
     void closingEarlyCancelsTheAutomaticSave();
     void saveBillReportsWhereItWent_data();
     void saveBillReportsWhereItWent();
+    void shareSavesThePdfAndOpensTheChat_data();
     void shareSavesThePdfAndOpensTheChat();
+    void dialogGoneWhileDrawing_data();
+    void dialogGoneWhileDrawing();
     void printsOneOrTwoCopies_data();
     void printsOneOrTwoCopies();
 
@@ -78,6 +140,8 @@ void InvoicePreviewTest::init()
 
 void InvoicePreviewTest::cleanup()
 {
+    // A PDF left running by a failed check must not write into the next test's folder.
+    settleWorkers();
     m_window.reset();
     m_database.reset();
 }
@@ -129,8 +193,10 @@ void InvoicePreviewTest::billIsSavedByItselfOnce()
     QCOMPARE(dialog->document().data().lines.size(), 2);
     dialog->openPreview();
     QVERIFY(!QFile::exists(downloaded(dialog->billFileName())));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(downloaded(dialog->billFileName())), 3000);
-    QCOMPARE(m_notifier.all(), QStringList{QStringLiteral("Bill saved to Downloads: A_B_Traders-1.pdf")});
+    // The file is written on a worker; the toast follows once the outcome is back on this thread.
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier.all(), QStringList{QStringLiteral("Bill saved to Downloads: A_B_Traders-1.pdf")},
+                              10000);
+    QVERIFY(QFile::exists(downloaded(dialog->billFileName())));
     QFile saved(downloaded(dialog->billFileName()));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(pageCount(saved.readAll()) >= 1);
@@ -169,24 +235,135 @@ void InvoicePreviewTest::saveBillReportsWhereItWent()
     std::unique_ptr<InvoicePreview> dialog =
         preview(false, 2, true, folderWritable ? QString() : blocker.fileName() + QStringLiteral("/Downloads"));
     dialog->openPreview();
+
+    HeldWorkers workers;
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-    QCOMPARE(m_notifier.all(), QStringList{expectedToast});
+    // The click has returned with the PDF still to come: the window is live and says it is busy.
+    QVERIFY(dialog->isSaving());
+    QVERIFY(dialog->saveButton()->isVisible());
+    QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Saving..."));
+    QVERIFY(!dialog->saveButton()->isEnabled());
+    QTest::qWait(50);
+    QVERIFY(!QFile::exists(downloaded(dialog->billFileName())));
+    QVERIFY(m_notifier.all().isEmpty());
+    // Neither a click on the disabled button nor a call from elsewhere starts a second save.
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    dialog->saveBill();
+
+    workers.release();
+    QTRY_COMPARE(m_notifier.all(), QStringList{expectedToast});
     QCOMPARE(QFile::exists(downloaded(dialog->billFileName())), folderWritable);
+    if (folderWritable)
+        QVERIFY(filePageCount(downloaded(dialog->billFileName())) >= 1);
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Save Bill"));
     QVERIFY(dialog->saveButton()->isEnabled());
+    QVERIFY(!dialog->isSaving());
+    settleWorkers();
+    QCOMPARE(m_notifier.all().size(), 1);
+
+    // Free again, the button saves again.
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_notifier.all(), (QStringList{expectedToast, expectedToast}));
+}
+
+void InvoicePreviewTest::shareSavesThePdfAndOpensTheChat_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<QString>("expectedToast");
+    QTest::addColumn<bool>("chatOpened");
+    QTest::newRow("saved") << true << QStringLiteral("PDF saved to downloads!") << true;
+    QTest::newRow("the folder refuses it") << false << QStringLiteral("Failed to save PDF") << false;
 }
 
 void InvoicePreviewTest::shareSavesThePdfAndOpensTheChat()
 {
-    std::unique_ptr<InvoicePreview> dialog = preview(false);
+    QFETCH(bool, folderWritable);
+    QFETCH(QString, expectedToast);
+    QFETCH(bool, chatOpened);
+    QFile blocker(m_downloads.filePath(QStringLiteral("blocked")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    std::unique_ptr<InvoicePreview> dialog =
+        preview(false, 2, true, folderWritable ? QString() : blocker.fileName() + QStringLiteral("/Downloads"));
     dialog->openPreview();
+
+    HeldWorkers workers;
     QTest::mouseClick(dialog->shareButton(), Qt::LeftButton);
-    QVERIFY(QFile::exists(downloaded(QStringLiteral("Invoice_1.pdf"))));
-    QCOMPARE(m_notifier.all(), QStringList{QStringLiteral("PDF saved to downloads!")});
+    QVERIFY(dialog->isSharing());
+    QCOMPARE(dialog->shareButton()->text(), QStringLiteral("Generating..."));
+    QVERIFY(!dialog->shareButton()->isEnabled());
+    // Saving the bill is a separate action and stays free while the share is drawn.
+    QVERIFY(dialog->saveButton()->isEnabled());
+    QVERIFY(!QFile::exists(downloaded(QStringLiteral("Invoice_1.pdf"))));
+    QVERIFY(m_opened.isEmpty());
+    dialog->shareWhatsApp();
+
+    workers.release();
+    QTRY_COMPARE(m_notifier.all(), QStringList{expectedToast});
+    QCOMPARE(QFile::exists(downloaded(QStringLiteral("Invoice_1.pdf"))), folderWritable);
+    QCOMPARE(dialog->shareButton()->text(), QStringLiteral("Share WhatsApp"));
+    QVERIFY(dialog->shareButton()->isEnabled());
+    settleWorkers();
+    QCOMPARE(m_notifier.all().size(), 1);
+    if (!chatOpened) {
+        QVERIFY(m_opened.isEmpty());
+        return;
+    }
     QCOMPARE(m_opened.size(), 1);
     QVERIFY2(m_opened.first().startsWith(QStringLiteral("https://wa.me/919876543210?text=A%20%26%20B%20Traders%2C%20%0A")),
              qPrintable(m_opened.first()));
     QVERIFY(m_opened.first().contains(QStringLiteral("Invoice%20No%3A%201%20")));
+}
+
+void InvoicePreviewTest::dialogGoneWhileDrawing_data()
+{
+    QTest::addColumn<bool>("share");
+    QTest::addColumn<bool>("destroyed");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("expectedToasts");
+    QTest::addColumn<int>("expectedChats");
+
+    // A closed dialog still exists: the action the user started ends as it would have.
+    QTest::newRow("save, closed") << false << false << "A_B_Traders-1.pdf"
+                                  << QStringList{"Bill saved to Downloads: A_B_Traders-1.pdf"} << 0;
+    QTest::newRow("share, closed") << true << false << "Invoice_1.pdf" << QStringList{"PDF saved to downloads!"} << 1;
+    // A destroyed one hears nothing back; the worker still finishes the file it was given.
+    QTest::newRow("save, destroyed") << false << true << "A_B_Traders-1.pdf" << QStringList{} << 0;
+    QTest::newRow("share, destroyed") << true << true << "Invoice_1.pdf" << QStringList{} << 0;
+}
+
+void InvoicePreviewTest::dialogGoneWhileDrawing()
+{
+    QFETCH(bool, share);
+    QFETCH(bool, destroyed);
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, expectedToasts);
+    QFETCH(int, expectedChats);
+
+    std::unique_ptr<InvoicePreview> dialog = preview(false);
+    dialog->openPreview();
+    HeldWorkers workers;
+    QTest::mouseClick(share ? dialog->shareButton() : dialog->saveButton(), Qt::LeftButton);
+    QVERIFY(share ? dialog->isSharing() : dialog->isSaving());
+
+    // Neither closing nor destroying waits for the PDF: the worker is still held here.
+    dialog->requestClose();
+    QVERIFY(!dialog->isVisible());
+    if (destroyed)
+        dialog.reset();
+    QVERIFY(!QFile::exists(downloaded(fileName)));
+
+    workers.release();
+    QTRY_VERIFY(QFile::exists(downloaded(fileName)));
+    settleWorkers();
+    QTest::qWait(50);
+    QCOMPARE(m_notifier.all(), expectedToasts);
+    QCOMPARE(m_opened.size(), expectedChats);
+    QVERIFY(filePageCount(downloaded(fileName)) >= 1);
+    if (dialog) {
+        QVERIFY((share ? dialog->shareButton() : dialog->saveButton())->isEnabled());
+        QVERIFY(!dialog->isSaving() && !dialog->isSharing());
+    }
 }
 
 void InvoicePreviewTest::printsOneOrTwoCopies_data()

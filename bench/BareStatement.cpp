@@ -6,8 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-BareStatement::BareStatement(sqlite3 *database, const char *sql)
-    : m_database(database)
+BareStatement::BareStatement(sqlite3 *database, const char *sql) : m_database(database)
 {
     check(sqlite3_prepare_v3(database, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr));
 }
@@ -46,9 +45,9 @@ void BareStatement::bindAt(int index, const char *value)
 
 void BareStatement::bindAt(int index, const QByteArray &value)
 {
-    check(value.isNull() ? sqlite3_bind_null(m_statement, index)
-                         : sqlite3_bind_text(m_statement, index, value.constData(), int(value.size()),
-                                             SQLITE_TRANSIENT));
+    check(value.isNull()
+              ? sqlite3_bind_null(m_statement, index)
+              : sqlite3_bind_text(m_statement, index, value.constData(), int(value.size()), SQLITE_TRANSIENT));
 }
 
 void BareStatement::bindAt(int index, const QString &value)
@@ -64,8 +63,7 @@ void BareStatement::bindAt(int index, std::nullptr_t)
 qint64 BareStatement::finish()
 {
     int result;
-    while ((result = sqlite3_step(m_statement)) == SQLITE_ROW) {
-    }
+    while ((result = sqlite3_step(m_statement)) == SQLITE_ROW) {}
     const qint64 rowId = sqlite3_last_insert_rowid(m_database);
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);

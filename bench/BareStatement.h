@@ -25,7 +25,7 @@ public:
 
     // Binds the values in order, runs the statement to completion and resets it; returns the
     // row id of the connection's latest insert.
-    template <typename... Values>
+    template<typename... Values>
     qint64 run(const Values &...values)
     {
         int index = 0;
@@ -34,7 +34,7 @@ public:
     }
 
     // For queries: bind, then call next() until it returns false; reset() before the next use.
-    template <typename... Values>
+    template<typename... Values>
     void start(const Values &...values)
     {
         int index = 0;
@@ -54,7 +54,7 @@ private:
     void bindAt(int index, const QByteArray &value);
     void bindAt(int index, const QString &value);
     void bindAt(int index, std::nullptr_t);
-    template <typename Value>
+    template<typename Value>
     void bindAt(int index, const std::optional<Value> &value)
     {
         if (value)

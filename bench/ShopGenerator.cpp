@@ -106,13 +106,16 @@ public:
     // lowest..highest, both included
     int between(int lowest, int highest) { return lowest + int(m_random.bounded(quint32(highest - lowest + 1))); }
     bool chance(double probability) { return uniform() < probability; }
-    template <typename Item, std::size_t count>
-    const Item &pick(const Item (&items)[count]) { return items[m_random.bounded(quint32(count))]; }
+    template<typename Item, std::size_t count>
+    const Item &pick(const Item (&items)[count])
+    {
+        return items[m_random.bounded(quint32(count))];
+    }
     // Index into a list of n where the first items come up far more often: a few designs sell
     // most of the boxes.
     int popular(int n) { return std::min(n - 1, int(std::pow(uniform(), 2.2) * n)); }
     // A choice by weights.
-    template <std::size_t count>
+    template<std::size_t count>
     int weighted(const std::array<int, count> &weights)
     {
         int total = 0;
@@ -126,7 +129,7 @@ public:
         }
         return int(count) - 1;
     }
-    template <typename Item>
+    template<typename Item>
     void shuffle(std::vector<Item> &items)
     {
         for (std::size_t index = items.size(); index > 1; --index)
@@ -177,41 +180,41 @@ struct Delivery
     double quantity;
 };
 
-const char *const tileSizes[] = {"600x600 mm", "600x1200 mm", "800x800 mm", "800x1600 mm",
+const char *const tileSizes[] = {"600x600 mm", "600x1200 mm", "800x800 mm",  "800x1600 mm",
                                  "300x600 mm", "300x450 mm",  "200x1200 mm", "1200x1800 mm"};
 const int tilesPerBox[] = {4, 2, 3, 2, 8, 10, 5, 1};
 const char *const tileFinishes[] = {"Glossy", "Matt", "Satin", "Carving", "Rustic", "Wooden", "High Gloss", "Sugar"};
-const char *const marbleNames[] = {"Makrana White", "Rajnagar", "Ambaji White", "Katni Beige",
-                                   "Udaipur Green", "Banswara White", "Onyx", "Statuario"};
-const char *const graniteNames[] = {"Black Galaxy", "Tan Brown", "Absolute Black", "Jet Black",
-                                    "Rajasthan Black", "Kashmir White", "Steel Grey", "Imperial Red"};
+const char *const marbleNames[] = {"Makrana White", "Rajnagar",       "Ambaji White", "Katni Beige",
+                                   "Udaipur Green", "Banswara White", "Onyx",         "Statuario"};
+const char *const graniteNames[] = {"Black Galaxy",    "Tan Brown",     "Absolute Black", "Jet Black",
+                                    "Rajasthan Black", "Kashmir White", "Steel Grey",     "Imperial Red"};
 const char *const kotaNames[] = {"Kota Blue", "Kota Brown", "Kota Green"};
 const int kotaSizes[][2] = {{24, 24}, {24, 36}, {18, 18}, {30, 30}, {24, 18}};
-const char *const tileMakers[] = {"Sunrise", "Morbi Star", "Orbit", "Navkar", "Lumex", "Sonara Vitrified",
-                                  "Crystal", "Sigma", "Regal", "Aura", "Vento", "Zenith", "Prism", "Silica",
-                                  "Galaxy", "Ocean", "Royal", "Swastik", "Omkar", "Shree Ram", "Simora",
-                                  "Varsha Vitro", "Century", "Apex", "Elite", "Nova", "Pearl", "Titan",
-                                  "Vision", "Quarto Vitro"};
-const char *const stoneHouses[] = {"Rajnagar Marbles", "Makrana Stone House", "Kishangarh Marble Co", "Ambaji Marbles",
-                                   "South Granites", "Jalore Granite Works", "Deccan Stones", "Ramganj Kota Stone",
-                                   "Kota Stone Traders", "Chambal Stones"};
-const char *const godownNames[] = {"Main Godown", "Station Road", "GIDC Shed 12", "Highway Yard",
-                                   "Naroda Godown", "Vatva Shed", "Changodar Yard", "Shop Back Room"};
+const char *const tileMakers[] = {"Sunrise", "Morbi Star", "Orbit",  "Navkar",       "Lumex",   "Sonara Vitrified",
+                                  "Crystal", "Sigma",      "Regal",  "Aura",         "Vento",   "Zenith",
+                                  "Prism",   "Silica",     "Galaxy", "Ocean",        "Royal",   "Swastik",
+                                  "Omkar",   "Shree Ram",  "Simora", "Varsha Vitro", "Century", "Apex",
+                                  "Elite",   "Nova",       "Pearl",  "Titan",        "Vision",  "Quarto Vitro"};
+const char *const stoneHouses[] = {
+    "Rajnagar Marbles",     "Makrana Stone House", "Kishangarh Marble Co", "Ambaji Marbles",     "South Granites",
+    "Jalore Granite Works", "Deccan Stones",       "Ramganj Kota Stone",   "Kota Stone Traders", "Chambal Stones"};
+const char *const godownNames[] = {"Main Godown",   "Station Road", "GIDC Shed 12",   "Highway Yard",
+                                   "Naroda Godown", "Vatva Shed",   "Changodar Yard", "Shop Back Room"};
 const char *const firstNames[] = {"Ramesh", "Suresh", "Mahesh", "Jignesh", "Hitesh", "Kalpesh", "Bhavesh", "Nilesh",
-                                  "Amit", "Rajesh", "Dinesh", "Paresh", "Mukesh", "Vipul", "Ketan", "Chirag",
-                                  "Harsh", "Pooja", "Priya", "Neha", "Komal", "Hetal", "Nisha", "Rekha", "Sonal",
-                                  "Anil", "Sanjay", "Vijay", "Ajay", "Manoj", "Arvind", "Prakash", "Yogesh",
-                                  "Bharat", "Dilip", "Girish", "Jayesh", "Kiran", "Lalit", "Mehul"};
-const char *const surnames[] = {"Patel", "Shah", "Mehta", "Desai", "Joshi", "Trivedi", "Parmar", "Chauhan",
-                                "Solanki", "Rathod", "Modi", "Panchal", "Prajapati", "Thakkar", "Soni", "Vyas",
-                                "Bhatt", "Pandya", "Raval", "Gohil", "Sharma", "Verma", "Gupta", "Agarwal",
-                                "Jain", "Kumar", "Singh", "Yadav", "Mishra", "Tiwari"};
+                                  "Amit",   "Rajesh", "Dinesh", "Paresh",  "Mukesh", "Vipul",   "Ketan",   "Chirag",
+                                  "Harsh",  "Pooja",  "Priya",  "Neha",    "Komal",  "Hetal",   "Nisha",   "Rekha",
+                                  "Sonal",  "Anil",   "Sanjay", "Vijay",   "Ajay",   "Manoj",   "Arvind",  "Prakash",
+                                  "Yogesh", "Bharat", "Dilip",  "Girish",  "Jayesh", "Kiran",   "Lalit",   "Mehul"};
+const char *const surnames[] = {"Patel",   "Shah",   "Mehta", "Desai",   "Joshi",     "Trivedi", "Parmar", "Chauhan",
+                                "Solanki", "Rathod", "Modi",  "Panchal", "Prajapati", "Thakkar", "Soni",   "Vyas",
+                                "Bhatt",   "Pandya", "Raval", "Gohil",   "Sharma",    "Verma",   "Gupta",  "Agarwal",
+                                "Jain",    "Kumar",  "Singh", "Yadav",   "Mishra",    "Tiwari"};
 const char *const firmKinds[] = {"Builders", "Constructions", "Interiors", "Developers", "Infra", "Contractors"};
-const char *const areas[] = {"Bopal", "Satellite", "Maninagar", "Naranpura", "Gota", "Chandkheda", "Vastrapur",
-                             "Thaltej", "Nikol", "Sanand", "Gandhinagar", "Kalol"};
+const char *const areas[] = {"Bopal",     "Satellite", "Maninagar", "Naranpura", "Gota",        "Chandkheda",
+                             "Vastrapur", "Thaltej",   "Nikol",     "Sanand",    "Gandhinagar", "Kalol"};
 const char *const cuttingTypes[] = {"Straight Cut", "Bevel Edge", "Bullnose", "Mirror Polish"};
-const char *const counterMethods[] = {"CASH", "CASH", "CASH", "CASH", "UPI", "UPI", "UPI", "CARD",
-                                      "CHEQUE", "BANK_TRANSFER", "BANK_TRANSFER"};
+const char *const counterMethods[] = {"CASH", "CASH", "CASH",   "CASH",          "UPI",          "UPI",
+                                      "UPI",  "CARD", "CHEQUE", "BANK_TRANSFER", "BANK_TRANSFER"};
 
 // The script a name is written in.
 enum class Script { latin, gujarati, devanagari };
@@ -300,8 +303,7 @@ ShopSize ShopSize::demo()
 
 ShopGenerator::ShopGenerator(ShopSize size, QDateTime end, quint32 seed)
     : m_size(size), m_end(std::move(end)), m_seed(seed)
-{
-}
+{}
 
 ShopCounts ShopGenerator::generate()
 {
@@ -361,8 +363,9 @@ ShopCounts ShopGenerator::generate()
     BareStatement insertProduct(database,
                                 "INSERT INTO products (design_no, size, quantity_per_box, company_id, category_id, "
                                 "price, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    BareStatement insertCustomer(database, "INSERT INTO customers (name, phone, address, balance, created_at, updated_at) "
-                                           "VALUES (?, ?, ?, 0, ?, ?)");
+    BareStatement insertCustomer(database,
+                                 "INSERT INTO customers (name, phone, address, balance, created_at, updated_at) "
+                                 "VALUES (?, ?, ?, 0, ?, ?)");
     BareStatement insertMovement(database,
                                  "INSERT INTO stock_transactions (product_id, godown_id, quantity, transaction_type, "
                                  "reference_type, reference_id, notes, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
@@ -533,7 +536,8 @@ ShopCounts ShopGenerator::generate()
                 product.godowns.push_back(godown);
         }
         for (int godown : product.godowns) {
-            const double quantity = product.category == tiles ? 10.0 * dice.between(5, 40) : 10.0 * dice.between(10, 80);
+            const double quantity =
+                product.category == tiles ? 10.0 * dice.between(5, 40) : 10.0 * dice.between(10, 80);
             stockAt(id, godown) += quantity;
             recordMovement(id, godown, quantity, "IN", nullptr, std::nullopt, "Opening stock", openingStock.text);
         }
@@ -590,7 +594,8 @@ ShopCounts ShopGenerator::generate()
             for (int godown : product.godowns)
                 available += stockAt(productId, godown);
             if (available + 1e-9 < needed)
-                ensure(productId, product.godowns.front(), stockAt(productId, product.godowns.front()) + needed - available);
+                ensure(productId, product.godowns.front(),
+                       stockAt(productId, product.godowns.front()) + needed - available);
             std::vector<int> order = product.godowns;
             std::sort(order.begin(), order.end(), [&](int a, int b) {
                 const double qa = stockAt(productId, a), qb = stockAt(productId, b);
@@ -619,7 +624,8 @@ ShopCounts ShopGenerator::generate()
         }
         const double position = (invoice + 0.5 + (dice.uniform() - 0.5) * 0.8) * businessStep;
         const qint64 businessMs = qint64(position);
-        const qint64 saleMs = startMs + businessMs / businessMsPerDay * msPerDay + openingMs + businessMs % businessMsPerDay;
+        const qint64 saleMs =
+            startMs + businessMs / businessMsPerDay * msPerDay + openingMs + businessMs % businessMsPerDay;
         const bool recent = endMs - saleMs < recentMs;
 
         // Who buys: the slow payer on a fixed rhythm, else a walk-in, a contractor or anyone.
@@ -648,7 +654,8 @@ ShopCounts ShopGenerator::generate()
             PlannedLine line;
             line.productId = choices[dice.popular(int(choices.size()))];
             const ProductInfo &product = products[line.productId];
-            line.unitPrice = dice.chance(0.3) ? paise(product.price * (1.0 - dice.between(1, 5) / 100.0)) : product.price;
+            line.unitPrice =
+                dice.chance(0.3) ? paise(product.price * (1.0 - dice.between(1, 5) / 100.0)) : product.price;
             if (product.category == tiles) {
                 line.quantity = 1 + int(std::pow(dice.uniform(), 2.0) * 40);
                 line.total = line.quantity * line.unitPrice;
@@ -658,7 +665,8 @@ ShopCounts ShopGenerator::generate()
                 line.quantity = 10 + int(std::pow(dice.uniform(), 2.0) * 150);
                 line.length = product.pieceLength;
                 line.width = product.pieceWidth;
-                const SlabSize piece = LinePricing::slabSize(product.pieceLength, product.pieceWidth, line.quantity, true);
+                const SlabSize piece =
+                    LinePricing::slabSize(product.pieceLength, product.pieceWidth, line.quantity, true);
                 line.area = piece.area;
                 line.slabSizes = LinePricing::slabSizesToJson({piece}).toUtf8();
                 line.total = LinePricing::measuredLineTotal(piece.area, line.unitPrice, 0, 0, 0);
@@ -758,14 +766,14 @@ ShopCounts ShopGenerator::generate()
         }
 
         const qint64 saleId =
-            insertSale.run(invoiceNumber, customer != 0 ? std::optional<qint64>(customer) : std::nullopt,
-                           saleDate.text, withReminder ? reminder.text : nullptr, subtotal, discount, tax, total, paid,
-                           balance, status, created.text, created.text, reference[0] ? reference : nullptr);
+            insertSale.run(invoiceNumber, customer != 0 ? std::optional<qint64>(customer) : std::nullopt, saleDate.text,
+                           withReminder ? reminder.text : nullptr, subtotal, discount, tax, total, paid, balance,
+                           status, created.text, created.text, reference[0] ? reference : nullptr);
         for (const PlannedLine &line : lines) {
-            const qint64 itemId = insertItem.run(saleId, line.productId, line.quantity, line.unitPrice, line.total,
-                                                 line.measured ? "SQFT" : "BOX", line.length, line.width, line.area,
-                                                 line.wastagePercent, line.polishingCharge, line.edgeCuttingCharge,
-                                                 line.cuttingType, line.slabSizes);
+            const qint64 itemId =
+                insertItem.run(saleId, line.productId, line.quantity, line.unitPrice, line.total,
+                               line.measured ? "SQFT" : "BOX", line.length, line.width, line.area, line.wastagePercent,
+                               line.polishingCharge, line.edgeCuttingCharge, line.cuttingType, line.slabSizes);
             ++counts.saleItems;
             for (const Deduction &deduction : line.deductions) {
                 insertDeduction.run(itemId, line.productId, deduction.godown, deduction.quantity);

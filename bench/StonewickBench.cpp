@@ -48,7 +48,7 @@ public:
     void notify(Kind, const QString &) override {}
 };
 
-template <typename Work>
+template<typename Work>
 double timed(Work &&work)
 {
     QElapsedTimer timer;
@@ -166,10 +166,13 @@ class Bench
 {
 public:
     explicit Bench(int runs)
-        : m_runs(runs), m_database(databaseConnection().handle()), m_products(m_notifier), m_stock(m_notifier),
-          m_sales(m_notifier), m_payments(m_notifier)
-    {
-    }
+        : m_runs(runs),
+          m_database(databaseConnection().handle()),
+          m_products(m_notifier),
+          m_stock(m_notifier),
+          m_sales(m_notifier),
+          m_payments(m_notifier)
+    {}
 
     void prepare();
     void measureSales();
@@ -222,11 +225,13 @@ private:
 };
 
 Bench::FloorStatements::FloorStatements(sqlite3 *database)
-    : insertSale(database, "INSERT INTO sales (invoice_number, customer_id, sale_date, subtotal, discount, tax, total, "
-                           "paid, balance, payment_status, reference, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      updateSale(database, "UPDATE sales SET customer_id = ?, subtotal = ?, discount = ?, tax = ?, total = ?, paid = ?, "
-                           "balance = ?, payment_status = ?, reference = ?, notes = ?, sale_date = COALESCE(?, sale_date) "
-                           "WHERE id = ?"),
+    : insertSale(database,
+                 "INSERT INTO sales (invoice_number, customer_id, sale_date, subtotal, discount, tax, total, "
+                 "paid, balance, payment_status, reference, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      updateSale(database,
+                 "UPDATE sales SET customer_id = ?, subtotal = ?, discount = ?, tax = ?, total = ?, paid = ?, "
+                 "balance = ?, payment_status = ?, reference = ?, notes = ?, sale_date = COALESCE(?, sale_date) "
+                 "WHERE id = ?"),
       deleteSale(database, "DELETE FROM sales WHERE id = ?"),
       insertItem(database, "INSERT INTO sale_items (sale_id, product_id, quantity, unit_price, discount, tax, total, "
                            "unit_type, length, width, area, wastage_percent, polishing_charge, edge_cutting_charge, "
@@ -235,12 +240,12 @@ Bench::FloorStatements::FloorStatements(sqlite3 *database)
       updateStock(database, "UPDATE stock SET quantity = quantity + ? WHERE product_id = ? AND godown_id = ?"),
       insertMovement(database, "INSERT INTO stock_transactions (product_id, godown_id, quantity, transaction_type, "
                                "reference_type, reference_id, notes) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-      insertDeduction(database, "INSERT INTO sale_item_stock_deductions (sale_item_id, product_id, godown_id, quantity) "
-                                "VALUES (?, ?, ?, ?)"),
+      insertDeduction(database,
+                      "INSERT INTO sale_item_stock_deductions (sale_item_id, product_id, godown_id, quantity) "
+                      "VALUES (?, ?, ?, ?)"),
       updateBalance(database, "UPDATE customers SET balance = balance + ? WHERE id = ?"),
       insertPayment(database, "INSERT INTO payments (sale_id, customer_id, amount, payment_method) VALUES (?, ?, ?, ?)")
-{
-}
+{}
 
 void Bench::prepare()
 {
@@ -265,9 +270,10 @@ void Bench::prepare()
                     "AND (SELECT COUNT(*) FROM stock s WHERE s.product_id = p.id) >= 2 "
                     "ORDER BY (p.id * 7919) % 20011 LIMIT ?",
                     80);
-    m_kota = picks("SELECT p.id, p.price, p.size FROM products p WHERE p.category_id = 4 AND p.active = 1 "
-                   "AND EXISTS (SELECT 1 FROM stock s WHERE s.product_id = p.id) ORDER BY (p.id * 7919) % 20011 LIMIT ?",
-                   10);
+    m_kota =
+        picks("SELECT p.id, p.price, p.size FROM products p WHERE p.category_id = 4 AND p.active = 1 "
+              "AND EXISTS (SELECT 1 FROM stock s WHERE s.product_id = p.id) ORDER BY (p.id * 7919) % 20011 LIMIT ?",
+              10);
     m_marble = picks("SELECT p.id, p.price, p.size FROM products p WHERE p.category_id = 2 AND p.active = 1 "
                      "ORDER BY (p.id * 7919) % 20011 LIMIT ?",
                      10);
@@ -381,26 +387,30 @@ void Bench::topUpStock()
         const double held = StockLedger::quantityIn(key.first, key.second).value_or(0);
         if (held < quantity) {
             StockLedger::addQuantity(key.first, key.second, quantity - held);
-            StockLedger::record({key.first, key.second, quantity - held, StockType::in, {}, {}, QStringLiteral("Stock in")});
+            StockLedger::record(
+                {key.first, key.second, quantity - held, StockType::in, {}, {}, QStringLiteral("Stock in")});
             ++deliveries;
         }
     }
     for (const auto &[productId, quantity] : neededAnywhere) {
         double held = 0;
-        executeQueryEach(QStringLiteral("SELECT COALESCE(SUM(quantity), 0) FROM stock WHERE product_id = ? AND quantity > 0"),
-                         {productId}, [&held](const SqliteStatement &row) { held = row.real(0); });
+        executeQueryEach(
+            QStringLiteral("SELECT COALESCE(SUM(quantity), 0) FROM stock WHERE product_id = ? AND quantity > 0"),
+            {productId}, [&held](const SqliteStatement &row) { held = row.real(0); });
         if (held < quantity) {
             const auto pick = std::find_if(m_tiles.begin(), m_tiles.end(),
                                            [id = productId](const ProductPick &tile) { return tile.id == id; });
             const qint64 godownId = pick->godowns.front();
             StockLedger::addQuantity(productId, godownId, quantity - held);
-            StockLedger::record({productId, godownId, quantity - held, StockType::in, {}, {}, QStringLiteral("Stock in")});
+            StockLedger::record(
+                {productId, godownId, quantity - held, StockType::in, {}, {}, QStringLiteral("Stock in")});
             ++deliveries;
         }
     }
     transaction.commit();
-    std::printf("# deliveries booked through the stock ledger before the writes, so every invoice finds its stock: %d\n",
-                deliveries);
+    std::printf(
+        "# deliveries booked through the stock ledger before the writes, so every invoice finds its stock: %d\n",
+        deliveries);
 }
 
 // The godowns an automatic deduction takes from: worked out untimed, for the floor.
@@ -473,10 +483,10 @@ double Bench::floorCreate(const SaleInput &input, const QString &invoiceNumber, 
         sale.id = sql.insertSale.run(number, customer, date, subtotal, input.discount, input.tax, sale.total, sale.paid,
                                      sale.balance, "PARTIAL", nullptr, nullptr);
         for (const FloorLine &line : sale.lines) {
-            const qint64 itemId = sql.insertItem.run(sale.id, line.productId, line.quantity, line.unitPrice,
-                                                     line.discount, line.tax, line.total, line.unitType, line.length,
-                                                     line.width, line.area, line.wastagePercent, line.polishingCharge,
-                                                     line.edgeCuttingCharge, nullptr, line.slabSizes);
+            const qint64 itemId =
+                sql.insertItem.run(sale.id, line.productId, line.quantity, line.unitPrice, line.discount, line.tax,
+                                   line.total, line.unitType, line.length, line.width, line.area, line.wastagePercent,
+                                   line.polishingCharge, line.edgeCuttingCharge, nullptr, line.slabSizes);
             for (const auto &[godown, quantity] : line.deductions) {
                 sql.updateStock.run(-quantity, line.productId, godown);
                 sql.insertMovement.run(line.productId, godown, -quantity, "SALE", "SALE", sale.id, nullptr);
@@ -488,8 +498,6 @@ double Bench::floorCreate(const SaleInput &input, const QString &invoiceNumber, 
         bareExecute(m_database, "COMMIT");
     });
 }
-
-
 
 void Bench::measureSales()
 {
@@ -706,11 +714,13 @@ void Bench::measurePayments()
         return id;
     };
 
-    BareStatement payShare(m_database, "UPDATE sales SET paid = paid + ?, balance = ?, payment_status = 'PARTIAL' WHERE id = ?");
+    BareStatement payShare(m_database,
+                           "UPDATE sales SET paid = paid + ?, balance = ?, payment_status = 'PARTIAL' WHERE id = ?");
     BareStatement payBill(m_database, "UPDATE sales SET paid = paid + ?, balance = 0, payment_status = 'PAID', "
                                       "reminder_date = NULL WHERE id = ?");
-    BareStatement insertPayment(m_database, "INSERT INTO payments (sale_id, customer_id, amount, payment_method, notes, "
-                                            "payment_date) VALUES (?, ?, ?, ?, ?, ?)");
+    BareStatement insertPayment(m_database,
+                                "INSERT INTO payments (sale_id, customer_id, amount, payment_method, notes, "
+                                "payment_date) VALUES (?, ?, ?, ?, ?, ?)");
     BareStatement updateBalance(m_database, "UPDATE customers SET balance = balance + ? WHERE id = ?");
     const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
 
@@ -763,8 +773,9 @@ void Bench::measureStock()
     measureRead("ProductStore::loadProducts", std::max(10, m_runs / 5), [&](int) { m_products.loadProducts(); });
     measureRead("GodownStockStore::loadStock", std::max(10, m_runs / 5), [&](int) { m_stock.loadStock(); });
 
-    BareStatement upsert(m_database, "INSERT INTO stock (product_id, godown_id, quantity) VALUES (?, ?, ?) "
-                                     "ON CONFLICT (product_id, godown_id) DO UPDATE SET quantity = quantity + excluded.quantity");
+    BareStatement upsert(m_database,
+                         "INSERT INTO stock (product_id, godown_id, quantity) VALUES (?, ?, ?) "
+                         "ON CONFLICT (product_id, godown_id) DO UPDATE SET quantity = quantity + excluded.quantity");
     BareStatement insertMovement(m_database, "INSERT INTO stock_transactions (product_id, godown_id, quantity, "
                                              "transaction_type, notes) VALUES (?, ?, ?, 'IN', ?)");
     std::vector<double> store, floor;
@@ -815,7 +826,8 @@ void printShop(sqlite3 *database, const QString &file)
                 scalar(database, "SELECT COUNT(*) FROM sale_items"),
                 scalar(database, "SELECT COUNT(*) FROM sale_item_stock_deductions"));
     std::printf("# shop: %lld stock rows, %lld stock movements, %lld payments; file %.0f MB\n",
-                scalar(database, "SELECT COUNT(*) FROM stock"), scalar(database, "SELECT COUNT(*) FROM stock_transactions"),
+                scalar(database, "SELECT COUNT(*) FROM stock"),
+                scalar(database, "SELECT COUNT(*) FROM stock_transactions"),
                 scalar(database, "SELECT COUNT(*) FROM payments"), double(QFileInfo(file).size()) / 1048576.0);
 }
 

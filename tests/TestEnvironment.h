@@ -35,22 +35,19 @@ public:
     QString applicationDataDirectory() const { return dataHome() + QStringLiteral("/com.stonewick.manager"); }
 
 private:
-    static void setVariable(const char *name, const QString &value)
-    {
-        qputenv(name, value.toUtf8());
-    }
+    static void setVariable(const char *name, const QString &value) { qputenv(name, value.toUtf8()); }
 
     QTemporaryDir m_root;
 };
 
 // The environment is made before the application object, which reads XDG variables once.
-#define STONEWICK_TEST_MAIN_WITH(ApplicationType, TestObject)                                      \
-    int main(int argc, char **argv)                                                                \
-    {                                                                                              \
-        TestEnvironment environment;                                                               \
-        ApplicationType app(argc, argv);                                                           \
-        TestObject test(environment);                                                              \
-        return QTest::qExec(&test, argc, argv);                                                    \
+#define STONEWICK_TEST_MAIN_WITH(ApplicationType, TestObject) \
+    int main(int argc, char **argv) \
+    { \
+        TestEnvironment environment; \
+        ApplicationType app(argc, argv); \
+        TestObject test(environment); \
+        return QTest::qExec(&test, argc, argv); \
     }
 
 #define STONEWICK_TEST_MAIN(TestObject) STONEWICK_TEST_MAIN_WITH(QCoreApplication, TestObject)

@@ -58,8 +58,9 @@ InvoiceData sample(const QString &layout, int lines, double gstRate, const QStri
     data.sale.balance = data.sale.total - 10000;
     data.sale.paymentStatus = QStringLiteral("PARTIAL");
     if (!customer.isEmpty())
-        data.customer = DocumentCustomer{customer, QStringLiteral("+91 98765 43210"), QStringLiteral("12, Station Road, Vadodara"),
-                                         QStringLiteral("24ABCDE1234F1Z5")};
+        data.customer =
+            DocumentCustomer{customer, QStringLiteral("+91 98765 43210"), QStringLiteral("12, Station Road, Vadodara"),
+                             QStringLiteral("24ABCDE1234F1Z5")};
     data.company.name = QStringLiteral("Shree Marble & Tiles");
     data.company.address = QStringLiteral("Plot 7, GIDC Makarpura, Vadodara 390010");
     data.company.phone = QStringLiteral("0265-2640000");
@@ -83,7 +84,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("invoices");
     QDir().mkpath(output);
-    for (const QString &layout : {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
+    for (const QString &layout :
+         {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
         for (const auto &[lines, gst, customer] :
              {std::tuple{3, 18.0, QStringLiteral("A & B Traders")}, std::tuple{3, 0.0, QStringLiteral("શ્રી રામ ટ્રેડર્સ")},
               std::tuple{40, 18.0, QStringLiteral("राम बिल्डर्स")}}) {
@@ -107,8 +109,8 @@ int main(int argc, char *argv[])
     ApplicationRoot root(&window, persistent, temporary);
     root.start();
     window.show();
-    InvoicePreview preview(&window, root.notifier(), sample(QStringLiteral("professional"), 3, 18, QStringLiteral("A & B Traders")),
-                           false);
+    InvoicePreview preview(&window, root.notifier(),
+                           sample(QStringLiteral("professional"), 3, 18, QStringLiteral("A & B Traders")), false);
     preview.openPreview();
     QElapsedTimer settle;
     settle.start();

@@ -7,8 +7,8 @@
 #include "app/ui/ModalDialog.h"
 #include "app/ui/SearchableSelect.h"
 #include "data/Database.h"
-#include "main/ui/ApplicationHost.h"
 #include "main/TemporaryKeyValueStore.h"
+#include "main/ui/ApplicationHost.h"
 
 #include "DemoShopWriter.h"
 #include "app/Localisation.h"
@@ -55,9 +55,12 @@ int main(int argc, char *argv[])
         bool withDialog;
     };
     const QList<Shot> shots{
-        {QStringLiteral("light"), QStringLiteral("en"), 16, false}, {QStringLiteral("dark"), QStringLiteral("en"), 16, false},
-        {QStringLiteral("light"), QStringLiteral("gu"), 16, true},  {QStringLiteral("dark"), QStringLiteral("hi"), 16, true},
-        {QStringLiteral("light"), QStringLiteral("en"), 12, false}, {QStringLiteral("light"), QStringLiteral("gu"), 24, false},
+        {QStringLiteral("light"), QStringLiteral("en"), 16, false},
+        {QStringLiteral("dark"), QStringLiteral("en"), 16, false},
+        {QStringLiteral("light"), QStringLiteral("gu"), 16, true},
+        {QStringLiteral("dark"), QStringLiteral("hi"), 16, true},
+        {QStringLiteral("light"), QStringLiteral("en"), 12, false},
+        {QStringLiteral("light"), QStringLiteral("gu"), 24, false},
         {QStringLiteral("dark"), QStringLiteral("en"), 24, true},
     };
     for (const Shot &shot : shots) {
@@ -106,7 +109,9 @@ int main(int argc, char *argv[])
             auto *layout = new QVBoxLayout(body);
             layout->addWidget(new QLabel(QStringLiteral("Choose a product")));
             auto *select = new SearchableSelect;
-            select->setOptions({{1, QStringLiteral("Agra Granite")}, {2, QStringLiteral("Granite")}, {3, QStringLiteral("Green Marble")}});
+            select->setOptions({{1, QStringLiteral("Agra Granite")},
+                                {2, QStringLiteral("Granite")},
+                                {3, QStringLiteral("Green Marble")}});
             layout->addWidget(select);
             layout->addWidget(new Button(QStringLiteral("Save")));
             auto *bodyLayout = new QVBoxLayout(dialog->body());
@@ -118,7 +123,8 @@ int main(int argc, char *argv[])
         settle.start();
         while (settle.elapsed() < 200)
             QApplication::processEvents();
-        const QString name = QStringLiteral("%1/shell-%2-%3-%4.png").arg(output, shot.theme, shot.language).arg(shot.fontSize);
+        const QString name =
+            QStringLiteral("%1/shell-%2-%3-%4.png").arg(output, shot.theme, shot.language).arg(shot.fontSize);
         window.grab().save(name);
         std::printf("%s\n", qPrintable(name));
     }

@@ -37,7 +37,8 @@ void ChangeHub::transactionEnded(bool committed)
 void ChangeHub::announce(DataKinds kinds)
 {
     qCDebug(lcStores) << "Changed:" << names(kinds);
-    QMetaObject::invokeMethod(this, [this, kinds] { Q_EMIT changed(kinds); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, kinds] { Q_EMIT changed(kinds); }, Qt::QueuedConnection);
 }
 
 QStringList ChangeHub::names(DataKinds kinds)

@@ -94,9 +94,8 @@ QStringList Localisation::keys(const QString &code) const
 void Localisation::bind(QObject *target, const char *property, const QString &key, const QString &fallback)
 {
     target->setProperty(property, text(key, fallback));
-    connect(this, &Localisation::languageChanged, target, [this, target, property, key, fallback] {
-        target->setProperty(property, text(key, fallback));
-    });
+    connect(this, &Localisation::languageChanged, target,
+            [this, target, property, key, fallback] { target->setProperty(property, text(key, fallback)); });
 }
 
 QString t(const QString &key, const QString &fallback)

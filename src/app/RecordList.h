@@ -10,7 +10,7 @@ enum RecordModelRole {
     RecordSortRole,                  // the raw value to sort and filter by
 };
 
-template <typename Record>
+template<typename Record>
 class RecordList : public QAbstractListModel
 {
 public:
@@ -56,15 +56,9 @@ public:
         endRemoveRows();
     }
 
-    const Record *recordAt(int row) const
-    {
-        return row >= 0 && row < m_records.size() ? &m_records.at(row) : nullptr;
-    }
+    const Record *recordAt(int row) const { return row >= 0 && row < m_records.size() ? &m_records.at(row) : nullptr; }
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_records.size());
-    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_records.size()); }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
     {

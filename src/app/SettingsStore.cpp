@@ -42,8 +42,7 @@ std::optional<QVariantMap> readCompanySettings()
 
 } // namespace
 
-SettingsStore::SettingsStore(KeyValueStore &storage, QObject *parent)
-    : QObject(parent), m_storage(storage)
+SettingsStore::SettingsStore(KeyValueStore &storage, QObject *parent) : QObject(parent), m_storage(storage)
 {
     restore();
 }
@@ -51,8 +50,10 @@ SettingsStore::SettingsStore(KeyValueStore &storage, QObject *parent)
 const QStringList &SettingsStore::companySettingsColumns()
 {
     static const QStringList columns{
-        QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("phone"), QStringLiteral("email"),
-        QStringLiteral("gstin"), QStringLiteral("logo_path"), QStringLiteral("upi_id"), QStringLiteral("terms_conditions"),
+        QStringLiteral("name"),   QStringLiteral("address"),
+        QStringLiteral("phone"),  QStringLiteral("email"),
+        QStringLiteral("gstin"),  QStringLiteral("logo_path"),
+        QStringLiteral("upi_id"), QStringLiteral("terms_conditions"),
     };
     return columns;
 }
@@ -187,7 +188,8 @@ void SettingsStore::updateCompanySettings(const FieldChanges &changes)
             m_companySettings = readCompanySettings();
         const UpdateAssignments update = Store::assignments(changes, companySettingsColumns());
         if (!update.sql.isEmpty()) {
-            executeNonQuery(QStringLiteral("UPDATE company_settings SET %1 WHERE id = 1").arg(update.sql), update.values);
+            executeNonQuery(QStringLiteral("UPDATE company_settings SET %1 WHERE id = 1").arg(update.sql),
+                            update.values);
             ChangeHub::instance().record(DataKind::Settings);
         }
     } catch (const OperationError &error) {

@@ -1,10 +1,7 @@
 // What every store shares: the notifier, the loading flag, failure reporting.
 #include "app/Store.h"
 
-Store::Store(Notifier &notifier, QObject *parent)
-    : QObject(parent), m_notifier(notifier)
-{
-}
+Store::Store(Notifier &notifier, QObject *parent) : QObject(parent), m_notifier(notifier) {}
 
 UpdateAssignments Store::assignments(const FieldChanges &changes, const QStringList &knownColumns)
 {

@@ -72,7 +72,7 @@ protected:
 
     // Runs a change. On failure the toast `failureMessage` is shown (unless the user was already
     // told in other words) and the error is passed on.
-    template <typename Work>
+    template<typename Work>
     auto write(const QString &failureMessage, Work &&work) -> std::invoke_result_t<Work>
     {
         return writeWith([&failureMessage](const OperationError &) { return failureMessage; },
@@ -80,7 +80,7 @@ protected:
     }
 
     // As write, with the toast chosen from the error (a duplicate name has words of its own).
-    template <typename MessageFor, typename Work>
+    template<typename MessageFor, typename Work>
     auto writeWith(MessageFor &&messageFor, Work &&work) -> std::invoke_result_t<Work>
     {
         try {
@@ -96,7 +96,7 @@ protected:
     }
 
     // Runs a read. On failure it is logged, the toast shown when one is given, and false returned.
-    template <typename Work>
+    template<typename Work>
     bool read(const QString &failureMessage, Work &&work)
     {
         try {

@@ -23,7 +23,7 @@ struct Theme
     QColor dangerHover;
     QColor success;
     QColor warning;
-    QColor secondary;      // grey button fill
+    QColor secondary; // grey button fill
     QColor secondaryHover;
 
     static Theme light(int baseFontSize = 16);

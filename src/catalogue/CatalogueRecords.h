@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QList>
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -28,8 +28,8 @@ struct Product
     bool active = true;
     QString createdAt;
     QString updatedAt;
-    QString companyName;  // joined; null without a company
-    QString categoryName; // joined; null without a category (and not read by getProductById)
+    QString companyName;                // joined; null without a company
+    QString categoryName;               // joined; null without a category (and not read by getProductById)
     QList<ProductAttribute> attributes; // read by getProductById only
 };
 

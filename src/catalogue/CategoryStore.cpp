@@ -5,10 +5,7 @@
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 
-CategoryStore::CategoryStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent)
-{
-}
+CategoryStore::CategoryStore(Notifier &notifier, QObject *parent) : Store(notifier, parent) {}
 
 void CategoryStore::loadCategories()
 {

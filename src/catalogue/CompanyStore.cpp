@@ -24,10 +24,7 @@ const QString companyColumns = QStringLiteral("id, name, active, created_at, upd
 
 } // namespace
 
-CompanyStore::CompanyStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent)
-{
-}
+CompanyStore::CompanyStore(Notifier &notifier, QObject *parent) : Store(notifier, parent) {}
 
 void CompanyStore::setSearchTerm(const QString &term)
 {
@@ -66,9 +63,8 @@ void CompanyStore::createCompany(const QString &name)
 {
     writeWith(
         [](const OperationError &error) {
-            return DatabaseError::isUniqueViolation(error)
-                ? QStringLiteral("A company with this name already exists")
-                : QStringLiteral("Failed to create company");
+            return DatabaseError::isUniqueViolation(error) ? QStringLiteral("A company with this name already exists")
+                                                           : QStringLiteral("Failed to create company");
         },
         [&name] {
             executeNonQuery(QStringLiteral("INSERT INTO companies (name) VALUES (?)"), {name});
@@ -81,11 +77,11 @@ void CompanyStore::createCompany(const QString &name)
 void CompanyStore::updateCompany(qint64 id, const FieldChanges &changes)
 {
     write(QStringLiteral("Failed to update company"), [id, &changes] {
-        const UpdateAssignments update =
-            assignments(changes, {QStringLiteral("name"), QStringLiteral("active")});
+        const UpdateAssignments update = assignments(changes, {QStringLiteral("name"), QStringLiteral("active")});
         if (update.sql.isEmpty())
             return;
-        executeNonQuery(QStringLiteral("UPDATE companies SET %1 WHERE id = ?").arg(update.sql), update.values + QVariantList{id});
+        executeNonQuery(QStringLiteral("UPDATE companies SET %1 WHERE id = ?").arg(update.sql),
+                        update.values + QVariantList{id});
         ChangeHub::instance().record(DataKind::Catalogue);
     });
     notifier().success(QStringLiteral("Company updated successfully"));

@@ -47,10 +47,7 @@ const QString stockEntrySelect = QStringLiteral(
 
 } // namespace
 
-GodownStockStore::GodownStockStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent)
-{
-}
+GodownStockStore::GodownStockStore(Notifier &notifier, QObject *parent) : Store(notifier, parent) {}
 
 void GodownStockStore::loadGodowns()
 {
@@ -102,10 +99,10 @@ void GodownStockStore::refreshStock(const QList<StockKey> &keys)
     const bool refreshed = read(QStringLiteral("Failed to load stock"), [this, &keys] {
         for (const StockKey &key : keys) {
             std::optional<StockEntry> current;
-            executeQueryEach(stockEntrySelect
-                                 + QStringLiteral("WHERE s.product_id = ? AND s.godown_id = ? AND p.active = 1 AND g.active = 1"),
-                             {key.first, key.second},
-                             [&current](const SqliteStatement &row) { current = readStockEntry(row); });
+            executeQueryEach(
+                stockEntrySelect
+                    + QStringLiteral("WHERE s.product_id = ? AND s.godown_id = ? AND p.active = 1 AND g.active = 1"),
+                {key.first, key.second}, [&current](const SqliteStatement &row) { current = readStockEntry(row); });
             const QList<StockEntry> &listed = m_stockModel.records();
             const auto found = std::find_if(listed.begin(), listed.end(), [&key](const StockEntry &entry) {
                 return entry.productId == key.first && entry.godownId == key.second;
@@ -121,10 +118,9 @@ void GodownStockStore::refreshStock(const QList<StockKey> &keys)
                 const auto sortKey = [](const StockEntry &entry) {
                     return std::make_pair(entry.productName.toUtf8(), entry.godownName.toUtf8());
                 };
-                const auto position = std::upper_bound(listed.begin(), listed.end(), sortKey(*current),
-                                                       [&sortKey](const auto &wanted, const StockEntry &entry) {
-                                                           return wanted < sortKey(entry);
-                                                       });
+                const auto position = std::upper_bound(
+                    listed.begin(), listed.end(), sortKey(*current),
+                    [&sortKey](const auto &wanted, const StockEntry &entry) { return wanted < sortKey(entry); });
                 m_stockModel.insertRecord(int(position - listed.begin()), *current);
             }
         }
@@ -186,8 +182,8 @@ double GodownStockStore::getTotalStock(qint64 productId)
 {
     double total = 0;
     read(QString(), [productId, &total] {
-        executeQueryEach(QStringLiteral("SELECT COALESCE(SUM(quantity), 0) FROM stock WHERE product_id = ?"), {productId},
-                         [&total](const SqliteStatement &row) { total = row.real(0); });
+        executeQueryEach(QStringLiteral("SELECT COALESCE(SUM(quantity), 0) FROM stock WHERE product_id = ?"),
+                         {productId}, [&total](const SqliteStatement &row) { total = row.real(0); });
     });
     return total;
 }
@@ -210,8 +206,8 @@ void GodownStockStore::stockIn(const StockMovement &movement)
         checkMovement(movement.productId, {movement.godownId}, movement.quantity);
         TransactionGuard transaction;
         StockLedger::addQuantity(movement.productId, movement.godownId, movement.quantity);
-        StockLedger::record({movement.productId, movement.godownId, movement.quantity, StockType::in, {}, {},
-                             movement.notes});
+        StockLedger::record(
+            {movement.productId, movement.godownId, movement.quantity, StockType::in, {}, {}, movement.notes});
         transaction.commit();
     });
     notifier().success(QStringLiteral("Stock added successfully"));
@@ -222,7 +218,8 @@ void GodownStockStore::stockInBulk(const QList<StockMovement> &movements)
 {
     QList<StockMovement> lines;
     for (const StockMovement &movement : movements) {
-        if (movement.productId > 0 && movement.godownId > 0 && std::isfinite(movement.quantity) && movement.quantity > 0)
+        if (movement.productId > 0 && movement.godownId > 0 && std::isfinite(movement.quantity)
+            && movement.quantity > 0)
             lines.append(movement);
     }
     if (lines.isEmpty()) {
@@ -233,7 +230,12 @@ void GodownStockStore::stockInBulk(const QList<StockMovement> &movements)
         TransactionGuard transaction;
         for (const StockMovement &line : lines) {
             StockLedger::addQuantity(line.productId, line.godownId, line.quantity);
-            StockLedger::record({line.productId, line.godownId, line.quantity, StockType::in, {}, {},
+            StockLedger::record({line.productId,
+                                 line.godownId,
+                                 line.quantity,
+                                 StockType::in,
+                                 {},
+                                 {},
                                  line.notes.isEmpty() ? QStringLiteral("Supplier bill import") : line.notes});
         }
         transaction.commit();
@@ -257,8 +259,8 @@ void GodownStockStore::stockOut(const StockMovement &movement)
         if (!available || !StockLedger::covers(*available, movement.quantity))
             refuse(QStringLiteral("Insufficient stock"));
         StockLedger::addQuantity(movement.productId, movement.godownId, -movement.quantity);
-        StockLedger::record({movement.productId, movement.godownId, -movement.quantity, StockType::out, {}, {},
-                             movement.notes});
+        StockLedger::record(
+            {movement.productId, movement.godownId, -movement.quantity, StockType::out, {}, {}, movement.notes});
         transaction.commit();
     });
     notifier().success(QStringLiteral("Stock removed successfully"));
@@ -305,7 +307,12 @@ void GodownStockStore::adjustStock(qint64 productId, qint64 godownId, double new
         if (difference == 0)
             return;
         StockLedger::setQuantity(productId, godownId, newQuantity);
-        StockLedger::record({productId, godownId, difference, StockType::adjustment, {}, {},
+        StockLedger::record({productId,
+                             godownId,
+                             difference,
+                             StockType::adjustment,
+                             {},
+                             {},
                              notes.isEmpty() ? QStringLiteral("Stock adjusted from %1 to %2")
                                                    .arg(NumberText::plain(current), NumberText::plain(newQuantity))
                                              : notes});
@@ -323,9 +330,11 @@ void GodownStockStore::deleteStockByProductIds(const QList<qint64> &productIds)
     try {
         const QString ids = idListParameter(productIds);
         TransactionGuard transaction;
-        executeNonQuery(QStringLiteral("DELETE FROM stock WHERE product_id IN (SELECT value FROM json_each(?))"), {ids});
-        executeNonQuery(QStringLiteral("DELETE FROM stock_transactions WHERE product_id IN (SELECT value FROM json_each(?))"),
+        executeNonQuery(QStringLiteral("DELETE FROM stock WHERE product_id IN (SELECT value FROM json_each(?))"),
                         {ids});
+        executeNonQuery(
+            QStringLiteral("DELETE FROM stock_transactions WHERE product_id IN (SELECT value FROM json_each(?))"),
+            {ids});
         ChangeHub::instance().record(DataKind::Stock);
         transaction.commit();
     } catch (const OperationError &error) {

@@ -39,7 +39,6 @@ public:
     // Removes every stock row and history row of the products (bulk deletion of products).
     void deleteStockByProductIds(const QList<qint64> &productIds);
 
-
 Q_SIGNALS:
     void godownsChanged();
     void stockChanged();

@@ -37,17 +37,14 @@ const QString productColumns = QStringLiteral(
 
 } // namespace
 
-ProductStore::ProductStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent)
-{
-}
+ProductStore::ProductStore(Notifier &notifier, QObject *parent) : Store(notifier, parent) {}
 
 const QStringList &ProductStore::columns()
 {
     static const QStringList known{
-        QStringLiteral("design_no"), QStringLiteral("size"), QStringLiteral("quantity_per_box"),
-        QStringLiteral("company_id"), QStringLiteral("category_id"), QStringLiteral("price"),
-        QStringLiteral("low_stock_alert"), QStringLiteral("image_path"), QStringLiteral("description"),
+        QStringLiteral("design_no"),       QStringLiteral("size"),        QStringLiteral("quantity_per_box"),
+        QStringLiteral("company_id"),      QStringLiteral("category_id"), QStringLiteral("price"),
+        QStringLiteral("low_stock_alert"), QStringLiteral("image_path"),  QStringLiteral("description"),
         QStringLiteral("active"),
     };
     return known;
@@ -127,9 +124,10 @@ qint64 ProductStore::createProduct(const NewProduct &product)
                              textOrNull(product.imagePath), textOrNull(product.description)})
                 .lastInsertId;
         for (const ProductAttribute &attribute : product.attributes) {
-            executeNonQuery(QStringLiteral("INSERT INTO product_attributes (product_id, attribute_name, attribute_value) "
-                                           "VALUES (?, ?, ?)"),
-                            {newId, attribute.name, attribute.value});
+            executeNonQuery(
+                QStringLiteral("INSERT INTO product_attributes (product_id, attribute_name, attribute_value) "
+                               "VALUES (?, ?, ?)"),
+                {newId, attribute.name, attribute.value});
         }
         ChangeHub::instance().record(DataKind::Catalogue);
         transaction.commit();
@@ -146,7 +144,8 @@ void ProductStore::updateProduct(qint64 id, const FieldChanges &changes)
         const UpdateAssignments update = assignments(changes, columns());
         if (update.sql.isEmpty())
             return;
-        executeNonQuery(QStringLiteral("UPDATE products SET %1 WHERE id = ?").arg(update.sql), update.values + QVariantList{id});
+        executeNonQuery(QStringLiteral("UPDATE products SET %1 WHERE id = ?").arg(update.sql),
+                        update.values + QVariantList{id});
         ChangeHub::instance().record(DataKind::Catalogue);
     });
     notifier().success(QStringLiteral("Product updated successfully"));

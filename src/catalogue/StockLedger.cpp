@@ -7,9 +7,10 @@
 
 void StockLedger::addQuantity(qint64 productId, qint64 godownId, double quantity)
 {
-    executeNonQuery(QStringLiteral("INSERT INTO stock (product_id, godown_id, quantity) VALUES (?, ?, ?) "
-                                   "ON CONFLICT (product_id, godown_id) DO UPDATE SET quantity = quantity + excluded.quantity"),
-                    {productId, godownId, quantity});
+    executeNonQuery(
+        QStringLiteral("INSERT INTO stock (product_id, godown_id, quantity) VALUES (?, ?, ?) "
+                       "ON CONFLICT (product_id, godown_id) DO UPDATE SET quantity = quantity + excluded.quantity"),
+        {productId, godownId, quantity});
     ChangeHub::instance().record(DataKind::Stock);
 }
 
@@ -33,8 +34,7 @@ std::optional<double> StockLedger::quantityIn(qint64 productId, qint64 godownId)
 {
     std::optional<double> quantity;
     executeQueryEach(QStringLiteral("SELECT quantity FROM stock WHERE product_id = ? AND godown_id = ?"),
-                     {productId, godownId},
-                     [&quantity](const SqliteStatement &row) { quantity = row.real(0); });
+                     {productId, godownId}, [&quantity](const SqliteStatement &row) { quantity = row.real(0); });
     return quantity;
 }
 
@@ -42,9 +42,10 @@ void StockLedger::takeForSaleLine(qint64 saleId, qint64 saleItemId, qint64 produ
 {
     addQuantity(productId, godownId, -quantity);
     record({productId, godownId, -quantity, StockType::sale, StockType::sale, saleId, {}});
-    executeNonQuery(QStringLiteral("INSERT INTO sale_item_stock_deductions (sale_item_id, product_id, godown_id, quantity) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {saleItemId, productId, godownId, quantity});
+    executeNonQuery(
+        QStringLiteral("INSERT INTO sale_item_stock_deductions (sale_item_id, product_id, godown_id, quantity) "
+                       "VALUES (?, ?, ?, ?)"),
+        {saleItemId, productId, godownId, quantity});
 }
 
 void StockLedger::autoDeduct(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo, double needed)
@@ -95,12 +96,12 @@ void StockLedger::deductForSaleLine(qint64 saleId, qint64 saleItemId, qint64 pro
 void StockLedger::restoreSaleDeductions(qint64 saleId, const QString &referenceType, const QString &notes)
 {
     QList<StockHistoryRow> restored;
-    executeQueryEach(QStringLiteral("SELECT d.product_id, d.godown_id, d.quantity FROM sale_item_stock_deductions d "
-                                    "JOIN sale_items si ON si.id = d.sale_item_id WHERE si.sale_id = ? ORDER BY d.id"),
-                     {saleId}, [&](const SqliteStatement &row) {
-                         restored.append({row.integer(0), row.integer(1), row.real(2), StockType::in, referenceType,
-                                          saleId, notes});
-                     });
+    executeQueryEach(
+        QStringLiteral("SELECT d.product_id, d.godown_id, d.quantity FROM sale_item_stock_deductions d "
+                       "JOIN sale_items si ON si.id = d.sale_item_id WHERE si.sale_id = ? ORDER BY d.id"),
+        {saleId}, [&](const SqliteStatement &row) {
+            restored.append({row.integer(0), row.integer(1), row.real(2), StockType::in, referenceType, saleId, notes});
+        });
     for (const StockHistoryRow &row : restored) {
         addQuantity(row.productId, row.godownId, row.quantity);
         record(row);

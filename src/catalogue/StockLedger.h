@@ -68,8 +68,6 @@ public:
     static void restoreSaleDeductions(qint64 saleId, const QString &referenceType, const QString &notes);
 
 private:
-    static void takeForSaleLine(qint64 saleId, qint64 saleItemId, qint64 productId, qint64 godownId,
-                                double quantity);
-    static void autoDeduct(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo,
-                           double needed);
+    static void takeForSaleLine(qint64 saleId, qint64 saleItemId, qint64 productId, qint64 godownId, double quantity);
+    static void autoDeduct(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo, double needed);
 };

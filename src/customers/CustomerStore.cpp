@@ -30,10 +30,7 @@ const QString customerColumns =
 
 } // namespace
 
-CustomerStore::CustomerStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent)
-{
-}
+CustomerStore::CustomerStore(Notifier &notifier, QObject *parent) : Store(notifier, parent) {}
 
 void CustomerStore::setSearchTerm(const QString &term)
 {
@@ -104,7 +101,8 @@ void CustomerStore::updateCustomer(qint64 id, const FieldChanges &changes)
         const UpdateAssignments update = assignments(
             given, {QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("email"), QStringLiteral("address"),
                     QStringLiteral("gstin"), QStringLiteral("balance"), QStringLiteral("active")});
-        executeNonQuery(QStringLiteral("UPDATE customers SET %1 WHERE id = ?").arg(update.sql), update.values + QVariantList{id});
+        executeNonQuery(QStringLiteral("UPDATE customers SET %1 WHERE id = ?").arg(update.sql),
+                        update.values + QVariantList{id});
         ChangeHub::instance().record(DataKind::Customers);
     });
     notifier().success(QStringLiteral("Customer updated successfully"));

@@ -20,10 +20,11 @@ QString withPrefix(const QString &prefix, const QString &notes)
 void insertPayment(const std::optional<qint64> &saleId, const std::optional<qint64> &customerId, double amount,
                    const QString &method, const QString &notes, const QString &date)
 {
-    executeNonQuery(QStringLiteral("INSERT INTO payments (sale_id, customer_id, amount, payment_method, notes, payment_date) "
-                                   "VALUES (?, ?, ?, ?, ?, ?)"),
-                    {saleId ? QVariant(*saleId) : QVariant(), customerId ? QVariant(*customerId) : QVariant(), amount,
-                     method, textOrNull(notes), date});
+    executeNonQuery(
+        QStringLiteral("INSERT INTO payments (sale_id, customer_id, amount, payment_method, notes, payment_date) "
+                       "VALUES (?, ?, ?, ?, ?, ?)"),
+        {saleId ? QVariant(*saleId) : QVariant(), customerId ? QVariant(*customerId) : QVariant(), amount, method,
+         textOrNull(notes), date});
 }
 
 // Books a share against a sale: PAID (and no reminder) when nothing is left, else PARTIAL.
@@ -31,8 +32,9 @@ void applyShare(qint64 saleId, double balance, double share)
 {
     const double left = Money::settled(balance - share);
     if (Money::isPositive(left)) {
-        executeNonQuery(QStringLiteral("UPDATE sales SET paid = paid + ?, balance = ?, payment_status = ? WHERE id = ?"),
-                        {share, left, PaymentStatus::partial, saleId});
+        executeNonQuery(
+            QStringLiteral("UPDATE sales SET paid = paid + ?, balance = ?, payment_status = ? WHERE id = ?"),
+            {share, left, PaymentStatus::partial, saleId});
     } else {
         executeNonQuery(QStringLiteral("UPDATE sales SET paid = paid + ?, balance = 0, payment_status = ?, "
                                        "reminder_date = NULL WHERE id = ?"),
@@ -42,10 +44,8 @@ void applyShare(qint64 saleId, double balance, double share)
 
 } // namespace
 
-PaymentStore::PaymentStore(Notifier &notifier, Clock &clock, QObject *parent)
-    : Store(notifier, parent), m_clock(clock)
-{
-}
+PaymentStore::PaymentStore(Notifier &notifier, Clock &clock, QObject *parent) : Store(notifier, parent), m_clock(clock)
+{}
 
 QList<PaymentMethodOption> PaymentStore::paymentMethods()
 {
@@ -93,23 +93,24 @@ QList<PendingBill> PaymentStore::readPendingBills(qint64 customerId, double *ope
 {
     QList<PendingBill> bills;
     double owed = 0;
-    executeQueryEach(QStringLiteral("SELECT id, invoice_number, sale_date, total, paid, balance, reminder_date FROM sales "
-                                    "WHERE customer_id = ? AND payment_status != ")
-                         + SalesVocabulary::sqlLiteral(PaymentStatus::paid)
-                         + QStringLiteral(" AND balance >= ? ORDER BY sale_date, id"),
-                     {customerId, Money::settledTolerance}, [&bills, &owed](const SqliteStatement &row) {
-                         ColumnReader reader(row);
-                         PendingBill bill;
-                         bill.saleId = reader.integer();
-                         bill.invoiceNumber = reader.text();
-                         bill.saleDate = reader.text();
-                         bill.total = reader.real();
-                         bill.paid = reader.real();
-                         bill.balance = reader.real();
-                         bill.reminderDate = reader.text();
-                         owed += bill.balance;
-                         bills.append(bill);
-                     });
+    executeQueryEach(
+        QStringLiteral("SELECT id, invoice_number, sale_date, total, paid, balance, reminder_date FROM sales "
+                       "WHERE customer_id = ? AND payment_status != ")
+            + SalesVocabulary::sqlLiteral(PaymentStatus::paid)
+            + QStringLiteral(" AND balance >= ? ORDER BY sale_date, id"),
+        {customerId, Money::settledTolerance}, [&bills, &owed](const SqliteStatement &row) {
+            ColumnReader reader(row);
+            PendingBill bill;
+            bill.saleId = reader.integer();
+            bill.invoiceNumber = reader.text();
+            bill.saleDate = reader.text();
+            bill.total = reader.real();
+            bill.paid = reader.real();
+            bill.balance = reader.real();
+            bill.reminderDate = reader.text();
+            owed += bill.balance;
+            bills.append(bill);
+        });
     const double opening = Money::settled(std::max(0.0, CustomerBalance::of(customerId) - owed));
     if (opening > 0) {
         PendingBill entry;
@@ -154,7 +155,8 @@ void PaymentStore::collectPayment(qint64 customerId, double amount, const QStrin
         for (const BillShare &share : shares) {
             const PendingBill &bill = bills.at(share.billIndex);
             if (bill.isOpeningBalance) {
-                insertPayment({}, customerId, share.share, method, withPrefix(QStringLiteral("Opening Balance"), notes), day);
+                insertPayment({}, customerId, share.share, method, withPrefix(QStringLiteral("Opening Balance"), notes),
+                              day);
             } else {
                 applyShare(*bill.saleId, bill.balance, share.share);
                 insertPayment(bill.saleId, customerId, share.share, method, notes, day);
@@ -167,9 +169,11 @@ void PaymentStore::collectPayment(qint64 customerId, double amount, const QStrin
         transaction.commit();
     });
     if (Money::isPositive(advance)) {
-        notifier().success(QStringLiteral("₹%1 collected. ₹%2 added as Advance.").arg(Money::plain(amount), Money::plain(advance)));
+        notifier().success(
+            QStringLiteral("₹%1 collected. ₹%2 added as Advance.").arg(Money::plain(amount), Money::plain(advance)));
     } else {
-        notifier().success(QStringLiteral("₹%1 collected and applied to %2 item(s)").arg(Money::plain(amount)).arg(itemsPaid));
+        notifier().success(
+            QStringLiteral("₹%1 collected and applied to %2 item(s)").arg(Money::plain(amount)).arg(itemsPaid));
     }
     loadPendingBills(customerId);
 }
@@ -192,8 +196,8 @@ void PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QSt
         QString status;
         double balance = 0;
         bool found = false;
-        executeQueryEach(QStringLiteral("SELECT customer_id, payment_status, balance FROM sales WHERE id = ?"), {saleId},
-                         [&](const SqliteStatement &row) {
+        executeQueryEach(QStringLiteral("SELECT customer_id, payment_status, balance FROM sales WHERE id = ?"),
+                         {saleId}, [&](const SqliteStatement &row) {
                              found = true;
                              if (!row.isNull(0))
                                  customerId = row.integer(0);
@@ -221,7 +225,8 @@ void PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QSt
     if (!booked.done)
         return;
     if (Money::isPositive(booked.left)) {
-        notifier().success(QStringLiteral("₹%1 collected. Remaining: ₹%2").arg(Money::plain(booked.share), Money::plain(booked.left)));
+        notifier().success(
+            QStringLiteral("₹%1 collected. Remaining: ₹%2").arg(Money::plain(booked.share), Money::plain(booked.left)));
     } else {
         notifier().success(QStringLiteral("Bill paid in full! ₹%1 collected.").arg(Money::plain(booked.share)));
     }
@@ -233,24 +238,25 @@ void PaymentStore::loadPaymentHistory(qint64 customerId)
 {
     QList<Payment> payments;
     const bool loaded = read(QString(), [customerId, &payments] {
-        executeQueryEach(QStringLiteral("SELECT p.id, p.sale_id, p.customer_id, p.amount, p.payment_date, p.payment_method, "
-                                        "p.notes, p.created_at, s.invoice_number FROM payments p "
-                                        "LEFT JOIN sales s ON s.id = p.sale_id WHERE p.customer_id = ? "
-                                        "ORDER BY p.payment_date DESC, p.id DESC"),
-                         {customerId}, [&payments](const SqliteStatement &row) {
-                             ColumnReader reader(row);
-                             Payment payment;
-                             payment.id = reader.integer();
-                             payment.saleId = reader.optionalInteger();
-                             payment.customerId = reader.optionalInteger();
-                             payment.amount = reader.real();
-                             payment.paymentDate = reader.text();
-                             payment.paymentMethod = reader.text();
-                             payment.notes = reader.text();
-                             payment.createdAt = reader.text();
-                             payment.invoiceNumber = reader.text();
-                             payments.append(payment);
-                         });
+        executeQueryEach(
+            QStringLiteral("SELECT p.id, p.sale_id, p.customer_id, p.amount, p.payment_date, p.payment_method, "
+                           "p.notes, p.created_at, s.invoice_number FROM payments p "
+                           "LEFT JOIN sales s ON s.id = p.sale_id WHERE p.customer_id = ? "
+                           "ORDER BY p.payment_date DESC, p.id DESC"),
+            {customerId}, [&payments](const SqliteStatement &row) {
+                ColumnReader reader(row);
+                Payment payment;
+                payment.id = reader.integer();
+                payment.saleId = reader.optionalInteger();
+                payment.customerId = reader.optionalInteger();
+                payment.amount = reader.real();
+                payment.paymentDate = reader.text();
+                payment.paymentMethod = reader.text();
+                payment.notes = reader.text();
+                payment.createdAt = reader.text();
+                payment.invoiceNumber = reader.text();
+                payments.append(payment);
+            });
     });
     if (loaded) {
         m_payments = payments;

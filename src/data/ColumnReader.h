@@ -27,10 +27,7 @@ public:
         return m_statement.integer(column);
     }
     // An integer column, with a fallback where the row holds NULL.
-    qint64 integerOr(qint64 fallback)
-    {
-        return optionalInteger().value_or(fallback);
-    }
+    qint64 integerOr(qint64 fallback) { return optionalInteger().value_or(fallback); }
     QVariant value() { return m_statement.value(m_column++); }
 
 private:

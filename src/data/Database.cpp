@@ -4,10 +4,10 @@
 #include "data/DatabaseBridge.h"
 #include "data/DatabaseError.h"
 #include "data/DatabaseSchema.h"
-#include "main/LogCategories.h"
 #include "data/TransactionGuard.h"
 #include "main/AppInfo.h"
 #include "main/AppPaths.h"
+#include "main/LogCategories.h"
 
 #include <memory>
 #include <optional>
@@ -42,10 +42,26 @@ const QString &connectionString()
 
 // Tables wiped by clearAllBusinessData, children before parents.
 const char *const businessTables[] = {
-    "sale_item_stock_deductions", "sale_items", "return_items", "quotation_items",
-    "stock_transactions", "payments", "reminders", "stock", "product_attributes", "returns",
-    "quotations", "sales", "products", "godowns", "customers", "companies", "product_categories",
-    "gst_rates", "company_settings", "app_settings",
+    "sale_item_stock_deductions",
+    "sale_items",
+    "return_items",
+    "quotation_items",
+    "stock_transactions",
+    "payments",
+    "reminders",
+    "stock",
+    "product_attributes",
+    "returns",
+    "quotations",
+    "sales",
+    "products",
+    "godowns",
+    "customers",
+    "companies",
+    "product_categories",
+    "gst_rates",
+    "company_settings",
+    "app_settings",
 };
 
 bool isMissingTable(const DatabaseError &error)
@@ -196,8 +212,7 @@ void clearAllBusinessData()
         qCWarning(lcDatabase) << "Clearing business data failed:" << error.message();
         try {
             connection.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-        } catch (const DatabaseError &) {
-        }
+        } catch (const DatabaseError &) {}
         throw;
     }
 }

@@ -8,8 +8,7 @@
 
 DatabaseBridge::DatabaseBridge(QString applicationDataDirectory)
     : m_applicationDataDirectory(std::move(applicationDataDirectory))
-{
-}
+{}
 
 DatabaseBridge::~DatabaseBridge() = default;
 

@@ -10,8 +10,7 @@ public:
 
     explicit DatabaseError(const QString &message, int extendedCode = 0)
         : OperationError(message), m_extendedCode(extendedCode)
-    {
-    }
+    {}
 
     int extendedCode() const noexcept { return m_extendedCode; }
 
@@ -20,9 +19,8 @@ public:
 
     static bool isUniqueViolation(const QString &message, int extendedCode = 0)
     {
-        return extendedCode == uniqueConstraintCode
-            || message.contains(QLatin1String("UNIQUE constraint failed"))
-            || message.contains(QLatin1String("2067"));
+        return extendedCode == uniqueConstraintCode || message.contains(QLatin1String("UNIQUE constraint failed"))
+               || message.contains(QLatin1String("2067"));
     }
 
     // For errors caught as OperationError: a database error is judged by its code and text.

@@ -4,9 +4,9 @@
 
 #include "data/Database.h"
 #include "data/DatabaseError.h"
-#include "main/LogCategories.h"
 #include "data/SqliteConnection.h"
 #include "data/TransactionGuard.h"
+#include "main/LogCategories.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -85,7 +85,8 @@ const QString quotationItemsTable = QStringLiteral(R"(CREATE TABLE IF NOT EXISTS
 const QString performanceIndexes[] = {
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_invoice_value ON sales (CAST(invoice_number AS INTEGER)) "
                    "WHERE invoice_number GLOB '[0-9]*'"),
-    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_reminder ON sales (reminder_date) WHERE reminder_date IS NOT NULL"),
+    QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_sales_reminder ON sales (reminder_date) WHERE reminder_date IS NOT NULL"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_return_items_sale_item ON return_items (sale_item_id)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_customer_unpaid ON sales (customer_id, sale_date, id) "
                    "WHERE payment_status != 'PAID'"),
@@ -113,8 +114,8 @@ void addColumns(SqliteConnection &connection, const QString &table, const QStrin
 
 QString storedTableStatement(SqliteConnection &connection, const QString &table)
 {
-    const DatabaseRows rows = connection.select(
-        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+    const DatabaseRows rows =
+        connection.select(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
     return rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("sql")).toString();
 }
 
@@ -152,8 +153,8 @@ void copyRows(SqliteConnection &connection, const QString &from, const QString &
 // of deleted rows are never handed out again.
 void carryOverSequence(SqliteConnection &connection, const QString &from, const QString &to)
 {
-    const DatabaseRows old = connection.select(
-        QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {from});
+    const DatabaseRows old =
+        connection.select(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {from});
     if (old.isEmpty())
         return;
     const qint64 sequence = old.first().value(QStringLiteral("seq")).toLongLong();
@@ -243,8 +244,7 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
     addColumns(connection, QStringLiteral("sale_items"),
                {QStringLiteral("unit_type TEXT DEFAULT 'BOX'"), QStringLiteral("length REAL"),
                 QStringLiteral("width REAL"), QStringLiteral("area REAL"),
-                QStringLiteral("wastage_percent REAL DEFAULT 0"),
-                QStringLiteral("polishing_charge REAL DEFAULT 0"),
+                QStringLiteral("wastage_percent REAL DEFAULT 0"), QStringLiteral("polishing_charge REAL DEFAULT 0"),
                 QStringLiteral("edge_cutting_charge REAL DEFAULT 0"), QStringLiteral("cutting_type TEXT"),
                 QStringLiteral("slab_sizes TEXT")});
     addColumns(connection, QStringLiteral("app_settings"),
@@ -252,8 +252,8 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
                 QStringLiteral("google_token_expires_at INTEGER"), QStringLiteral("google_user_email TEXT"),
                 QStringLiteral("google_user_name TEXT"), QStringLiteral("google_user_picture TEXT"),
                 QStringLiteral("google_is_connected INTEGER DEFAULT 0"),
-                QStringLiteral("google_auto_backup INTEGER DEFAULT 1"),
-                QStringLiteral("google_last_backup_date TEXT"), QStringLiteral("google_last_backup_status TEXT")});
+                QStringLiteral("google_auto_backup INTEGER DEFAULT 1"), QStringLiteral("google_last_backup_date TEXT"),
+                QStringLiteral("google_last_backup_status TEXT")});
     addColumns(connection, QStringLiteral("sales"), {QStringLiteral("reference TEXT")});
     addColumns(connection, QStringLiteral("company_settings"), {QStringLiteral("upi_id TEXT")});
 

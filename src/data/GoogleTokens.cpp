@@ -3,8 +3,8 @@
 
 #include "data/Database.h"
 #include "data/DatabaseError.h"
-#include "main/LogCategories.h"
 #include "data/TransactionGuard.h"
+#include "main/LogCategories.h"
 #include "main/SecretProtector.h"
 
 namespace {
@@ -39,25 +39,19 @@ void saveGoogleTokens(const GoogleTokens &tokens)
 {
     try {
         const QVariantList values{
-            tokens.isConnected ? 1 : 0,
-            protectedValue(tokens.accessToken),
-            protectedValue(tokens.refreshToken),
-            tokens.tokenExpiresAt ? QVariant(*tokens.tokenExpiresAt) : QVariant(),
-            optionalValue(tokens.userEmail),
-            optionalValue(tokens.userName),
-            optionalValue(tokens.userPicture),
-            tokens.autoBackupEnabled ? 1 : 0,
-            optionalValue(tokens.lastBackupDate),
-            tokens.lastBackupStatus,
+            tokens.isConnected ? 1 : 0,           protectedValue(tokens.accessToken),
+            protectedValue(tokens.refreshToken),  tokens.tokenExpiresAt ? QVariant(*tokens.tokenExpiresAt) : QVariant(),
+            optionalValue(tokens.userEmail),      optionalValue(tokens.userName),
+            optionalValue(tokens.userPicture),    tokens.autoBackupEnabled ? 1 : 0,
+            optionalValue(tokens.lastBackupDate), tokens.lastBackupStatus,
         };
         TransactionGuard transaction;
         // A missing settings row would make the update a silent no-op and lose the connection.
         executeNonQuery(QStringLiteral("INSERT OR IGNORE INTO app_settings (id) VALUES (1)"));
-        executeNonQuery(QStringLiteral(
-                            "UPDATE app_settings SET google_is_connected = ?, google_access_token = ?, "
-                            "google_refresh_token = ?, google_token_expires_at = ?, google_user_email = ?, "
-                            "google_user_name = ?, google_user_picture = ?, google_auto_backup = ?, "
-                            "google_last_backup_date = ?, google_last_backup_status = ? WHERE id = 1"),
+        executeNonQuery(QStringLiteral("UPDATE app_settings SET google_is_connected = ?, google_access_token = ?, "
+                                       "google_refresh_token = ?, google_token_expires_at = ?, google_user_email = ?, "
+                                       "google_user_name = ?, google_user_picture = ?, google_auto_backup = ?, "
+                                       "google_last_backup_date = ?, google_last_backup_status = ? WHERE id = 1"),
                         values);
         transaction.commit();
     } catch (const OperationError &error) {

@@ -50,11 +50,11 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
 {
     const bool isNewFile = !QFileInfo::exists(path) || QFileInfo(path).size() == 0;
     sqlite3 *database = nullptr;
-    const int result = sqlite3_open_v2(path.toUtf8().constData(), &database,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int result =
+        sqlite3_open_v2(path.toUtf8().constData(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK) {
-        const QString message = database ? QString::fromUtf8(sqlite3_errmsg(database))
-                                         : QString::fromUtf8(sqlite3_errstr(result));
+        const QString message =
+            database ? QString::fromUtf8(sqlite3_errmsg(database)) : QString::fromUtf8(sqlite3_errstr(result));
         const int code = database ? sqlite3_extended_errcode(database) : result;
         sqlite3_close_v2(database);
         throw DatabaseError(message, code);
@@ -72,10 +72,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
     return connection;
 }
 
-SqliteConnection::SqliteConnection(sqlite3 *database, QString path)
-    : m_database(database), m_path(std::move(path))
-{
-}
+SqliteConnection::SqliteConnection(sqlite3 *database, QString path) : m_database(database), m_path(std::move(path)) {}
 
 SqliteConnection::~SqliteConnection()
 {
@@ -94,11 +91,10 @@ SqliteConnection::CachedStatement *SqliteConnection::acquire(const QString &sql,
 
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt *statement = nullptr;
-    const int result = sqlite3_prepare_v3(m_database, utf8.constData(), int(utf8.size()),
-                                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    const int result = sqlite3_prepare_v3(m_database, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &statement, nullptr);
     if (result != SQLITE_OK) {
-        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_database)),
-                            sqlite3_extended_errcode(m_database));
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_database)), sqlite3_extended_errcode(m_database));
     }
     if (!statement) // only blanks or a comment: nothing to run
         throw DatabaseError(QStringLiteral("empty statement"));
@@ -128,8 +124,7 @@ ExecuteResult SqliteConnection::execute(const QString &sql, const QVariantList &
     Lease lease(*this, sql);
     SqliteStatement &statement = lease.statement();
     statement.bind(values);
-    while (statement.step()) {
-    }
+    while (statement.step()) {}
     return ExecuteResult{sqlite3_changes64(m_database), sqlite3_last_insert_rowid(m_database)};
 }
 

@@ -16,8 +16,7 @@ namespace {
 
 SqliteStatement::SqliteStatement(sqlite3 *database, sqlite3_stmt *statement)
     : m_database(database), m_statement(statement)
-{
-}
+{}
 
 void SqliteStatement::bind(const QVariantList &values)
 {
@@ -48,23 +47,19 @@ void SqliteStatement::bind(const QVariantList &values)
             case QMetaType::UShort:
             case QMetaType::Char:
             case QMetaType::SChar:
-            case QMetaType::UChar:
-                result = sqlite3_bind_int64(m_statement, position, value.toLongLong());
-                break;
+            case QMetaType::UChar: result = sqlite3_bind_int64(m_statement, position, value.toLongLong()); break;
             case QMetaType::Double:
-            case QMetaType::Float:
-                result = sqlite3_bind_double(m_statement, position, value.toDouble());
-                break;
+            case QMetaType::Float: result = sqlite3_bind_double(m_statement, position, value.toDouble()); break;
             case QMetaType::QByteArray: {
                 const QByteArray bytes = value.toByteArray();
-                result = sqlite3_bind_blob64(m_statement, position, bytes.constData(),
-                                             sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+                result = sqlite3_bind_blob64(m_statement, position, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                             SQLITE_TRANSIENT);
                 break;
             }
             default: {
                 const QByteArray text = value.toString().toUtf8();
-                result = sqlite3_bind_text64(m_statement, position, text.constData(),
-                                             sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                result = sqlite3_bind_text64(m_statement, position, text.constData(), sqlite3_uint64(text.size()),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8);
                 break;
             }
             }
@@ -108,18 +103,14 @@ bool SqliteStatement::isNull(int column) const
 QVariant SqliteStatement::value(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant::fromValue<qint64>(sqlite3_column_int64(m_statement, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, column);
-    case SQLITE_TEXT:
-        return text(column);
+    case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(m_statement, column);
+    case SQLITE_TEXT: return text(column);
     case SQLITE_BLOB: {
         const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
         return QByteArray(bytes, sqlite3_column_bytes(m_statement, column));
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

@@ -3,8 +3,8 @@
 
 #include "data/Database.h"
 #include "data/DatabaseError.h"
-#include "main/LogCategories.h"
 #include "data/SqliteConnection.h"
+#include "main/LogCategories.h"
 
 namespace {
 int openSavepoints = 0;
@@ -27,13 +27,9 @@ void TransactionGuard::reportEnd(bool committed) const
         endListener()(committed);
 }
 
-TransactionGuard::TransactionGuard()
-    : TransactionGuard(databaseConnection())
-{
-}
+TransactionGuard::TransactionGuard() : TransactionGuard(databaseConnection()) {}
 
-TransactionGuard::TransactionGuard(SqliteConnection &connection)
-    : m_connection(connection)
+TransactionGuard::TransactionGuard(SqliteConnection &connection) : m_connection(connection)
 {
     if (m_connection.inTransaction()) {
         m_savepoint = QStringLiteral("nested_%1").arg(++openSavepoints);

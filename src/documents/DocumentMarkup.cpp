@@ -27,7 +27,8 @@ std::unique_ptr<QTextDocument> DocumentMarkup::build() const
     root.setMargin(rootFrame.margin);
     root.setBorder(rootFrame.border);
     root.setBorderBrush(rootFrame.borderColour);
-    root.setBorderStyle(rootFrame.border > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
+    root.setBorderStyle(rootFrame.border > 0 ? QTextFrameFormat::BorderStyle_Solid
+                                             : QTextFrameFormat::BorderStyle_None);
     root.setPadding(rootFrame.padding);
     if (rootFrame.background.isValid())
         root.setBackground(rootFrame.background);

@@ -3,8 +3,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QPainter>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -24,8 +24,7 @@ class DetachedRootBorder
 {
 public:
     explicit DetachedRootBorder(QTextDocument &document)
-        : m_document(document)
-        , m_original(document.rootFrame()->frameFormat())
+        : m_document(document), m_original(document.rootFrame()->frameFormat())
     {
         m_width = m_original.border();
         m_brush = m_original.borderBrush();
@@ -95,11 +94,10 @@ int DocumentPdf::paintPages(QTextDocument &document, QPagedPaintDevice &device, 
         if (border.present()) {
             const QTextFrameFormat root = document.rootFrame()->frameFormat();
             const double inset = border.margin() + border.width() / 2;
-            const double frameBottom = index == pages - 1
-                ? std::min(top + page.height(), contentBottom + root.padding() + border.margin())
-                : top + page.height();
-            const QRectF frame(QPointF(inset, top + inset),
-                               QPointF(page.width() - inset, frameBottom - inset));
+            const double frameBottom =
+                index == pages - 1 ? std::min(top + page.height(), contentBottom + root.padding() + border.margin())
+                                   : top + page.height();
+            const QRectF frame(QPointF(inset, top + inset), QPointF(page.width() - inset, frameBottom - inset));
             painter.setClipping(false);
             painter.setPen(QPen(border.brush(), border.width(), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             painter.setBrush(Qt::NoBrush);

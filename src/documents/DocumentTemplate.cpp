@@ -24,9 +24,7 @@ QStringList linesOf(const QString &path)
 
 DocumentTemplate::DocumentTemplate(const QStringList &markupFiles, const QString &styleFile, double baseFontPixels,
                                    double referenceFontPixels, const QHash<QString, QString> &fixedValues)
-    : m_style(fixedValues)
-    , m_baseFontPixels(baseFontPixels)
-    , m_referenceFontPixels(referenceFontPixels)
+    : m_style(fixedValues), m_baseFontPixels(baseFontPixels), m_referenceFontPixels(referenceFontPixels)
 {
     for (const QString &path : markupFiles) {
         QString *section = nullptr;

@@ -19,7 +19,7 @@ namespace {
 // of very large amounts run into integer limits.
 struct RoundedAmount
 {
-    bool negative = false; // never set when the amount rounds to zero
+    bool negative = false;    // never set when the amount rounds to zero
     std::string rupees = "0"; // no leading zeros
     int paise = 0;
 };
@@ -117,9 +117,8 @@ QString indianGrouping(const std::string &digits)
 }
 
 const std::array<const char *, 20> kUnits = {
-    "",        "One",     "Two",       "Three",    "Four",     "Five",    "Six",
-    "Seven",   "Eight",   "Nine",      "Ten",      "Eleven",   "Twelve",  "Thirteen",
-    "Fourteen", "Fifteen", "Sixteen",  "Seventeen", "Eighteen", "Nineteen"};
+    "",    "One",    "Two",    "Three",    "Four",     "Five",    "Six",     "Seven",     "Eight",    "Nine",
+    "Ten", "Eleven", "Twelve", "Thirteen", "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
 const std::array<const char *, 10> kTens = {"",      "",      "Twenty",  "Thirty", "Forty",
                                             "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
 
@@ -161,8 +160,8 @@ QString numberWords(const std::string &digits)
 
 bool keptAsIs(unsigned char byte)
 {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
-           || byte == '*' || byte == '-' || byte == '.' || byte == '_';
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '*'
+           || byte == '-' || byte == '.' || byte == '_';
 }
 
 } // namespace

@@ -35,23 +35,17 @@ DocumentTemplate invoiceTemplate(InvoiceDocument::Layout layout, double baseFont
 {
     QString name;
     switch (layout) {
-    case InvoiceDocument::Layout::Classic:
-        name = QStringLiteral("classic");
-        break;
-    case InvoiceDocument::Layout::Professional:
-        name = QStringLiteral("professional");
-        break;
-    case InvoiceDocument::Layout::Executive:
-        name = QStringLiteral("executive");
-        break;
+    case InvoiceDocument::Layout::Classic: name = QStringLiteral("classic"); break;
+    case InvoiceDocument::Layout::Professional: name = QStringLiteral("professional"); break;
+    case InvoiceDocument::Layout::Executive: name = QStringLiteral("executive"); break;
     }
     const QString folder = QStringLiteral(":/documents/templates/");
-    return DocumentTemplate({folder + QStringLiteral("invoice-blocks.html"), folder + QStringLiteral("invoice-%1.html").arg(name)},
-                            folder + QStringLiteral("invoice-%1.style").arg(name), baseFontPixels,
-                            InvoiceDocument::screenFontPixels,
-                            {{QStringLiteral("spacer"), spacerResource.toString()},
-                             {QStringLiteral("logoImage"), logoResource.toString()},
-                             {QStringLiteral("qrImage"), qrResource.toString()}});
+    return DocumentTemplate(
+        {folder + QStringLiteral("invoice-blocks.html"), folder + QStringLiteral("invoice-%1.html").arg(name)},
+        folder + QStringLiteral("invoice-%1.style").arg(name), baseFontPixels, InvoiceDocument::screenFontPixels,
+        {{QStringLiteral("spacer"), spacerResource.toString()},
+         {QStringLiteral("logoImage"), logoResource.toString()},
+         {QStringLiteral("qrImage"), qrResource.toString()}});
 }
 
 QString escaped(const QString &text)
@@ -92,15 +86,14 @@ class InvoiceHtml
 {
 public:
     InvoiceHtml(const InvoiceDocument &invoice, double baseFontPixels, bool hasLogo, QSize logoSize)
-        : m_invoice(invoice)
-        , m_data(invoice.data())
-        , m_layout(invoice.layout())
-        , m_template(invoiceTemplate(m_layout, baseFontPixels))
-        , m_base(baseFontPixels)
-        , m_hasLogo(hasLogo)
-        , m_logoSize(logoSize)
-    {
-    }
+        : m_invoice(invoice),
+          m_data(invoice.data()),
+          m_layout(invoice.layout()),
+          m_template(invoiceTemplate(m_layout, baseFontPixels)),
+          m_base(baseFontPixels),
+          m_hasLogo(hasLogo),
+          m_logoSize(logoSize)
+    {}
 
     // The look's definition of the given name, for what is painted outside the markup (the frame).
     QString style(const QString &name) const { return m_template.style(name); }
@@ -110,26 +103,23 @@ public:
         QHash<QString, QString> values{
             {QStringLiteral("invoiceNumber"), escaped(m_data.sale.invoiceNumber)},
             {QStringLiteral("upi"), upiBlock()},
-            {QStringLiteral("gstHeading"), m_invoice.appliesGst() ? m_template.fill(QStringLiteral("gstHeading")) : QString()},
+            {QStringLiteral("gstHeading"),
+             m_invoice.appliesGst() ? m_template.fill(QStringLiteral("gstHeading")) : QString()},
             {QStringLiteral("lineRows"), lineRows()},
             {QStringLiteral("totals"), totalsBlock()},
             {QStringLiteral("amountInWords"),
-             m_template.fill(QStringLiteral("amountInWords"),
-                             {{QStringLiteral("words"), Formatting::amountInWords(m_data.sale.total).toHtmlEscaped()}})},
-            {QStringLiteral("notes"), detailLine(QStringLiteral("notes"), QStringLiteral("notes"), m_data.sale.notes.trimmed())},
+             m_template.fill(
+                 QStringLiteral("amountInWords"),
+                 {{QStringLiteral("words"), Formatting::amountInWords(m_data.sale.total).toHtmlEscaped()}})},
+            {QStringLiteral("notes"),
+             detailLine(QStringLiteral("notes"), QStringLiteral("notes"), m_data.sale.notes.trimmed())},
             {QStringLiteral("terms"), terms()},
             {QStringLiteral("signatures"), signatures()},
         };
         switch (m_layout) {
-        case InvoiceDocument::Layout::Classic:
-            classic(values);
-            break;
-        case InvoiceDocument::Layout::Professional:
-            professional(values);
-            break;
-        case InvoiceDocument::Layout::Executive:
-            executive(values);
-            break;
+        case InvoiceDocument::Layout::Classic: classic(values); break;
+        case InvoiceDocument::Layout::Professional: professional(values); break;
+        case InvoiceDocument::Layout::Executive: executive(values); break;
         }
         return m_template.fill(QStringLiteral("page"), values);
     }
@@ -168,7 +158,8 @@ private:
     // Contact details joined on one line, left out when there are none.
     QString contactLine(const QString &section, const QStringList &details, const QString &separator) const
     {
-        return details.isEmpty() ? QString() : m_template.fill(section, {{QStringLiteral("contact"), details.join(separator)}});
+        return details.isEmpty() ? QString()
+                                 : m_template.fill(section, {{QStringLiteral("contact"), details.join(separator)}});
     }
 
     // The logo fitted into the layout's square box, or a grey placeholder when the shop has none.
@@ -178,14 +169,16 @@ private:
         if (!m_hasLogo) {
             const int textHeight = m_template.scaled(14);
             const QString vertical = QString::number(std::max(0, (box - textHeight) / 2));
-            return m_template.fill(QStringLiteral("logoPlaceholder"),
-                                   {{QStringLiteral("logoBox"), QString::number(box)}, {QStringLiteral("logoPadding"), vertical}});
+            return m_template.fill(
+                QStringLiteral("logoPlaceholder"),
+                {{QStringLiteral("logoBox"), QString::number(box)}, {QStringLiteral("logoPadding"), vertical}});
         }
         QSize shown = m_logoSize.scaled(box, box, Qt::KeepAspectRatio);
         if (shown.isEmpty())
             shown = QSize(box, box);
-        return m_template.fill(QStringLiteral("logo"), {{QStringLiteral("logoWidth"), QString::number(shown.width())},
-                                                        {QStringLiteral("logoHeight"), QString::number(shown.height())}});
+        return m_template.fill(QStringLiteral("logo"),
+                               {{QStringLiteral("logoWidth"), QString::number(shown.width())},
+                                {QStringLiteral("logoHeight"), QString::number(shown.height())}});
     }
 
     // ---- shared blocks -------------------------------------------------------------------------
@@ -197,10 +190,11 @@ private:
         // The QR code keeps a scannable size on paper: it grows with the text but never shrinks.
         const double named = m_template.style(QStringLiteral("upiCodeSize")).toDouble();
         const int qr = int(std::lround(named * std::max(1.0, m_base / InvoiceDocument::screenFontPixels)));
-        return m_template.fill(QStringLiteral("upi"), {{QStringLiteral("qrSize"), QString::number(qr)},
-                                                       {QStringLiteral("qrCellWidth"), QString::number(qr + 6)},
-                                                       {QStringLiteral("upiId"), escaped(m_data.company.upiId)},
-                                                       {QStringLiteral("amountDue"), money(m_invoice.amountDue().value_or(0))}});
+        return m_template.fill(QStringLiteral("upi"),
+                               {{QStringLiteral("qrSize"), QString::number(qr)},
+                                {QStringLiteral("qrCellWidth"), QString::number(qr + 6)},
+                                {QStringLiteral("upiId"), escaped(m_data.company.upiId)},
+                                {QStringLiteral("amountDue"), money(m_invoice.amountDue().value_or(0))}});
     }
 
     QString lineRows() const
@@ -217,7 +211,7 @@ private:
             if (!text.cuttingType.isEmpty())
                 details += m_template.fill(QStringLiteral("cuttingTag"),
                                            {{QStringLiteral("cuttingType"), text.cuttingType.toHtmlEscaped()}})
-                    + QLatin1Char(' ');
+                           + QLatin1Char(' ');
             QStringList measurements;
             for (const QString &measurement : text.measurements)
                 measurements.append(measurement.toHtmlEscaped());
@@ -229,7 +223,8 @@ private:
                 QStringLiteral("lineRow"),
                 {{QStringLiteral("number"), QString::number(index + 1)},
                  {QStringLiteral("title"), text.title.toHtmlEscaped()},
-                 {QStringLiteral("details"), m_template.fillIf(QStringLiteral("lineNote"), QStringLiteral("note"), details)},
+                 {QStringLiteral("details"),
+                  m_template.fillIf(QStringLiteral("lineNote"), QStringLiteral("note"), details)},
                  {QStringLiteral("charges"),
                   m_template.fillIf(QStringLiteral("lineNote"), QStringLiteral("note"), text.charges.toHtmlEscaped())},
                  {QStringLiteral("quantity"), text.quantity.toHtmlEscaped()},
@@ -248,8 +243,8 @@ private:
         const InvoiceDisplaySettings &display = m_data.display;
         QString rows;
         const auto row = [&](const QString &label, double amount) {
-            rows += m_template.fill(QStringLiteral("totalRow"),
-                                    {{QStringLiteral("label"), label.toHtmlEscaped()}, {QStringLiteral("amount"), money(amount)}});
+            rows += m_template.fill(QStringLiteral("totalRow"), {{QStringLiteral("label"), label.toHtmlEscaped()},
+                                                                 {QStringLiteral("amount"), money(amount)}});
         };
         if (display.showSubtotal)
             row(QStringLiteral("Subtotal"), sale.subtotal);
@@ -266,16 +261,17 @@ private:
     QString totalsBlock() const
     {
         if (!m_invoice.appliesGst())
-            return m_template.fill(QStringLiteral("totalsWithoutTax"), {{QStringLiteral("totalsTable"), totalsTable()}});
+            return m_template.fill(QStringLiteral("totalsWithoutTax"),
+                                   {{QStringLiteral("totalsTable"), totalsTable()}});
         const Sale &sale = m_data.sale;
         const double half = sale.tax / 2;
-        return m_template.fill(
-            QStringLiteral("totalsWithTax"),
-            {{QStringLiteral("halfRate"), QString(NumberText::plain(m_data.gstRate / 2) + QLatin1Char('%')).toHtmlEscaped()},
-             {QStringLiteral("taxable"), money(sale.subtotal - sale.discount).toHtmlEscaped()},
-             {QStringLiteral("halfTax"), money(half).toHtmlEscaped()},
-             {QStringLiteral("tax"), money(sale.tax).toHtmlEscaped()},
-             {QStringLiteral("totalsTable"), totalsTable()}});
+        return m_template.fill(QStringLiteral("totalsWithTax"),
+                               {{QStringLiteral("halfRate"),
+                                 QString(NumberText::plain(m_data.gstRate / 2) + QLatin1Char('%')).toHtmlEscaped()},
+                                {QStringLiteral("taxable"), money(sale.subtotal - sale.discount).toHtmlEscaped()},
+                                {QStringLiteral("halfTax"), money(half).toHtmlEscaped()},
+                                {QStringLiteral("tax"), money(sale.tax).toHtmlEscaped()},
+                                {QStringLiteral("totalsTable"), totalsTable()}});
     }
 
     QString terms() const
@@ -312,7 +308,8 @@ private:
     // ---- layouts -------------------------------------------------------------------------------
 
     // Adds the optional line of the layout's markup that shows the text, or nothing for an empty text.
-    void addLine(QHash<QString, QString> &values, const QString &section, const QString &name, const QString &text) const
+    void addLine(QHash<QString, QString> &values, const QString &section, const QString &name,
+                 const QString &text) const
     {
         values.insert(section, detailLine(section, name, text));
     }
@@ -330,48 +327,57 @@ private:
         values.insert(QStringLiteral("invoiceDate"), saleDate(QStringLiteral("dd/MM/yyyy")));
         addLine(values, QStringLiteral("referenceLine"), QStringLiteral("reference"), m_data.sale.reference.trimmed());
         values.insert(QStringLiteral("customerName"), escaped(customerName(SalesVocabulary::walkInCustomer)));
-        addLine(values, QStringLiteral("customerPhoneLine"), QStringLiteral("phone"), customerField(&DocumentCustomer::phone));
-        addLine(values, QStringLiteral("customerAddressLine"), QStringLiteral("address"), customerField(&DocumentCustomer::address));
-        addLine(values, QStringLiteral("customerGstinLine"), QStringLiteral("gstin"), customerField(&DocumentCustomer::gstin));
+        addLine(values, QStringLiteral("customerPhoneLine"), QStringLiteral("phone"),
+                customerField(&DocumentCustomer::phone));
+        addLine(values, QStringLiteral("customerAddressLine"), QStringLiteral("address"),
+                customerField(&DocumentCustomer::address));
+        addLine(values, QStringLiteral("customerGstinLine"), QStringLiteral("gstin"),
+                customerField(&DocumentCustomer::gstin));
     }
 
     void professional(QHash<QString, QString> &values) const
     {
         const DocumentCompany &company = m_data.company;
         values.insert(QStringLiteral("logoCell"),
-                      m_hasLogo ? m_template.fill(QStringLiteral("logoCell"), {{QStringLiteral("logo"), logo()}}) : QString());
+                      m_hasLogo ? m_template.fill(QStringLiteral("logoCell"), {{QStringLiteral("logo"), logo()}})
+                                : QString());
         values.insert(QStringLiteral("companyName"), escaped(companyName(QStringLiteral("Business Name"))));
         QStringList contact;
         if (!company.address.isEmpty())
             contact.append(oneLine(company.address).toHtmlEscaped());
         if (!company.phone.isEmpty())
-            contact.append(m_template.fill(QStringLiteral("companyPhone"), {{QStringLiteral("phone"), escaped(company.phone)}}));
+            contact.append(
+                m_template.fill(QStringLiteral("companyPhone"), {{QStringLiteral("phone"), escaped(company.phone)}}));
         if (!company.email.isEmpty())
             contact.append(escaped(company.email));
         values.insert(QStringLiteral("companyContactLine"),
                       contactLine(QStringLiteral("companyContactLine"), contact, QStringLiteral(" · ")));
         values.insert(QStringLiteral("title"), invoiceTitle(QStringLiteral("BILL OF SUPPLY")));
 
-        values.insert(QStringLiteral("sellerGstin"), company.gstin.isEmpty() ? QStringLiteral("—") : escaped(company.gstin));
+        values.insert(QStringLiteral("sellerGstin"),
+                      company.gstin.isEmpty() ? QStringLiteral("—") : escaped(company.gstin));
         values.insert(QStringLiteral("invoiceDate"), saleDate(QStringLiteral("dd/MM/yyyy")));
         addLine(values, QStringLiteral("referenceLine"), QStringLiteral("reference"), m_data.sale.reference.trimmed());
 
         values.insert(QStringLiteral("customerName"), escaped(customerName(QStringLiteral("Walk-in / Unregistered"))));
-        addLine(values, QStringLiteral("customerAddressLine"), QStringLiteral("address"), customerField(&DocumentCustomer::address));
+        addLine(values, QStringLiteral("customerAddressLine"), QStringLiteral("address"),
+                customerField(&DocumentCustomer::address));
         QStringList customerContact;
         const QString phone = customerField(&DocumentCustomer::phone);
         const QString gstin = customerField(&DocumentCustomer::gstin);
         if (!phone.isEmpty())
-            customerContact.append(m_template.fill(QStringLiteral("customerPhone"), {{QStringLiteral("phone"), escaped(phone)}}));
+            customerContact.append(
+                m_template.fill(QStringLiteral("customerPhone"), {{QStringLiteral("phone"), escaped(phone)}}));
         if (!gstin.isEmpty())
-            customerContact.append(m_template.fill(QStringLiteral("customerGstin"), {{QStringLiteral("gstin"), escaped(gstin)}}));
+            customerContact.append(
+                m_template.fill(QStringLiteral("customerGstin"), {{QStringLiteral("gstin"), escaped(gstin)}}));
         values.insert(QStringLiteral("customerContactLine"),
                       contactLine(QStringLiteral("customerContactLine"), customerContact, QStringLiteral(" ")));
 
-        values.insert(QStringLiteral("taxNote"), company.gstin.isEmpty()
-                                                     ? m_template.fill(QStringLiteral("taxNote"))
-                                                     : m_template.fill(QStringLiteral("taxNoteWithGstin"),
-                                                                       {{QStringLiteral("gstin"), escaped(company.gstin)}}));
+        values.insert(QStringLiteral("taxNote"),
+                      company.gstin.isEmpty() ? m_template.fill(QStringLiteral("taxNote"))
+                                              : m_template.fill(QStringLiteral("taxNoteWithGstin"),
+                                                                {{QStringLiteral("gstin"), escaped(company.gstin)}}));
     }
 
     QString paymentState() const
@@ -394,8 +400,10 @@ private:
         const QString height =
             QString::number(std::max(2, int(std::lround(bandHeight * m_base / InvoiceDocument::screenFontPixels))));
         QString band;
-        for (const QString &colour : m_template.style(QStringLiteral("band")).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            band += m_template.fill(QStringLiteral("bandCell"), {{QStringLiteral("colour"), colour}, {QStringLiteral("height"), height}});
+        for (const QString &colour :
+             m_template.style(QStringLiteral("band")).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            band += m_template.fill(QStringLiteral("bandCell"),
+                                    {{QStringLiteral("colour"), colour}, {QStringLiteral("height"), height}});
         }
         values.insert(QStringLiteral("bandCells"), band);
 
@@ -404,11 +412,13 @@ private:
         addLine(values, QStringLiteral("companyAddressLine"), QStringLiteral("address"), company.address);
         QStringList contact;
         if (!company.phone.isEmpty())
-            contact.append(m_template.fill(QStringLiteral("companyPhone"), {{QStringLiteral("phone"), escaped(company.phone)}}));
+            contact.append(
+                m_template.fill(QStringLiteral("companyPhone"), {{QStringLiteral("phone"), escaped(company.phone)}}));
         if (!company.email.isEmpty())
             contact.append(escaped(company.email));
         if (!company.gstin.isEmpty())
-            contact.append(m_template.fill(QStringLiteral("companyGstin"), {{QStringLiteral("gstin"), escaped(company.gstin)}}));
+            contact.append(
+                m_template.fill(QStringLiteral("companyGstin"), {{QStringLiteral("gstin"), escaped(company.gstin)}}));
         values.insert(QStringLiteral("companyContactLine"),
                       contactLine(QStringLiteral("companyContactLine"), contact, QStringLiteral(" &nbsp;·&nbsp; ")));
         values.insert(QStringLiteral("title"), invoiceTitle(QStringLiteral("TAXABLE INVOICE")));
@@ -416,9 +426,12 @@ private:
         addLine(values, QStringLiteral("referenceLine"), QStringLiteral("reference"), sale.reference.trimmed());
 
         values.insert(QStringLiteral("customerName"), escaped(customerName(SalesVocabulary::walkInCustomer)));
-        addLine(values, QStringLiteral("customerAddressLine"), QStringLiteral("address"), customerField(&DocumentCustomer::address));
-        addLine(values, QStringLiteral("customerPhoneLine"), QStringLiteral("phone"), customerField(&DocumentCustomer::phone));
-        addLine(values, QStringLiteral("customerGstinLine"), QStringLiteral("gstin"), customerField(&DocumentCustomer::gstin));
+        addLine(values, QStringLiteral("customerAddressLine"), QStringLiteral("address"),
+                customerField(&DocumentCustomer::address));
+        addLine(values, QStringLiteral("customerPhoneLine"), QStringLiteral("phone"),
+                customerField(&DocumentCustomer::phone));
+        addLine(values, QStringLiteral("customerGstinLine"), QStringLiteral("gstin"),
+                customerField(&DocumentCustomer::gstin));
         values.insert(QStringLiteral("paymentStatus"), paymentState().toHtmlEscaped());
         values.insert(QStringLiteral("paid"), money(sale.paid).toHtmlEscaped());
         values.insert(QStringLiteral("balance"), money(sale.balance).toHtmlEscaped());
@@ -435,10 +448,7 @@ private:
 
 } // namespace
 
-InvoiceDocument::InvoiceDocument(InvoiceData data)
-    : m_data(std::move(data))
-{
-}
+InvoiceDocument::InvoiceDocument(InvoiceData data) : m_data(std::move(data)) {}
 
 InvoiceDocument::Layout InvoiceDocument::layout() const
 {

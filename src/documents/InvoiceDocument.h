@@ -5,8 +5,8 @@
 #include "documents/DocumentMarkup.h"
 #include "documents/DocumentParties.h"
 #include "documents/DocumentPdf.h"
-#include "sales/SaleLine.h"
 #include "sales/InvoiceRecords.h"
+#include "sales/SaleLine.h"
 
 #include <QByteArray>
 #include <QList>

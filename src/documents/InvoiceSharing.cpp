@@ -13,8 +13,8 @@ QString customerFilePart(const QString &customerName)
     QString kept;
     for (const QChar character : customerName) {
         const char16_t code = character.unicode();
-        const bool asciiLetterOrDigit = (code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z')
-                                     || (code >= u'0' && code <= u'9');
+        const bool asciiLetterOrDigit =
+            (code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z') || (code >= u'0' && code <= u'9');
         const bool devanagari = code >= 0x0900 && code <= 0x097F;
         if (asciiLetterOrDigit || devanagari || character.isSpace())
             kept.append(character);

@@ -31,11 +31,11 @@ struct MessageParts
 {
     QString customerName; // empty: "Customer"
     QString invoiceNumber;
-    QString saleDate;     // as stored
+    QString saleDate; // as stored
     double total = 0;
     double paid = 0;
     double balance = 0;
-    QString companyName;  // empty: "Our Store"
+    QString companyName; // empty: "Our Store"
 };
 QString whatsAppMessage(const MessageParts &parts);
 // The click-to-chat link: the phone as the path, the message as the `text` query value.

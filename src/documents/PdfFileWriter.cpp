@@ -56,6 +56,7 @@ PdfFileOutcome PdfFileWriter::write(const PdfJob &job, const ScopedFileSystem &f
 QFuture<PdfFileOutcome> PdfFileWriter::start(PdfJob job, ScopedFileSystem files, QString fileName,
                                              BaseDirectory directory)
 {
-    return QtConcurrent::run(&threadPool(), [job = std::move(job), files = std::move(files), fileName = std::move(fileName),
+    return QtConcurrent::run(&threadPool(),
+                             [job = std::move(job), files = std::move(files), fileName = std::move(fileName),
                               directory] { return write(job, files, fileName, directory); });
 }

@@ -31,8 +31,7 @@ public:
     // The same on threadPool(). The task works on its own copies, so the caller may go away
     // before it ends: watch the future from an object that dies with the caller (a QFutureWatcher
     // child), never from a longer-lived one holding a pointer to it.
-    static QFuture<PdfFileOutcome> start(PdfJob job, ScopedFileSystem files, QString fileName,
-                                         BaseDirectory directory);
+    static QFuture<PdfFileOutcome> start(PdfJob job, ScopedFileSystem files, QString fileName, BaseDirectory directory);
 
     // The pool PDFs are drawn on. Not the global one: Qt's own painting on the UI thread splits
     // large fills and image scaling into tasks on the global pool and waits for them, so a few

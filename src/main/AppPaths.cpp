@@ -91,8 +91,7 @@ QString AppPaths::secretKeyFile()
     return QString();
 #else
     const std::optional<QString> config = xdgDirectory(QProcessEnvironment::systemEnvironment(),
-                                                       QStringLiteral("XDG_CONFIG_HOME"),
-                                                       QStringLiteral(".config"));
+                                                       QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral(".config"));
     const QString base = config.value_or(QDir::homePath() + QStringLiteral("/.config"));
     return base + QLatin1Char('/') + AppInfo::identifier + QStringLiteral("/secret.key");
 #endif

@@ -3,8 +3,8 @@
 
 #include "main/OperationError.h"
 
-#include <windows.h>
 #include <dpapi.h>
+#include <windows.h>
 
 namespace {
 

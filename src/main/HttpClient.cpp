@@ -38,8 +38,8 @@ bool isValidHeader(const QString &name, const QString &value)
     static const QString separators = QStringLiteral("!#$%&'*+-.^_`|~");
     for (const QChar c : name) {
         const bool tokenChar = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || separators.contains(c);
+                               || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                               || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || separators.contains(c);
         if (!tokenChar)
             return false;
     }
@@ -95,8 +95,7 @@ std::optional<QJsonValue> parsedJson(const QString &text, QString *error)
 
 HttpClient::HttpClient(const ServiceEndpoints &endpoints, QObject *parent)
     : QObject(parent), m_endpoints(endpoints), m_scope(HttpScope::fromEndpoints(endpoints))
-{
-}
+{}
 
 HttpClient::~HttpClient()
 {
@@ -151,8 +150,7 @@ void HttpClient::send(const HttpRequest &request, QObject *context, Callback cal
     QByteArray payload;
     QByteArray contentType;
     switch (request.body.type()) {
-    case HttpBody::Type::None:
-        break;
+    case HttpBody::Type::None: break;
     case HttpBody::Type::Json:
         payload = serializedJson(std::get<QJsonValue>(request.body.payload));
         contentType = "application/json";
@@ -201,16 +199,18 @@ void HttpClient::send(const HttpRequest &request, QObject *context, Callback cal
     });
     deadline->start(request.timeout);
 
-    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &target) { onRedirected(reply, target); });
+    connect(reply, &QNetworkReply::redirected, this,
+            [this, reply](const QUrl &target) { onRedirected(reply, target); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
 }
 
 void HttpClient::deliverLater(QObject *context, bool hasContext, Callback callback, const HttpResult &result)
 {
-    QTimer::singleShot(0, this, [context = QPointer<QObject>(context), hasContext, callback = std::move(callback), result] {
-        if (callback && (!hasContext || context))
-            callback(result);
-    });
+    QTimer::singleShot(0, this,
+                       [context = QPointer<QObject>(context), hasContext, callback = std::move(callback), result] {
+                           if (callback && (!hasContext || context))
+                               callback(result);
+                       });
 }
 
 void HttpClient::onRedirected(QNetworkReply *reply, const QUrl &target)
@@ -261,8 +261,8 @@ HttpResult HttpClient::resultOf(QNetworkReply *reply, const Pending &pending) co
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     if (!status.isValid() || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)) {
-        return HttpResult::failure(QStringLiteral("the request to %1 failed: %2")
-                                       .arg(shownUrl(pending.requestedUrl), reply->errorString()));
+        return HttpResult::failure(
+            QStringLiteral("the request to %1 failed: %2").arg(shownUrl(pending.requestedUrl), reply->errorString()));
     }
 
     HttpResponse response;
@@ -279,12 +279,8 @@ HttpResult HttpClient::resultOf(QNetworkReply *reply, const Pending &pending) co
 
     const QByteArray body = reply->readAll();
     switch (pending.responseType) {
-    case HttpResponseType::Binary:
-        response.data = body;
-        break;
-    case HttpResponseType::Text:
-        response.data = QString::fromUtf8(body);
-        break;
+    case HttpResponseType::Binary: response.data = body; break;
+    case HttpResponseType::Text: response.data = QString::fromUtf8(body); break;
     case HttpResponseType::Json:
     default: {
         const QString text = QString::fromUtf8(body);

@@ -52,7 +52,7 @@ struct HttpBody
     Type type() const { return static_cast<Type>(payload.index()); }
 
 private:
-    template <typename T>
+    template<typename T>
     static HttpBody holding(const T &value)
     {
         HttpBody body;
@@ -90,7 +90,7 @@ struct HttpResponse
     QByteArray bytes() const { return holds<QByteArray>(); }
 
 private:
-    template <typename T>
+    template<typename T>
     T holds() const
     {
         const T *value = std::get_if<T>(&data);

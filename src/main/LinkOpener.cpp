@@ -19,8 +19,7 @@ LinkOpener::Handler &handler()
 bool LinkOpener::isAllowed(const QString &link)
 {
     // \w is ASCII here: a scheme must be followed by a plain word character.
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)"));
     return pattern.match(link).hasMatch();
 }
 

@@ -10,8 +10,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-PersistentKeyValueStore::PersistentKeyValueStore(QString filePath)
-    : m_filePath(std::move(filePath))
+PersistentKeyValueStore::PersistentKeyValueStore(QString filePath) : m_filePath(std::move(filePath))
 {
     QFile file(m_filePath);
     if (!file.exists())

@@ -77,7 +77,7 @@ bool isInside(const QString &path, const QString &root)
     if (root.isEmpty())
         return false;
     return path.compare(root, pathCase) == 0
-        || (path.startsWith(root, pathCase) && path.at(root.size()) == QLatin1Char('/'));
+           || (path.startsWith(root, pathCase) && path.at(root.size()) == QLatin1Char('/'));
 }
 
 } // namespace
@@ -85,8 +85,7 @@ bool isInside(const QString &path, const QString &root)
 ScopedFileSystem::ScopedFileSystem(QString applicationDataDirectory, QString downloadDirectory)
     : m_applicationDataDirectory(QDir::cleanPath(applicationDataDirectory)),
       m_downloadDirectory(QDir::cleanPath(downloadDirectory))
-{
-}
+{}
 
 ScopedFileSystem ScopedFileSystem::forCurrentUser()
 {
@@ -96,11 +95,9 @@ ScopedFileSystem ScopedFileSystem::forCurrentUser()
 QString ScopedFileSystem::baseDirectory(BaseDirectory base) const
 {
     switch (base) {
-    case BaseDirectory::Download:
-        return m_downloadDirectory;
+    case BaseDirectory::Download: return m_downloadDirectory;
     case BaseDirectory::AppConfig:
-    case BaseDirectory::AppData:
-        return m_applicationDataDirectory;
+    case BaseDirectory::AppData: return m_applicationDataDirectory;
     }
     return QString();
 }

@@ -38,8 +38,8 @@ std::optional<QString> SecretProtector::unprotect(const QString &stored)
         return stored;
     if (!stored.startsWith(marker()))
         return std::nullopt;
-    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
-        stored.mid(marker().size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(stored.mid(marker().size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     const std::optional<QByteArray> plain = unseal(*decoded);

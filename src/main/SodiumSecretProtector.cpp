@@ -23,10 +23,7 @@ void ensureSodium()
 
 } // namespace
 
-SodiumSecretProtector::SodiumSecretProtector(QString keyFilePath)
-    : m_keyFilePath(std::move(keyFilePath))
-{
-}
+SodiumSecretProtector::SodiumSecretProtector(QString keyFilePath) : m_keyFilePath(std::move(keyFilePath)) {}
 
 QString SodiumSecretProtector::marker() const
 {
@@ -59,8 +56,8 @@ QByteArray SodiumSecretProtector::readOrCreateKey()
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     randombytes_buf(key.data(), size_t(key.size()));
     // Created with its final mode in one step, so the key is never readable by others.
-    const int descriptor = ::open(QFile::encodeName(m_keyFilePath).constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int descriptor =
+        ::open(QFile::encodeName(m_keyFilePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         if (const std::optional<QByteArray> raced = readKey())
             return *raced;
@@ -84,9 +81,8 @@ QByteArray SodiumSecretProtector::seal(const QByteArray &plain)
     auto *nonce = reinterpret_cast<unsigned char *>(sealed.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char *>(plain.constData()),
-                          (unsigned long long)plain.size(), nonce,
-                          reinterpret_cast<const unsigned char *>(key.constData()));
+                          reinterpret_cast<const unsigned char *>(plain.constData()), (unsigned long long)plain.size(),
+                          nonce, reinterpret_cast<const unsigned char *>(key.constData()));
     return sealed;
 }
 
@@ -101,9 +97,9 @@ std::optional<QByteArray> SodiumSecretProtector::unseal(const QByteArray &sealed
     const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
     const qsizetype cipherSize = sealed.size() - qsizetype(crypto_secretbox_NONCEBYTES);
     QByteArray plain(cipherSize - qsizetype(crypto_secretbox_MACBYTES), Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
-                                   nonce + crypto_secretbox_NONCEBYTES, (unsigned long long)cipherSize,
-                                   nonce, reinterpret_cast<const unsigned char *>(key->constData()))
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   (unsigned long long)cipherSize, nonce,
+                                   reinterpret_cast<const unsigned char *>(key->constData()))
         != 0) {
         return std::nullopt;
     }

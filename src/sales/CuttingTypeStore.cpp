@@ -5,10 +5,7 @@
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 
-CuttingTypeStore::CuttingTypeStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent)
-{
-}
+CuttingTypeStore::CuttingTypeStore(Notifier &notifier, QObject *parent) : Store(notifier, parent) {}
 
 void CuttingTypeStore::loadCuttingTypes()
 {
@@ -44,7 +41,9 @@ void CuttingTypeStore::addCuttingType(const QString &name)
             return;
     }
     const bool added = read(QString(), [&trimmed] {
-        if (executeNonQuery(QStringLiteral("INSERT OR IGNORE INTO cutting_types (name) VALUES (?)"), {trimmed}).rowsAffected > 0)
+        if (executeNonQuery(QStringLiteral("INSERT OR IGNORE INTO cutting_types (name) VALUES (?)"), {trimmed})
+                .rowsAffected
+            > 0)
             ChangeHub::instance().record(DataKind::Settings);
     });
     if (added)

@@ -5,10 +5,7 @@
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 
-GstRateStore::GstRateStore(Notifier &notifier, QObject *parent)
-    : Store(notifier, parent)
-{
-}
+GstRateStore::GstRateStore(Notifier &notifier, QObject *parent) : Store(notifier, parent) {}
 
 void GstRateStore::loadGSTRates()
 {

@@ -85,23 +85,18 @@ ProductClass productClass(std::optional<qint64> categoryId)
     if (!categoryId || *categoryId == 0)
         return ProductClass::Uncategorised;
     switch (*categoryId) {
-    case 1:
-        return ProductClass::Tiles;
-    case 2:
-        return ProductClass::Marble;
-    case 3:
-        return ProductClass::Granite;
-    case 4:
-        return ProductClass::Kota;
-    default:
-        return ProductClass::OtherCategory;
+    case 1: return ProductClass::Tiles;
+    case 2: return ProductClass::Marble;
+    case 3: return ProductClass::Granite;
+    case 4: return ProductClass::Kota;
+    default: return ProductClass::OtherCategory;
     }
 }
 
 bool isStone(ProductClass productClass)
 {
     return productClass == ProductClass::Marble || productClass == ProductClass::Granite
-        || productClass == ProductClass::Kota;
+           || productClass == ProductClass::Kota;
 }
 
 bool isMarbleOrGranite(ProductClass productClass)
@@ -141,8 +136,7 @@ SlabSize slabSize(double length, double width, double qty, bool round)
 
 std::optional<SizeDimensions> defaultDimensions(const QString &sizeText)
 {
-    static const QRegularExpression pair(
-        QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*[xX*]\\s*(\\d+(?:\\.\\d+)?)"));
+    static const QRegularExpression pair(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*[xX*]\\s*(\\d+(?:\\.\\d+)?)"));
     const QRegularExpressionMatch match = pair.match(sizeText);
     if (!match.hasMatch())
         return std::nullopt;
@@ -186,8 +180,8 @@ LineOutcome buildMarbleGraniteLine(const PricedProduct &product, const LineEntry
     line.unitPrice = entry.rate;
     line.area = area;
     line.slabSizes = printable;
-    line.total = measuredLineTotal(area, entry.rate, entry.wastagePercent, entry.polishingCharge,
-                                   entry.edgeCuttingCharge);
+    line.total =
+        measuredLineTotal(area, entry.rate, entry.wastagePercent, entry.polishingCharge, entry.edgeCuttingCharge);
     return accepted(std::move(line));
 }
 
@@ -207,8 +201,8 @@ LineOutcome buildKotaLine(const PricedProduct &product, const LineEntry &entry)
     line.width = entry.width;
     line.area = sizeArea(entry.length, entry.width, pieces, entry.roundFigure);
     line.godownAllocations = positiveAllocations(entry.allocations);
-    line.total = measuredLineTotal(*line.area, entry.rate, entry.wastagePercent, entry.polishingCharge,
-                                   entry.edgeCuttingCharge);
+    line.total =
+        measuredLineTotal(*line.area, entry.rate, entry.wastagePercent, entry.polishingCharge, entry.edgeCuttingCharge);
     return accepted(std::move(line));
 }
 
@@ -351,9 +345,10 @@ DocumentLineText documentLineText(const SaleLine &line, const MoneyFormatter &fo
         for (qsizetype i = 0; i < sizes.size(); ++i) {
             const SlabSize &size = sizes.at(i);
             const QString number = sizes.size() > 1 ? QString::number(i + 1) + QStringLiteral(". ") : QString();
-            text.measurements.append(number + NumberText::plain(size.length) + inchMark + times + NumberText::plain(size.width)
-                                     + inchMark + times + NumberText::plain(size.qty) + QLatin1Char(' ') + noun
-                                     + QStringLiteral(" = ") + NumberText::twoDecimals(size.area) + QStringLiteral(" sq.ft"));
+            text.measurements.append(number + NumberText::plain(size.length) + inchMark + times
+                                     + NumberText::plain(size.width) + inchMark + times + NumberText::plain(size.qty)
+                                     + QLatin1Char(' ') + noun + QStringLiteral(" = ")
+                                     + NumberText::twoDecimals(size.area) + QStringLiteral(" sq.ft"));
         }
     } else if (line.length.value_or(0) > 0 && line.width.value_or(0) > 0) {
         text.measurements.append(NumberText::plain(*line.length) + times + NumberText::plain(*line.width) + times
@@ -403,10 +398,9 @@ std::optional<QList<SlabSize>> slabSizesFromJson(const QString &text)
         if (!value.isObject())
             continue;
         const QJsonObject object = value.toObject();
-        sizes.append(SlabSize{jsonNumber(object.value(QStringLiteral("length"))),
-                              jsonNumber(object.value(QStringLiteral("width"))),
-                              jsonNumber(object.value(QStringLiteral("qty"))),
-                              jsonNumber(object.value(QStringLiteral("area")))});
+        sizes.append(SlabSize{
+            jsonNumber(object.value(QStringLiteral("length"))), jsonNumber(object.value(QStringLiteral("width"))),
+            jsonNumber(object.value(QStringLiteral("qty"))), jsonNumber(object.value(QStringLiteral("area")))});
     }
     return sizes;
 }

@@ -42,7 +42,7 @@ struct LineEntry
     double width = 0;
     double qty = 1;          // pieces of the input row (Marble, Granite)
     bool roundFigure = true; // stone only
-    QList<SlabSize> sizes{};   // sizes already added (Marble, Granite)
+    QList<SlabSize> sizes{}; // sizes already added (Marble, Granite)
     QString cuttingType{};
     double rate = 0;
     double wastagePercent = 0;
@@ -76,14 +76,14 @@ struct InvoiceTotals
 // The cells of one row of a document's line table, the serial number and GST cell aside.
 struct DocumentLineText
 {
-    QString title{};             // size | company | product name, printed bold
-    QString cuttingType{};       // measured lines: the shaded tag, empty when none
-    QStringList measurements{};  // measured lines: one entry per size, or the single dimensions text
-    QString wastage{};           // measured lines: "(+10% wastage)", empty when none
-    QString charges{};           // measured lines: polishing and edge-cut charges, empty when none
+    QString title{};            // size | company | product name, printed bold
+    QString cuttingType{};      // measured lines: the shaded tag, empty when none
+    QStringList measurements{}; // measured lines: one entry per size, or the single dimensions text
+    QString wastage{};          // measured lines: "(+10% wastage)", empty when none
+    QString charges{};          // measured lines: polishing and edge-cut charges, empty when none
     QString quantity{};
     QString rate{};
-    QString rateUnit{};          // "/sq.ft" under the rate of a measured line, else empty
+    QString rateUnit{}; // "/sq.ft" under the rate of a measured line, else empty
     QString amount{};
 };
 

@@ -31,12 +31,12 @@ struct GodownAllocation
 struct SaleLine
 {
     qint64 productId = 0;
-    QString productName{}; // the product's design number
-    QString size{};        // empty when the product has none
-    QString companyName{}; // empty when the product has none
+    QString productName{};              // the product's design number
+    QString size{};                     // empty when the product has none
+    QString companyName{};              // empty when the product has none
     std::optional<qint64> categoryId{}; // none for lines read back from the database
-    double quantity = 0;  // boxes or pieces
-    double unitPrice = 0; // per box or piece, or per sq.ft for a measured line
+    double quantity = 0;                // boxes or pieces
+    double unitPrice = 0;               // per box or piece, or per sq.ft for a measured line
     double total = 0;
     QList<GodownAllocation> godownAllocations{}; // only shares above 0
     QString unitType = QStringLiteral("BOX");

@@ -6,16 +6,14 @@
 #include "main/LogCategories.h"
 #include "main/OperationError.h"
 
-SalesList::SalesList(QObject *parent)
-    : RecordList<Sale>(parent)
-{
-}
+SalesList::SalesList(QObject *parent) : RecordList<Sale>(parent) {}
 
 QString SalesList::selectSql()
 {
-    return QStringLiteral("SELECT s.id, s.invoice_number, s.customer_id, s.sale_date, s.reminder_date, s.subtotal, "
-                          "s.discount, s.tax, s.total, s.paid, s.balance, s.payment_status, s.notes, s.created_at, "
-                          "s.updated_at, s.reference, c.name FROM sales s LEFT JOIN customers c ON c.id = s.customer_id ");
+    return QStringLiteral(
+        "SELECT s.id, s.invoice_number, s.customer_id, s.sale_date, s.reminder_date, s.subtotal, "
+        "s.discount, s.tax, s.total, s.paid, s.balance, s.payment_status, s.notes, s.created_at, "
+        "s.updated_at, s.reference, c.name FROM sales s LEFT JOIN customers c ON c.id = s.customer_id ");
 }
 
 Sale SalesList::readSale(const SqliteStatement &row)

@@ -50,7 +50,8 @@ bool isAmount(const std::optional<double> &value)
 // sound. Every number must be finite, every quantity above 0, and money and measures not below 0.
 // The tax alone may fall below 0, when a discount larger than the subtotal makes the taxable value
 // negative.
-QString badFigure(const QList<SaleItemInput> &items, double discount, double tax, double paid, bool withLineDiscountAndTax)
+QString badFigure(const QList<SaleItemInput> &items, double discount, double tax, double paid,
+                  bool withLineDiscountAndTax)
 {
     double subtotal = 0;
     for (qsizetype index = 0; index < items.size(); ++index) {
@@ -96,10 +97,7 @@ QString badFigure(const QList<SaleItemInput> &items, double discount, double tax
 
 } // namespace
 
-SalesStore::SalesStore(Notifier &notifier, Clock &clock, QObject *parent)
-    : Store(notifier, parent), m_clock(clock)
-{
-}
+SalesStore::SalesStore(Notifier &notifier, Clock &clock, QObject *parent) : Store(notifier, parent), m_clock(clock) {}
 
 double SalesStore::lineTotal(const SaleItemInput &item, bool withLineDiscountAndTax)
 {
@@ -132,9 +130,9 @@ QList<Sale> SalesStore::getSalesByCustomer(qint64 customerId)
 {
     QList<Sale> sales;
     read(QString(), [customerId, &sales] {
-        executeQueryEach(SalesList::selectSql()
-                             + QStringLiteral("WHERE s.customer_id = ? ORDER BY s.sale_date DESC, s.id DESC"),
-                         {customerId}, [&sales](const SqliteStatement &row) { sales.append(SalesList::readSale(row)); });
+        executeQueryEach(
+            SalesList::selectSql() + QStringLiteral("WHERE s.customer_id = ? ORDER BY s.sale_date DESC, s.id DESC"),
+            {customerId}, [&sales](const SqliteStatement &row) { sales.append(SalesList::readSale(row)); });
     });
     return sales;
 }
@@ -192,9 +190,10 @@ void SalesStore::insertLines(qint64 saleId, const QList<SaleItemInput> &items, b
     for (const SaleItemInput &item : items) {
         const qint64 saleItemId =
             executeNonQuery(
-                QStringLiteral("INSERT INTO sale_items (sale_id, product_id, quantity, unit_price, discount, tax, total, "
-                               "unit_type, length, width, area, wastage_percent, polishing_charge, edge_cutting_charge, "
-                               "cutting_type, slab_sizes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                QStringLiteral(
+                    "INSERT INTO sale_items (sale_id, product_id, quantity, unit_price, discount, tax, total, "
+                    "unit_type, length, width, area, wastage_percent, polishing_charge, edge_cutting_charge, "
+                    "cutting_type, slab_sizes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {saleId, item.productId, item.quantity, item.unitPrice, updating ? 0.0 : item.discount,
                  updating ? 0.0 : item.tax, lineTotal(item, !updating),
                  item.unitType.isEmpty() ? QStringLiteral("BOX") : item.unitType, positiveOrNull(item.length),
@@ -253,13 +252,14 @@ qint64 SalesStore::createSale(const SaleInput &input)
         const double balance = Money::settled(total - paidStored);
 
         const qint64 id =
-            executeNonQuery(QStringLiteral("INSERT INTO sales (invoice_number, customer_id, sale_date, subtotal, discount, "
-                                           "tax, total, paid, balance, payment_status, reference, notes) "
-                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {invoiceNumber, optionalId(input.customerId),
-                             input.saleDate.isEmpty() ? m_clock.now().toUTC().toString(Qt::ISODateWithMs) : input.saleDate,
-                             subtotal, input.discount, input.tax, total, paidStored, balance,
-                             statusFor(balance, paidStored), textOrNull(input.reference), textOrNull(input.notes)})
+            executeNonQuery(
+                QStringLiteral("INSERT INTO sales (invoice_number, customer_id, sale_date, subtotal, discount, "
+                               "tax, total, paid, balance, payment_status, reference, notes) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {invoiceNumber, optionalId(input.customerId),
+                 input.saleDate.isEmpty() ? m_clock.now().toUTC().toString(Qt::ISODateWithMs) : input.saleDate,
+                 subtotal, input.discount, input.tax, total, paidStored, balance, statusFor(balance, paidStored),
+                 textOrNull(input.reference), textOrNull(input.notes)})
                 .lastInsertId;
         insertLines(id, input.items, false);
 
@@ -270,9 +270,10 @@ qint64 SalesStore::createSale(const SaleInput &input)
             if (Money::isPositive(applied) || Money::isPositive(received))
                 ChangeHub::instance().record(DataKind::Payments);
             if (Money::isPositive(applied)) {
-                executeNonQuery(QStringLiteral("INSERT INTO payments (sale_id, customer_id, amount, payment_method, notes) "
-                                               "VALUES (?, ?, ?, ?, 'Auto-applied from advance credit')"),
-                                {id, *input.customerId, applied, PaymentMethod::advance});
+                executeNonQuery(
+                    QStringLiteral("INSERT INTO payments (sale_id, customer_id, amount, payment_method, notes) "
+                                   "VALUES (?, ?, ?, ?, 'Auto-applied from advance credit')"),
+                    {id, *input.customerId, applied, PaymentMethod::advance});
             }
             if (Money::isPositive(received)) {
                 executeNonQuery(QStringLiteral("INSERT INTO payments (sale_id, customer_id, amount, payment_method) "
@@ -283,9 +284,9 @@ qint64 SalesStore::createSale(const SaleInput &input)
         transaction.commit();
         return id;
     });
-    notifier().success(Money::isPositive(applied)
-                           ? QStringLiteral("Sale created: %1. ₹%2 paid from advance credit.").arg(invoiceNumber, Money::plain(applied))
-                           : QStringLiteral("Sale created: %1").arg(invoiceNumber));
+    notifier().success(Money::isPositive(applied) ? QStringLiteral("Sale created: %1. ₹%2 paid from advance credit.")
+                                                        .arg(invoiceNumber, Money::plain(applied))
+                                                  : QStringLiteral("Sale created: %1").arg(invoiceNumber));
     loadSales();
     return saleId;
 }
@@ -295,11 +296,12 @@ QList<SaleItemDetail> SalesStore::getSaleItems(qint64 saleId)
     QList<SaleItemDetail> items;
     read(QString(), [saleId, &items] {
         executeQueryEach(
-            QStringLiteral("SELECT si.id, si.product_id, p.design_no, si.quantity, si.unit_price, si.total, p.size, c.name, "
-                           "si.unit_type, si.length, si.width, si.area, si.wastage_percent, si.polishing_charge, "
-                           "si.edge_cutting_charge, si.cutting_type, si.slab_sizes FROM sale_items si "
-                           "LEFT JOIN products p ON p.id = si.product_id LEFT JOIN companies c ON c.id = p.company_id "
-                           "WHERE si.sale_id = ? ORDER BY si.id"),
+            QStringLiteral(
+                "SELECT si.id, si.product_id, p.design_no, si.quantity, si.unit_price, si.total, p.size, c.name, "
+                "si.unit_type, si.length, si.width, si.area, si.wastage_percent, si.polishing_charge, "
+                "si.edge_cutting_charge, si.cutting_type, si.slab_sizes FROM sale_items si "
+                "LEFT JOIN products p ON p.id = si.product_id LEFT JOIN companies c ON c.id = p.company_id "
+                "WHERE si.sale_id = ? ORDER BY si.id"),
             {saleId}, [&items](const SqliteStatement &row) {
                 ColumnReader reader(row);
                 SaleItemDetail item;
@@ -328,19 +330,20 @@ QList<SaleItemDetail> SalesStore::getSaleItems(qint64 saleId)
                     item.slabSizes = LinePricing::slabSizesFromJson(slabSizes);
                 items.append(item);
             });
-        executeQueryEach(QStringLiteral("SELECT d.sale_item_id, d.godown_id, g.name, d.quantity FROM sale_item_stock_deductions d "
-                                        "JOIN sale_items si ON si.id = d.sale_item_id JOIN godowns g ON g.id = d.godown_id "
-                                        "WHERE si.sale_id = ? ORDER BY d.id"),
-                         {saleId}, [&items](const SqliteStatement &row) {
-                             for (SaleItemDetail &item : items) {
-                                 if (item.saleItemId != row.integer(0))
-                                     continue;
-                                 if (!item.stockDeductions)
-                                     item.stockDeductions.emplace();
-                                 item.stockDeductions->append({row.integer(1), row.text(2), row.real(3)});
-                                 break;
-                             }
-                         });
+        executeQueryEach(
+            QStringLiteral("SELECT d.sale_item_id, d.godown_id, g.name, d.quantity FROM sale_item_stock_deductions d "
+                           "JOIN sale_items si ON si.id = d.sale_item_id JOIN godowns g ON g.id = d.godown_id "
+                           "WHERE si.sale_id = ? ORDER BY d.id"),
+            {saleId}, [&items](const SqliteStatement &row) {
+                for (SaleItemDetail &item : items) {
+                    if (item.saleItemId != row.integer(0))
+                        continue;
+                    if (!item.stockDeductions)
+                        item.stockDeductions.emplace();
+                    item.stockDeductions->append({row.integer(1), row.text(2), row.real(3)});
+                    break;
+                }
+            });
     });
     return items;
 }
@@ -349,7 +352,8 @@ void SalesStore::updateSale(const SaleUpdate &update)
 {
     const QString failure = QStringLiteral("Failed to update invoice");
     write(failure, [&] {
-        if (const QString bad = badFigure(update.items, update.discount, update.tax, update.paid, false); !bad.isEmpty())
+        if (const QString bad = badFigure(update.items, update.discount, update.tax, update.paid, false);
+            !bad.isEmpty())
             refuse(failure + QStringLiteral(". ") + bad);
         TransactionGuard transaction;
         ChangeHub::instance().record(DataKind::Sales);
@@ -366,12 +370,13 @@ void SalesStore::updateSale(const SaleUpdate &update)
         const double total = subtotal - update.discount + update.tax;
         const double balance = Money::settled(total - update.paid);
 
-        executeNonQuery(QStringLiteral("UPDATE sales SET customer_id = ?, subtotal = ?, discount = ?, tax = ?, total = ?, "
-                                       "paid = ?, balance = ?, payment_status = ?, reference = ?, notes = ?, "
-                                       "sale_date = COALESCE(?, sale_date) WHERE id = ?"),
-                        {optionalId(update.customerId), subtotal, update.discount, update.tax, total, update.paid,
-                         balance, statusFor(balance, update.paid), textOrNull(update.reference),
-                         textOrNull(update.notes), textOrNull(update.saleDate), update.saleId});
+        executeNonQuery(
+            QStringLiteral("UPDATE sales SET customer_id = ?, subtotal = ?, discount = ?, tax = ?, total = ?, "
+                           "paid = ?, balance = ?, payment_status = ?, reference = ?, notes = ?, "
+                           "sale_date = COALESCE(?, sale_date) WHERE id = ?"),
+            {optionalId(update.customerId), subtotal, update.discount, update.tax, total, update.paid, balance,
+             statusFor(balance, update.paid), textOrNull(update.reference), textOrNull(update.notes),
+             textOrNull(update.saleDate), update.saleId});
         executeNonQuery(QStringLiteral("DELETE FROM sale_items WHERE sale_id = ?"), {update.saleId});
         insertLines(update.saleId, update.items, true);
 
@@ -409,7 +414,8 @@ void SalesStore::deleteSale(qint64 saleId, bool restoreStock)
         executeNonQuery(QStringLiteral("DELETE FROM sales WHERE id = ?"), {saleId});
         transaction.commit();
     });
-    notifier().success(restoreStock ? QStringLiteral("Invoice deleted and stock restored") : QStringLiteral("Invoice deleted"));
+    notifier().success(restoreStock ? QStringLiteral("Invoice deleted and stock restored")
+                                    : QStringLiteral("Invoice deleted"));
     loadSales();
 }
 
@@ -419,7 +425,8 @@ void SalesStore::setReminder(qint64 saleId, const QString &date)
         executeNonQuery(QStringLiteral("UPDATE sales SET reminder_date = ? WHERE id = ?"), {textOrNull(date), saleId});
         ChangeHub::instance().record(DataKind::Sales | DataKind::Reminders);
     });
-    notifier().success(date.isEmpty() ? QStringLiteral("Payment reminder cleared") : QStringLiteral("Payment reminder set"));
+    notifier().success(date.isEmpty() ? QStringLiteral("Payment reminder cleared")
+                                      : QStringLiteral("Payment reminder set"));
     loadSales();
 }
 
@@ -428,17 +435,18 @@ QList<DueReminder> SalesStore::getDueReminders()
     QList<DueReminder> due;
     const QString today = m_clock.todayLocal().toString(QStringLiteral("yyyy-MM-dd"));
     read(QString(), [&due, &today] {
-        executeQueryEach(SalesList::selectSql()
-                             + QStringLiteral("WHERE s.reminder_date IS NOT NULL AND s.reminder_date <= ? AND s.payment_status != ")
-                             + SalesVocabulary::sqlLiteral(PaymentStatus::paid) + QStringLiteral(" ORDER BY s.reminder_date, s.id"),
-                         {today}, [&due](const SqliteStatement &row) {
-                             DueReminder reminder;
-                             reminder.sale = SalesList::readSale(row);
-                             reminder.customerName = reminder.sale.customerId && !reminder.sale.customerName.isNull()
-                                 ? reminder.sale.customerName
-                                 : SalesVocabulary::walkInCustomer;
-                             due.append(reminder);
-                         });
+        executeQueryEach(
+            SalesList::selectSql()
+                + QStringLiteral("WHERE s.reminder_date IS NOT NULL AND s.reminder_date <= ? AND s.payment_status != ")
+                + SalesVocabulary::sqlLiteral(PaymentStatus::paid) + QStringLiteral(" ORDER BY s.reminder_date, s.id"),
+            {today}, [&due](const SqliteStatement &row) {
+                DueReminder reminder;
+                reminder.sale = SalesList::readSale(row);
+                reminder.customerName = reminder.sale.customerId && !reminder.sale.customerName.isNull()
+                                            ? reminder.sale.customerName
+                                            : SalesVocabulary::walkInCustomer;
+                due.append(reminder);
+            });
     });
     return due;
 }

@@ -27,7 +27,8 @@ struct Shop
 Shop makeShop()
 {
     Shop shop;
-    shop.tile = executeNonQuery(QStringLiteral("INSERT INTO products (design_no, category_id) VALUES ('T-1', 1)")).lastInsertId;
+    shop.tile =
+        executeNonQuery(QStringLiteral("INSERT INTO products (design_no, category_id) VALUES ('T-1', 1)")).lastInsertId;
     shop.godown = executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('A')")).lastInsertId;
     StockLedger::addQuantity(shop.tile, shop.godown, 10);
     StockLedger::record({shop.tile, shop.godown, 10, StockType::in, {}, {}, {}});
@@ -207,21 +208,11 @@ void ChangeHubTest::writesOfOtherStores()
     QSignalSpy spy(&ChangeHub::instance(), &ChangeHub::changed);
 
     switch (store) {
-    case 0:
-        stock.stockIn({m_shop.tile, m_shop.godown, 5, {}});
-        break;
-    case 1:
-        stock.transferStock({m_shop.tile, m_shop.godown, yard, 2, {}});
-        break;
-    case 2:
-        payments.collectPayment(m_shop.customer, 300);
-        break;
-    case 3:
-        stock.createGodown(QStringLiteral("C"));
-        break;
-    case 4:
-        sales.setReminder(sale, QStringLiteral("2026-12-20"));
-        break;
+    case 0: stock.stockIn({m_shop.tile, m_shop.godown, 5, {}}); break;
+    case 1: stock.transferStock({m_shop.tile, m_shop.godown, yard, 2, {}}); break;
+    case 2: payments.collectPayment(m_shop.customer, 300); break;
+    case 3: stock.createGodown(QStringLiteral("C")); break;
+    case 4: sales.setReminder(sale, QStringLiteral("2026-12-20")); break;
     }
     QCoreApplication::processEvents();
     QCOMPARE(announced(spy), QList<QStringList>{kinds});

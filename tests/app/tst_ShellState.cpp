@@ -86,9 +86,9 @@ void ShellStateTest::restoreFollowsTheStoredRecord_data()
     QTest::addColumn<bool>("expectedDuplicate");
     QTest::addColumn<int>("expectedFontSize");
 
-    QTest::newRow("a full record")
-        << QStringLiteral(R"({"state":{"theme":"dark","language":"gu","fontSize":20,"invoiceTemplate":"executive","printDuplicateBill":false},"version":0})")
-        << QStringLiteral("dark") << QStringLiteral("executive") << false << 20;
+    QTest::newRow("a full record") << QStringLiteral(
+        R"({"state":{"theme":"dark","language":"gu","fontSize":20,"invoiceTemplate":"executive","printDuplicateBill":false},"version":0})")
+                                   << QStringLiteral("dark") << QStringLiteral("executive") << false << 20;
     QTest::newRow("a record without the template keeps its default")
         << QStringLiteral(R"({"state":{"theme":"dark","printDuplicateBill":false},"version":0})")
         << QStringLiteral("dark") << QStringLiteral("classic") << false << 16;
@@ -98,7 +98,8 @@ void ShellStateTest::restoreFollowsTheStoredRecord_data()
     QTest::newRow("text that is not JSON")
         << QStringLiteral("{not json") << QStringLiteral("light") << QStringLiteral("classic") << true << 16;
     QTest::newRow("a stored size out of range is clamped")
-        << QStringLiteral(R"({"state":{"fontSize":40},"version":0})") << QStringLiteral("light") << QStringLiteral("classic") << true << 24;
+        << QStringLiteral(R"({"state":{"fontSize":40},"version":0})") << QStringLiteral("light")
+        << QStringLiteral("classic") << true << 24;
 }
 
 void ShellStateTest::restoreFollowsTheStoredRecord()
@@ -175,7 +176,8 @@ void ShellStateTest::companySettingsAreReadAndWrittenByColumn()
     SettingsStore settings(storage);
     executeNonQuery(QStringLiteral("UPDATE company_settings SET address = 'Station Road', phone = '0265-2400000'"));
 
-    settings.updateCompanySettings({{QStringLiteral("name"), QStringLiteral("Shree Marble")}, {QStringLiteral("upi_id"), QStringLiteral("shree@upi")}});
+    settings.updateCompanySettings({{QStringLiteral("name"), QStringLiteral("Shree Marble")},
+                                    {QStringLiteral("upi_id"), QStringLiteral("shree@upi")}});
 
     const DatabaseRow row = executeQuery(QStringLiteral("SELECT * FROM company_settings WHERE id = 1")).first();
     QCOMPARE(row.value(QStringLiteral("name")).toString(), QStringLiteral("Shree Marble"));
@@ -187,7 +189,8 @@ void ShellStateTest::companySettingsAreReadAndWrittenByColumn()
     // A name that is not a column of the shop's details never reaches SQL.
     const QString error = errorOf([&] { settings.updateCompanySettings({{QStringLiteral("name = 'x' --"), 1}}); });
     QVERIFY(error.contains(QLatin1String("unknown field")));
-    QCOMPARE(executeQuery(QStringLiteral("SELECT name FROM company_settings")).first().first().toString(), QStringLiteral("Shree Marble"));
+    QCOMPARE(executeQuery(QStringLiteral("SELECT name FROM company_settings")).first().first().toString(),
+             QStringLiteral("Shree Marble"));
 
     // A fresh store knows nothing of the shop until it loads.
     SettingsStore fresh(storage);
@@ -203,15 +206,20 @@ void ShellStateTest::lookupFallsBackInFourSteps_data()
     QTest::addColumn<QString>("fallback");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("gujarati text") << QStringLiteral("gu") << QStringLiteral("settings") << QString() << QStringLiteral("સેટિંગ્સ");
-    QTest::newRow("hindi text") << QStringLiteral("hi") << QStringLiteral("pendingDebts") << QString() << QStringLiteral("बकाया ऋण");
+    QTest::newRow("gujarati text") << QStringLiteral("gu") << QStringLiteral("settings") << QString()
+                                   << QStringLiteral("સેટિંગ્સ");
+    QTest::newRow("hindi text") << QStringLiteral("hi") << QStringLiteral("pendingDebts") << QString()
+                                << QStringLiteral("बकाया ऋण");
     QTest::newRow("gujarati lacks paidState") << QStringLiteral("gu") << QStringLiteral("paidState") << QString()
                                               << Localisation::instance().text(QStringLiteral("paidState"));
-    QTest::newRow("hindi lacks reference") << QStringLiteral("hi") << QStringLiteral("reference") << QString() << QStringLiteral("Reference");
-    QTest::newRow("a language without table") << QStringLiteral("fr") << QStringLiteral("settings") << QString() << QStringLiteral("Settings");
-    QTest::newRow("no table knows it: the fallback") << QStringLiteral("gu") << QStringLiteral("productLog") << QStringLiteral("Product log")
-                                                     << QStringLiteral("Product log");
-    QTest::newRow("no table and no fallback: the key") << QStringLiteral("hi") << QStringLiteral("type") << QString() << QStringLiteral("type");
+    QTest::newRow("hindi lacks reference")
+        << QStringLiteral("hi") << QStringLiteral("reference") << QString() << QStringLiteral("Reference");
+    QTest::newRow("a language without table")
+        << QStringLiteral("fr") << QStringLiteral("settings") << QString() << QStringLiteral("Settings");
+    QTest::newRow("no table knows it: the fallback") << QStringLiteral("gu") << QStringLiteral("productLog")
+                                                     << QStringLiteral("Product log") << QStringLiteral("Product log");
+    QTest::newRow("no table and no fallback: the key")
+        << QStringLiteral("hi") << QStringLiteral("type") << QString() << QStringLiteral("type");
 }
 
 void ShellStateTest::lookupFallsBackInFourSteps()
@@ -236,15 +244,17 @@ void ShellStateTest::tablesHoldTheirKeys()
     QSet<QString> missingGujarati(english.begin(), english.end());
     for (const QString &key : texts.keys(QStringLiteral("gu")))
         QVERIFY2(missingGujarati.remove(key), qPrintable(key));
-    const QSet<QString> leftToEnglish{QStringLiteral("clickToViewStock"), QStringLiteral("updatedAt"), QStringLiteral("invoiceHistory"),
-                                      QStringLiteral("noSalesHistory"), QStringLiteral("paidState"), QStringLiteral("pendingState")};
+    const QSet<QString> leftToEnglish{QStringLiteral("clickToViewStock"), QStringLiteral("updatedAt"),
+                                      QStringLiteral("invoiceHistory"),   QStringLiteral("noSalesHistory"),
+                                      QStringLiteral("paidState"),        QStringLiteral("pendingState")};
     QCOMPARE(missingGujarati, leftToEnglish);
     QSet<QString> missingHindi(english.begin(), english.end());
     for (const QString &key : texts.keys(QStringLiteral("hi")))
         QVERIFY2(missingHindi.remove(key), qPrintable(key));
-    const QSet<QString> referencesToo{QStringLiteral("referredBy"), QStringLiteral("referencePersonName"), QStringLiteral("reference"),
-                                      QStringLiteral("filterByReference"), QStringLiteral("allReferences"),
-                                      QStringLiteral("referenceReport"), QStringLiteral("salesByReferrer"), QStringLiteral("noReferrer")};
+    const QSet<QString> referencesToo{QStringLiteral("referredBy"),      QStringLiteral("referencePersonName"),
+                                      QStringLiteral("reference"),       QStringLiteral("filterByReference"),
+                                      QStringLiteral("allReferences"),   QStringLiteral("referenceReport"),
+                                      QStringLiteral("salesByReferrer"), QStringLiteral("noReferrer")};
     QCOMPARE(missingHindi, leftToEnglish + referencesToo);
 }
 
@@ -264,7 +274,8 @@ void ShellStateTest::storedOrderIsMergedWithTheDefaults_data()
     QTest::addColumn<std::optional<QString>>("stored");
     QTest::addColumn<QStringList>("expectedFirst");
 
-    QTest::newRow("nothing stored") << std::optional<QString>() << QStringList{QStringLiteral("/"), QStringLiteral("/sales")};
+    QTest::newRow("nothing stored") << std::optional<QString>()
+                                    << QStringList{QStringLiteral("/"), QStringLiteral("/sales")};
     QTest::newRow("settings alone first")
         << std::optional<QString>(QStringLiteral(R"(["/settings"])"))
         << QStringList{QStringLiteral("/settings"), QStringLiteral("/"), QStringLiteral("/sales")};
@@ -289,9 +300,11 @@ void ShellStateTest::movingAnItemPutsItAtTheTargetsPlace()
 {
     const QList<NavigationItem> items = NavigationItems::defaults();
     QCOMPARE(paths(NavigationItems::moved(items, 2, 0)).mid(0, 4),
-             (QStringList{QStringLiteral("/quotations"), QStringLiteral("/"), QStringLiteral("/sales"), QStringLiteral("/invoices")}));
+             (QStringList{QStringLiteral("/quotations"), QStringLiteral("/"), QStringLiteral("/sales"),
+                          QStringLiteral("/invoices")}));
     QCOMPARE(paths(NavigationItems::moved(items, 0, 2)).mid(0, 4),
-             (QStringList{QStringLiteral("/sales"), QStringLiteral("/quotations"), QStringLiteral("/"), QStringLiteral("/invoices")}));
+             (QStringList{QStringLiteral("/sales"), QStringLiteral("/quotations"), QStringLiteral("/"),
+                          QStringLiteral("/invoices")}));
     const QString saved = NavigationItems::serialise(NavigationItems::moved(items, 2, 0));
     QCOMPARE(paths(NavigationItems::restore(saved)), paths(NavigationItems::moved(items, 2, 0)));
 }

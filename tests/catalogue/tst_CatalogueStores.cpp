@@ -54,7 +54,8 @@ void CatalogueStoresTest::createProductNormalisesMissingValues_data()
 
     QTest::newRow("nothing given") << 0 << 0 << QString() << QVariant() << 1 << 10;
     QTest::newRow("empty size is no size") << 0 << 0 << QStringLiteral("") << QVariant() << 1 << 10;
-    QTest::newRow("everything given") << 4 << 25 << QStringLiteral("600x1200") << QVariant(QStringLiteral("600x1200")) << 4 << 25;
+    QTest::newRow("everything given") << 4 << 25 << QStringLiteral("600x1200") << QVariant(QStringLiteral("600x1200"))
+                                      << 4 << 25;
 }
 
 void CatalogueStoresTest::createProductNormalisesMissingValues()
@@ -97,7 +98,8 @@ void CatalogueStoresTest::productWithAttributesIsWrittenWhole()
     NewProduct product;
     product.designNo = QStringLiteral("Statuario");
     product.categoryId = 2;
-    product.attributes = {{QStringLiteral("Thickness"), QStringLiteral("18 mm")}, {QStringLiteral("Finish"), QStringLiteral("Polished")}};
+    product.attributes = {{QStringLiteral("Thickness"), QStringLiteral("18 mm")},
+                          {QStringLiteral("Finish"), QStringLiteral("Polished")}};
     const qint64 id = store.createProduct(product);
     // A second product with the same design number is a different product.
     const qint64 twin = store.createProduct(product);
@@ -117,7 +119,8 @@ void CatalogueStoresTest::failedAttributeLeavesNoProduct()
     ScratchDatabase database;
     RecordingNotifier notifier;
     ProductStore store(notifier);
-    executeNonQuery(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON product_attributes BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+    executeNonQuery(QStringLiteral(
+        "CREATE TRIGGER fail BEFORE INSERT ON product_attributes BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
     NewProduct product;
     product.designNo = QStringLiteral("Half written");
     product.attributes = {{QStringLiteral("Finish"), QStringLiteral("Matt")}};
@@ -134,7 +137,8 @@ void CatalogueStoresTest::productsListInBinaryOrderWithNames()
     RecordingNotifier notifier;
     ProductStore store(notifier);
     QAbstractItemModelTester tester(store.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const qint64 company = executeNonQuery(QStringLiteral("INSERT INTO companies (name, active) VALUES ('Old Brand', 0)")).lastInsertId;
+    const qint64 company =
+        executeNonQuery(QStringLiteral("INSERT INTO companies (name, active) VALUES ('Old Brand', 0)")).lastInsertId;
     for (const char *name : {"b-20", "B-10", "10", "a-5", "Z"}) {
         NewProduct product;
         product.designNo = QLatin1String(name);
@@ -143,7 +147,8 @@ void CatalogueStoresTest::productsListInBinaryOrderWithNames()
         store.createProduct(product);
     }
     QCOMPARE(designNumbers(store.products()),
-             (QStringList{QStringLiteral("10"), QStringLiteral("B-10"), QStringLiteral("Z"), QStringLiteral("a-5"), QStringLiteral("b-20")}));
+             (QStringList{QStringLiteral("10"), QStringLiteral("B-10"), QStringLiteral("Z"), QStringLiteral("a-5"),
+                          QStringLiteral("b-20")}));
     // A deleted company's name still shows on its products.
     QCOMPARE(store.products().first().companyName, QStringLiteral("Old Brand"));
     QCOMPARE(store.products().first().categoryName, QStringLiteral("Kota"));
@@ -162,8 +167,10 @@ void CatalogueStoresTest::updateProductWritesGivenFieldsOnly()
     const qint64 id = store.createProduct(product);
     notifier.clear();
 
-    store.updateProduct(id, {{QStringLiteral("price"), 550.5}, {QStringLiteral("size"), QStringLiteral("")},
-                             {QStringLiteral("low_stock_alert"), 0}, {QStringLiteral("description"), QVariant()}});
+    store.updateProduct(id, {{QStringLiteral("price"), 550.5},
+                             {QStringLiteral("size"), QStringLiteral("")},
+                             {QStringLiteral("low_stock_alert"), 0},
+                             {QStringLiteral("description"), QVariant()}});
     const DatabaseRow row = executeQuery(QStringLiteral("SELECT * FROM products WHERE id = ?"), {id}).first();
     QCOMPARE(row.value(QStringLiteral("price")).toDouble(), 550.5);
     QCOMPARE(row.value(QStringLiteral("size")).toString(), QStringLiteral(""));
@@ -172,13 +179,15 @@ void CatalogueStoresTest::updateProductWritesGivenFieldsOnly()
     QCOMPARE(row.value(QStringLiteral("design_no")).toString(), QStringLiteral("D-1"));
 
     store.updateProduct(id, {});
-    QCOMPARE(notifier.all(), (QStringList{QStringLiteral("Product updated successfully"), QStringLiteral("Product updated successfully")}));
+    QCOMPARE(notifier.all(), (QStringList{QStringLiteral("Product updated successfully"),
+                                          QStringLiteral("Product updated successfully")}));
 
     // A field name is never spliced into SQL unless it is a known column.
     notifier.clear();
     QVERIFY(!errorOf([&] { store.updateProduct(id, {{QStringLiteral("price = 0 --"), 1}}); }).isEmpty());
     QCOMPARE(notifier.all(), QStringList{QStringLiteral("Failed to update product")});
-    QCOMPARE(executeQuery(QStringLiteral("SELECT price FROM products WHERE id = ?"), {id}).first().first().toDouble(), 550.5);
+    QCOMPARE(executeQuery(QStringLiteral("SELECT price FROM products WHERE id = ?"), {id}).first().first().toDouble(),
+             550.5);
 }
 
 void CatalogueStoresTest::deletedProductsLeaveTheList()
@@ -199,7 +208,8 @@ void CatalogueStoresTest::deletedProductsLeaveTheList()
     store.deleteProductsBulk({ids.at(1), ids.at(2)});
 
     QCOMPARE(designNumbers(store.products()), QStringList{QStringLiteral("D-3")});
-    QCOMPARE(notifier.all(), (QStringList{QStringLiteral("Product deleted successfully"), QStringLiteral("2 product(s) deleted successfully")}));
+    QCOMPARE(notifier.all(), (QStringList{QStringLiteral("Product deleted successfully"),
+                                          QStringLiteral("2 product(s) deleted successfully")}));
     // Deleted products are still found by id, for the invoices that name them.
     QCOMPARE(store.getProductById(ids.at(0))->active, false);
 }
@@ -223,7 +233,10 @@ void CatalogueStoresTest::companyNamesAreUniqueExactlyAndForever()
     QVERIFY(!errorOf([&] { store.createCompany(QStringLiteral("Sonara")); }).isEmpty());
     QCOMPARE(notifier.all(), QStringList{QStringLiteral("A company with this name already exists")});
     notifier.clear();
-    QVERIFY(!errorOf([&] { store.updateCompany(store.companies().first().id, {{QStringLiteral("name"), QStringLiteral("Sonara")}}); }).isEmpty());
+    QVERIFY(
+        !errorOf([&] {
+             store.updateCompany(store.companies().first().id, {{QStringLiteral("name"), QStringLiteral("Sonara")}});
+         }).isEmpty());
     QCOMPARE(notifier.all(), QStringList{QStringLiteral("Failed to update company")});
     notifier.clear();
     QVERIFY(!errorOf([&] { store.createCompany(QString()); }).isEmpty());
@@ -240,7 +253,8 @@ void CatalogueStoresTest::fixedCategoriesCannotBeDeleted_data()
     QTest::addColumn<int>("remaining");
 
     for (qint64 id = 1; id <= 4; ++id)
-        QTest::addRow("category %lld", id) << id << QStringList{QStringLiteral("Cannot delete default categories")} << 5;
+        QTest::addRow("category %lld", id)
+            << id << QStringList{QStringLiteral("Cannot delete default categories")} << 5;
     QTest::newRow("a category of the shop's own") << qint64(5) << QStringList{QStringLiteral("Category removed")} << 4;
 }
 
@@ -254,14 +268,20 @@ void CatalogueStoresTest::fixedCategoriesCannotBeDeleted()
     CategoryStore store(notifier);
     store.createCategory(QStringLiteral("Sandstone"));
     QCOMPARE(store.categories().last().id, 5);
-    const qint64 product = executeNonQuery(QStringLiteral("INSERT INTO products (design_no, category_id) VALUES ('D', ?)"), {id}).lastInsertId;
+    const qint64 product =
+        executeNonQuery(QStringLiteral("INSERT INTO products (design_no, category_id) VALUES ('D', ?)"), {id})
+            .lastInsertId;
     notifier.clear();
 
     QVERIFY(errorOf([&] { store.deleteCategory(id); }).isEmpty());
 
     QCOMPARE(notifier.all(), toasts);
     QCOMPARE(store.categories().size(), remaining);
-    QCOMPARE(executeQuery(QStringLiteral("SELECT category_id FROM products WHERE id = ?"), {product}).first().first().toLongLong(), id);
+    QCOMPARE(executeQuery(QStringLiteral("SELECT category_id FROM products WHERE id = ?"), {product})
+                 .first()
+                 .first()
+                 .toLongLong(),
+             id);
     notifier.clear();
     QVERIFY(!errorOf([&] { store.createCategory(QStringLiteral("Tiles")); }).isEmpty());
     QCOMPARE(notifier.all(), QStringList{QStringLiteral("Failed to add category. Name might already exist.")});

@@ -36,7 +36,8 @@ using Scenario = std::function<void(GodownStockStore &, const Shop &)>;
 Shop makeShop()
 {
     Shop shop;
-    shop.product = executeNonQuery(QStringLiteral("INSERT INTO products (design_no, size) VALUES ('D-100', '600x600')")).lastInsertId;
+    shop.product = executeNonQuery(QStringLiteral("INSERT INTO products (design_no, size) VALUES ('D-100', '600x600')"))
+                       .lastInsertId;
     shop.other = executeNonQuery(QStringLiteral("INSERT INTO products (design_no) VALUES ('D-200')")).lastInsertId;
     shop.a = executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('A Main')")).lastInsertId;
     shop.b = executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('B Yard')")).lastInsertId;
@@ -49,18 +50,25 @@ QStringList history(const Shop &shop)
     const auto letter = [&shop](const QVariant &id) {
         if (id.isNull())
             return QStringLiteral("-");
-        return id.toLongLong() == shop.a ? QStringLiteral("A") : id.toLongLong() == shop.b ? QStringLiteral("B") : id.toString();
+        return id.toLongLong() == shop.a   ? QStringLiteral("A")
+               : id.toLongLong() == shop.b ? QStringLiteral("B")
+                                           : id.toString();
     };
     QStringList rows;
-    for (const DatabaseRow &row : executeQuery(QStringLiteral(
-             "SELECT godown_id, transaction_type, reference_type, reference_id, quantity, notes FROM stock_transactions "
-             "WHERE product_id = ? ORDER BY id"), {shop.product})) {
-        rows.append(QStringList{letter(row.value(QStringLiteral("godown_id"))),
-                                row.value(QStringLiteral("transaction_type")).toString(),
-                                row.value(QStringLiteral("reference_type")).isNull() ? QStringLiteral("-") : row.value(QStringLiteral("reference_type")).toString(),
-                                letter(row.value(QStringLiteral("reference_id"))),
-                                exact(row.value(QStringLiteral("quantity")).toDouble()),
-                                row.value(QStringLiteral("notes")).isNull() ? QStringLiteral("-") : row.value(QStringLiteral("notes")).toString()}
+    for (
+        const DatabaseRow &row : executeQuery(
+            QStringLiteral(
+                "SELECT godown_id, transaction_type, reference_type, reference_id, quantity, notes FROM stock_transactions "
+                "WHERE product_id = ? ORDER BY id"),
+            {shop.product})) {
+        rows.append(QStringList{
+            letter(row.value(QStringLiteral("godown_id"))), row.value(QStringLiteral("transaction_type")).toString(),
+            row.value(QStringLiteral("reference_type")).isNull()
+                ? QStringLiteral("-")
+                : row.value(QStringLiteral("reference_type")).toString(),
+            letter(row.value(QStringLiteral("reference_id"))), exact(row.value(QStringLiteral("quantity")).toDouble()),
+            row.value(QStringLiteral("notes")).isNull() ? QStringLiteral("-")
+                                                        : row.value(QStringLiteral("notes")).toString()}
                         .join(QLatin1Char(' ')));
     }
     return rows;
@@ -70,8 +78,11 @@ QStringList history(const Shop &shop)
 QString stockOf(const Shop &shop)
 {
     QStringList parts;
-    for (const DatabaseRow &row : executeQuery(QStringLiteral("SELECT godown_id, quantity FROM stock WHERE product_id = ? ORDER BY godown_id"), {shop.product})) {
-        const QString godown = row.value(QStringLiteral("godown_id")).toLongLong() == shop.a ? QStringLiteral("A") : QStringLiteral("B");
+    for (const DatabaseRow &row :
+         executeQuery(QStringLiteral("SELECT godown_id, quantity FROM stock WHERE product_id = ? ORDER BY godown_id"),
+                      {shop.product})) {
+        const QString godown =
+            row.value(QStringLiteral("godown_id")).toLongLong() == shop.a ? QStringLiteral("A") : QStringLiteral("B");
         parts.append(godown + QLatin1Char('=') + exact(row.value(QStringLiteral("quantity")).toDouble()));
     }
     return parts.join(QLatin1Char(' '));
@@ -109,16 +120,18 @@ void GodownStockStoreTest::movementsWriteTheirHistory_data()
     QTest::addColumn<QString>("expectedStock");
     QTest::addColumn<QStringList>("expectedToasts");
 
-    QTest::newRow("stock in creates the row")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.stockIn({shop.product, shop.a, 10, {}}); })
-        << QStringList{QStringLiteral("A IN - - 10 -")} << QStringLiteral("A=10")
-        << QStringList{QStringLiteral("Stock added successfully")};
+    QTest::newRow("stock in creates the row") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.stockIn({shop.product, shop.a, 10, {}});
+    }) << QStringList{QStringLiteral("A IN - - 10 -")}
+                                              << QStringLiteral("A=10")
+                                              << QStringList{QStringLiteral("Stock added successfully")};
     QTest::newRow("second stock in adds to the row")
         << Scenario([](GodownStockStore &s, const Shop &shop) {
                s.stockIn({shop.product, shop.a, 10, QStringLiteral("First lot")});
                s.stockIn({shop.product, shop.a, 2.5, {}});
            })
-        << QStringList{QStringLiteral("A IN - - 10 First lot"), QStringLiteral("A IN - - 2.5 -")} << QStringLiteral("A=12.5")
+        << QStringList{QStringLiteral("A IN - - 10 First lot"), QStringLiteral("A IN - - 2.5 -")}
+        << QStringLiteral("A=12.5")
         << QStringList{QStringLiteral("Stock added successfully"), QStringLiteral("Stock added successfully")};
     QTest::newRow("supplier bill books only usable lines")
         << Scenario([](GodownStockStore &s, const Shop &shop) {
@@ -131,17 +144,18 @@ void GodownStockStoreTest::movementsWriteTheirHistory_data()
            })
         << QStringList{QStringLiteral("A IN - - 4 Supplier bill import"), QStringLiteral("B IN - - 3 Bill 42")}
         << QStringLiteral("A=4 B=3") << QStringList{QStringLiteral("Stock added (2 warehouse lines)")};
-    QTest::newRow("supplier bill of one line")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.stockInBulk({{shop.product, shop.b, 1, {}}}); })
-        << QStringList{QStringLiteral("B IN - - 1 Supplier bill import")} << QStringLiteral("B=1")
-        << QStringList{QStringLiteral("Stock added (1 warehouse line)")};
-    QTest::newRow("stock out")
-        << Scenario([](GodownStockStore &s, const Shop &shop) {
-               s.stockIn({shop.product, shop.a, 10, {}});
-               s.stockOut({shop.product, shop.a, 4, QStringLiteral("Breakage")});
-           })
-        << QStringList{QStringLiteral("A IN - - 10 -"), QStringLiteral("A OUT - - -4 Breakage")} << QStringLiteral("A=6")
-        << QStringList{QStringLiteral("Stock added successfully"), QStringLiteral("Stock removed successfully")};
+    QTest::newRow("supplier bill of one line") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.stockInBulk({{shop.product, shop.b, 1, {}}});
+    }) << QStringList{QStringLiteral("B IN - - 1 Supplier bill import")}
+                                               << QStringLiteral("B=1")
+                                               << QStringList{QStringLiteral("Stock added (1 warehouse line)")};
+    QTest::newRow("stock out") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.stockIn({shop.product, shop.a, 10, {}});
+        s.stockOut({shop.product, shop.a, 4, QStringLiteral("Breakage")});
+    }) << QStringList{QStringLiteral("A IN - - 10 -"), QStringLiteral("A OUT - - -4 Breakage")}
+                               << QStringLiteral("A=6")
+                               << QStringList{QStringLiteral("Stock added successfully"),
+                                              QStringLiteral("Stock removed successfully")};
     QTest::newRow("stock out of all that is there leaves a zero row")
         << Scenario([](GodownStockStore &s, const Shop &shop) {
                s.stockIn({shop.product, shop.a, 5, {}});
@@ -163,10 +177,13 @@ void GodownStockStoreTest::movementsWriteTheirHistory_data()
                s.stockIn({shop.product, shop.a, 12.5, {}});
                s.adjustStock(shop.product, shop.a, 10);
            })
-        << QStringList{QStringLiteral("A IN - - 12.5 -"), QStringLiteral("A ADJUSTMENT - - -2.5 Stock adjusted from 12.5 to 10")}
+        << QStringList{QStringLiteral("A IN - - 12.5 -"),
+                       QStringLiteral("A ADJUSTMENT - - -2.5 Stock adjusted from 12.5 to 10")}
         << QStringLiteral("A=10") << QStringList{QStringLiteral("Stock added successfully")};
     QTest::newRow("adjustment of a godown without a row creates it")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.adjustStock(shop.product, shop.b, 7, QStringLiteral("Counted")); })
+        << Scenario([](GodownStockStore &s, const Shop &shop) {
+               s.adjustStock(shop.product, shop.b, 7, QStringLiteral("Counted"));
+           })
         << QStringList{QStringLiteral("B ADJUSTMENT - - 7 Counted")} << QStringLiteral("B=7") << QStringList{};
     QTest::newRow("adjustment to the same count writes nothing")
         << Scenario([](GodownStockStore &s, const Shop &shop) {
@@ -209,48 +226,55 @@ void GodownStockStoreTest::refusalsShowOneMessageAndWriteNothing_data()
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    QTest::newRow("stock out of more than the godown holds")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.stockOut({shop.product, shop.a, 10.5, {}}); })
-        << QStringList{QStringLiteral("Insufficient stock")} << QStringLiteral("Insufficient stock");
-    QTest::newRow("stock out where the product has no row")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.stockOut({shop.product, shop.b, 1, {}}); })
-        << QStringList{QStringLiteral("Insufficient stock")} << QStringLiteral("Insufficient stock");
-    QTest::newRow("transfer of more than the source holds")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.transferStock({shop.product, shop.a, shop.b, 11, {}}); })
-        << QStringList{QStringLiteral("Insufficient stock in source godown")} << QStringLiteral("Insufficient stock");
-    QTest::newRow("transfer to the same godown")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.transferStock({shop.product, shop.a, shop.a, 1, {}}); })
-        << QStringList{QStringLiteral("Source and destination godowns must be different")}
-        << QStringLiteral("Source and destination godowns must be different");
-    QTest::newRow("transfer to an unknown godown")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.transferStock({shop.product, shop.a, 999, 1, {}}); })
-        << QStringList{QStringLiteral("Godown not found")} << QStringLiteral("Godown not found");
-    QTest::newRow("stock in of nothing")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.stockIn({shop.product, shop.a, 0, {}}); })
-        << QStringList{QStringLiteral("Quantity must be greater than 0")} << QStringLiteral("Quantity must be greater than 0");
-    QTest::newRow("stock in of a negative quantity")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.stockIn({shop.product, shop.a, -3, {}}); })
-        << QStringList{QStringLiteral("Quantity must be greater than 0")} << QStringLiteral("Quantity must be greater than 0");
-    QTest::newRow("stock in of not a number")
-        << Scenario([nan](GodownStockStore &s, const Shop &shop) { s.stockIn({shop.product, shop.a, nan, {}}); })
-        << QStringList{QStringLiteral("Quantity must be greater than 0")} << QStringLiteral("Quantity must be greater than 0");
-    QTest::newRow("stock out of infinity")
-        << Scenario([infinity](GodownStockStore &s, const Shop &shop) { s.stockOut({shop.product, shop.a, infinity, {}}); })
-        << QStringList{QStringLiteral("Quantity must be greater than 0")} << QStringLiteral("Quantity must be greater than 0");
-    QTest::newRow("stock in of an unknown product")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.stockIn({999, shop.a, 1, {}}); })
-        << QStringList{QStringLiteral("Product not found")} << QStringLiteral("Product not found");
-    QTest::newRow("stock in to an unknown godown")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.stockIn({shop.product, 999, 1, {}}); })
-        << QStringList{QStringLiteral("Godown not found")} << QStringLiteral("Godown not found");
+    QTest::newRow("stock out of more than the godown holds") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.stockOut({shop.product, shop.a, 10.5, {}});
+    }) << QStringList{QStringLiteral("Insufficient stock")} << QStringLiteral("Insufficient stock");
+    QTest::newRow("stock out where the product has no row") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.stockOut({shop.product, shop.b, 1, {}});
+    }) << QStringList{QStringLiteral("Insufficient stock")} << QStringLiteral("Insufficient stock");
+    QTest::newRow("transfer of more than the source holds") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.transferStock({shop.product, shop.a, shop.b, 11, {}});
+    }) << QStringList{QStringLiteral("Insufficient stock in source godown")}
+                                                            << QStringLiteral("Insufficient stock");
+    QTest::newRow("transfer to the same godown") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.transferStock({shop.product, shop.a, shop.a, 1, {}});
+    }) << QStringList{QStringLiteral("Source and destination godowns must be different")}
+                                                 << QStringLiteral("Source and destination godowns must be different");
+    QTest::newRow("transfer to an unknown godown") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.transferStock({shop.product, shop.a, 999, 1, {}});
+    }) << QStringList{QStringLiteral("Godown not found")}
+                                                   << QStringLiteral("Godown not found");
+    QTest::newRow("stock in of nothing") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.stockIn({shop.product, shop.a, 0, {}});
+    }) << QStringList{QStringLiteral("Quantity must be greater than 0")}
+                                         << QStringLiteral("Quantity must be greater than 0");
+    QTest::newRow("stock in of a negative quantity") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.stockIn({shop.product, shop.a, -3, {}});
+    }) << QStringList{QStringLiteral("Quantity must be greater than 0")}
+                                                     << QStringLiteral("Quantity must be greater than 0");
+    QTest::newRow("stock in of not a number") << Scenario([nan](GodownStockStore &s, const Shop &shop) {
+        s.stockIn({shop.product, shop.a, nan, {}});
+    }) << QStringList{QStringLiteral("Quantity must be greater than 0")}
+                                              << QStringLiteral("Quantity must be greater than 0");
+    QTest::newRow("stock out of infinity") << Scenario([infinity](GodownStockStore &s, const Shop &shop) {
+        s.stockOut({shop.product, shop.a, infinity, {}});
+    }) << QStringList{QStringLiteral("Quantity must be greater than 0")}
+                                           << QStringLiteral("Quantity must be greater than 0");
+    QTest::newRow("stock in of an unknown product") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.stockIn({999, shop.a, 1, {}});
+    }) << QStringList{QStringLiteral("Product not found")}
+                                                    << QStringLiteral("Product not found");
+    QTest::newRow("stock in to an unknown godown") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.stockIn({shop.product, 999, 1, {}});
+    }) << QStringList{QStringLiteral("Godown not found")}
+                                                   << QStringLiteral("Godown not found");
     QTest::newRow("adjustment to not a number")
         << Scenario([nan](GodownStockStore &s, const Shop &shop) { s.adjustStock(shop.product, shop.a, nan); })
         << QStringList{QStringLiteral("Quantity must be a number")} << QStringLiteral("Quantity must be a number");
-    QTest::newRow("supplier bill with nothing usable")
-        << Scenario([](GodownStockStore &s, const Shop &shop) {
-               s.stockInBulk({{shop.product, shop.a, 0, {}}, {0, shop.a, 5, {}}, {shop.product, 0, 5, {}}});
-           })
-        << QStringList{QStringLiteral("Nothing to add — check quantities and godowns.")} << QString();
+    QTest::newRow("supplier bill with nothing usable") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.stockInBulk({{shop.product, shop.a, 0, {}}, {0, shop.a, 5, {}}, {shop.product, 0, 5, {}}});
+    }) << QStringList{QStringLiteral("Nothing to add — check quantities and godowns.")}
+                                                       << QString();
 }
 
 void GodownStockStoreTest::refusalsShowOneMessageAndWriteNothing()
@@ -281,34 +305,37 @@ void GodownStockStoreTest::failuresLeaveNothingHalfWritten_data()
     QTest::addColumn<Scenario>("scenario");
     QTest::addColumn<QString>("expectedToast");
 
-    QTest::newRow("stock in whose history row fails")
-        << QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON stock_transactions BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.stockIn({shop.product, shop.b, 5, {}}); })
-        << QStringLiteral("Failed to add stock");
-    QTest::newRow("transfer whose destination side fails")
-        << QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON stock_transactions WHEN NEW.quantity > 0 "
-                          "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.transferStock({shop.product, shop.a, shop.b, 4, {}}); })
-        << QStringLiteral("Failed to transfer stock");
-    QTest::newRow("stock out whose history row fails")
-        << QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON stock_transactions BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
-        << Scenario([](GodownStockStore &s, const Shop &shop) { s.stockOut({shop.product, shop.a, 4, {}}); })
-        << QStringLiteral("Failed to remove stock");
+    QTest::newRow("stock in whose history row fails") << QStringLiteral(
+        "CREATE TRIGGER fail BEFORE INSERT ON stock_transactions BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
+                                                      << Scenario([](GodownStockStore &s, const Shop &shop) {
+                                                             s.stockIn({shop.product, shop.b, 5, {}});
+                                                         })
+                                                      << QStringLiteral("Failed to add stock");
+    QTest::newRow("transfer whose destination side fails") << QStringLiteral(
+        "CREATE TRIGGER fail BEFORE INSERT ON stock_transactions WHEN NEW.quantity > 0 "
+        "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.transferStock({shop.product, shop.a, shop.b, 4, {}});
+    }) << QStringLiteral("Failed to transfer stock");
+    QTest::newRow("stock out whose history row fails") << QStringLiteral(
+        "CREATE TRIGGER fail BEFORE INSERT ON stock_transactions BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
+                                                       << Scenario([](GodownStockStore &s, const Shop &shop) {
+                                                              s.stockOut({shop.product, shop.a, 4, {}});
+                                                          })
+                                                       << QStringLiteral("Failed to remove stock");
     QTest::newRow("adjustment whose history row fails")
-        << QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON stock_transactions BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
+        << QStringLiteral(
+               "CREATE TRIGGER fail BEFORE INSERT ON stock_transactions BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
         << Scenario([](GodownStockStore &s, const Shop &shop) { s.adjustStock(shop.product, shop.a, 3); })
         << QStringLiteral("Failed to adjust stock");
-    QTest::newRow("supplier bill whose third line fails")
-        << QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON stock_transactions WHEN NEW.notes = 'bad line' "
-                          "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
-        << Scenario([](GodownStockStore &s, const Shop &shop) {
-               s.stockInBulk({{shop.product, shop.a, 1, {}}, {shop.product, shop.b, 2, {}},
-                              {shop.product, shop.b, 3, QStringLiteral("bad line")}});
-           })
-        << QStringLiteral("Failed to add stock batch");
+    QTest::newRow("supplier bill whose third line fails") << QStringLiteral(
+        "CREATE TRIGGER fail BEFORE INSERT ON stock_transactions WHEN NEW.notes = 'bad line' "
+        "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END") << Scenario([](GodownStockStore &s, const Shop &shop) {
+        s.stockInBulk({{shop.product, shop.a, 1, {}},
+                       {shop.product, shop.b, 2, {}},
+                       {shop.product, shop.b, 3, QStringLiteral("bad line")}});
+    }) << QStringLiteral("Failed to add stock batch");
     QTest::newRow("supplier bill naming an unknown product")
-        << QString()
-        << Scenario([](GodownStockStore &s, const Shop &shop) {
+        << QString() << Scenario([](GodownStockStore &s, const Shop &shop) {
                s.stockInBulk({{shop.product, shop.a, 1, {}}, {999, shop.b, 2, {}}});
            })
         << QStringLiteral("Failed to add stock batch");
@@ -387,13 +414,14 @@ void GodownStockStoreTest::stockListShowsActiveProductsInActiveGodowns()
     RecordingNotifier notifier;
     GodownStockStore store(notifier);
     QAbstractItemModelTester tester(store.stockModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const qint64 lower = executeNonQuery(QStringLiteral("INSERT INTO products (design_no) VALUES ('a-lower')")).lastInsertId;
+    const qint64 lower =
+        executeNonQuery(QStringLiteral("INSERT INTO products (design_no) VALUES ('a-lower')")).lastInsertId;
     store.stockIn({shop.other, shop.b, 2, {}});
     store.stockIn({shop.other, shop.a, 2, {}});
     store.stockIn({lower, shop.a, 1, {}});
     store.stockIn({shop.product, shop.a, 5, {}});
     store.stockOut({shop.product, shop.a, 5, {}}); // a zero row stays listed
-    store.adjustStock(shop.product, shop.b, -2);     // so does a negative one
+    store.adjustStock(shop.product, shop.b, -2);   // so does a negative one
 
     QStringList listed;
     for (const StockEntry &entry : store.stock())
@@ -452,7 +480,11 @@ void GodownStockStoreTest::deletingStockOfProductsTakesTheirHistory()
     store.deleteStockByProductIds({});
 
     QVERIFY(notifier.all().isEmpty());
-    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM stock WHERE product_id = ?"), {shop.product}).first().first().toInt(), 0);
+    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM stock WHERE product_id = ?"), {shop.product})
+                 .first()
+                 .first()
+                 .toInt(),
+             0);
     QVERIFY(history(shop).isEmpty());
     QCOMPARE(store.getTotalStock(shop.other), 3.0);
     QCOMPARE(store.stock().size(), 1);

@@ -44,8 +44,10 @@ void CustomerStoreTest::phoneSharedWithActiveCustomerIsRefused_data()
     QTest::addColumn<bool>("accepted");
 
     QTest::newRow("same phone") << QStringLiteral("9876543210") << false << QStringLiteral("9876543210") << false;
-    QTest::newRow("same phone with blanks around") << QStringLiteral("9876543210") << false << QStringLiteral("  9876543210 ") << false;
-    QTest::newRow("same phone of a deleted customer") << QStringLiteral("9876543210") << true << QStringLiteral("9876543210") << true;
+    QTest::newRow("same phone with blanks around")
+        << QStringLiteral("9876543210") << false << QStringLiteral("  9876543210 ") << false;
+    QTest::newRow("same phone of a deleted customer")
+        << QStringLiteral("9876543210") << true << QStringLiteral("9876543210") << true;
     QTest::newRow("another phone") << QStringLiteral("9876543210") << false << QStringLiteral("9876543211") << true;
     QTest::newRow("no phone is never compared") << QString() << false << QString() << true;
     QTest::newRow("only blanks is no phone") << QString() << false << QStringLiteral("   ") << true;
@@ -74,7 +76,9 @@ void CustomerStoreTest::phoneSharedWithActiveCustomerIsRefused()
         QCOMPARE(error, QStringLiteral("Phone number already exists"));
         QCOMPARE(notifier.all(), QStringList{QStringLiteral("A customer with this phone number already exists")});
     }
-    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM customers WHERE name = 'Suresh'")).first().first().toBool(), accepted);
+    QCOMPARE(
+        executeQuery(QStringLiteral("SELECT COUNT(*) FROM customers WHERE name = 'Suresh'")).first().first().toBool(),
+        accepted);
 }
 
 void CustomerStoreTest::createStoresTrimmedPhoneAndSignedBalance()
@@ -136,7 +140,8 @@ void CustomerStoreTest::deletedCustomersLeaveTheListAndKeepHistory()
     CustomerStore store(notifier);
     store.createCustomer(customer(QStringLiteral("Ramesh"), QString()));
     const qint64 id = store.customers().first().id;
-    executeNonQuery(QStringLiteral("INSERT INTO sales (invoice_number, customer_id, total) VALUES ('1', ?, 100)"), {id});
+    executeNonQuery(QStringLiteral("INSERT INTO sales (invoice_number, customer_id, total) VALUES ('1', ?, 100)"),
+                    {id});
     notifier.clear();
 
     store.deleteCustomer(id);

@@ -20,14 +20,17 @@ struct Account
 Account account(double balance, const QList<double> &billBalances)
 {
     Account result;
-    result.customer = executeNonQuery(QStringLiteral("INSERT INTO customers (name, balance) VALUES ('Mehta Builders', ?)"), {balance}).lastInsertId;
+    result.customer =
+        executeNonQuery(QStringLiteral("INSERT INTO customers (name, balance) VALUES ('Mehta Builders', ?)"), {balance})
+            .lastInsertId;
     int day = 1;
     for (const double owed : billBalances) {
         result.bills.append(
-            executeNonQuery(QStringLiteral("INSERT INTO sales (invoice_number, customer_id, sale_date, total, paid, balance, "
-                                           "payment_status, reminder_date) VALUES (?, ?, ?, ?, 0, ?, 'PENDING', '2025-03-20')"),
-                            {QString::number(day), result.customer, QStringLiteral("2025-01-%1T00:00:00.000Z").arg(day, 2, 10, QLatin1Char('0')),
-                             owed, owed})
+            executeNonQuery(
+                QStringLiteral("INSERT INTO sales (invoice_number, customer_id, sale_date, total, paid, balance, "
+                               "payment_status, reminder_date) VALUES (?, ?, ?, ?, 0, ?, 'PENDING', '2025-03-20')"),
+                {QString::number(day), result.customer,
+                 QStringLiteral("2025-01-%1T00:00:00.000Z").arg(day, 2, 10, QLatin1Char('0')), owed, owed})
                 .lastInsertId);
         ++day;
     }
@@ -37,12 +40,17 @@ Account account(double balance, const QList<double> &billBalances)
 // "paid balance status reminder" of a sale.
 QString billState(qint64 saleId)
 {
-    const DatabaseRow row = executeQuery(QStringLiteral("SELECT paid, balance, payment_status, reminder_date FROM sales WHERE id = ?"), {saleId}).first();
+    const DatabaseRow row =
+        executeQuery(QStringLiteral("SELECT paid, balance, payment_status, reminder_date FROM sales WHERE id = ?"),
+                     {saleId})
+            .first();
     return QStringLiteral("%1 %2 %3 %4")
         .arg(row.value(QStringLiteral("paid")).toDouble())
         .arg(row.value(QStringLiteral("balance")).toDouble())
         .arg(row.value(QStringLiteral("payment_status")).toString(),
-             row.value(QStringLiteral("reminder_date")).isNull() ? QStringLiteral("-") : row.value(QStringLiteral("reminder_date")).toString());
+             row.value(QStringLiteral("reminder_date")).isNull()
+                 ? QStringLiteral("-")
+                 : row.value(QStringLiteral("reminder_date")).toString());
 }
 
 // "sale-or-none amount method notes date" of every payment row.
@@ -50,18 +58,24 @@ QStringList paymentRows()
 {
     QStringList rows;
     for (const DatabaseRow &row : executeQuery(QStringLiteral("SELECT * FROM payments ORDER BY id")))
-        rows.append(QStringLiteral("%1 %2 %3 %4 %5")
-                        .arg(row.value(QStringLiteral("sale_id")).isNull() ? QStringLiteral("-") : row.value(QStringLiteral("sale_id")).toString())
-                        .arg(row.value(QStringLiteral("amount")).toDouble())
-                        .arg(row.value(QStringLiteral("payment_method")).toString(),
-                             row.value(QStringLiteral("notes")).isNull() ? QStringLiteral("-") : row.value(QStringLiteral("notes")).toString(),
-                             row.value(QStringLiteral("payment_date")).toString()));
+        rows.append(
+            QStringLiteral("%1 %2 %3 %4 %5")
+                .arg(row.value(QStringLiteral("sale_id")).isNull() ? QStringLiteral("-")
+                                                                   : row.value(QStringLiteral("sale_id")).toString())
+                .arg(row.value(QStringLiteral("amount")).toDouble())
+                .arg(row.value(QStringLiteral("payment_method")).toString(),
+                     row.value(QStringLiteral("notes")).isNull() ? QStringLiteral("-")
+                                                                 : row.value(QStringLiteral("notes")).toString(),
+                     row.value(QStringLiteral("payment_date")).toString()));
     return rows;
 }
 
 double balanceOf(qint64 customer)
 {
-    return executeQuery(QStringLiteral("SELECT balance FROM customers WHERE id = ?"), {customer}).first().first().toDouble();
+    return executeQuery(QStringLiteral("SELECT balance FROM customers WHERE id = ?"), {customer})
+        .first()
+        .first()
+        .toDouble();
 }
 
 const QDateTime morning(QDate(2025, 3, 10), QTime(4, 0), Qt::UTC);
@@ -97,10 +111,12 @@ void PaymentStoreTest::pendingBillsEndWithTheOpeningBalance_data()
 
     QTest::newRow("balance above the bills")
         << 1500.0 << QList<double>{500, 700}
-        << QStringList{QStringLiteral("1 500"), QStringLiteral("2 700"), QStringLiteral("Opening Balance 300")} << 300.0;
+        << QStringList{QStringLiteral("1 500"), QStringLiteral("2 700"), QStringLiteral("Opening Balance 300")}
+        << 300.0;
     QTest::newRow("balance below the bills has no negative opening entry")
         << 1000.0 << QList<double>{500, 700} << QStringList{QStringLiteral("1 500"), QStringLiteral("2 700")} << 0.0;
-    QTest::newRow("opening balance alone") << 250.0 << QList<double>{} << QStringList{QStringLiteral("Opening Balance 250")} << 250.0;
+    QTest::newRow("opening balance alone")
+        << 250.0 << QList<double>{} << QStringList{QStringLiteral("Opening Balance 250")} << 250.0;
     QTest::newRow("advance customer") << -400.0 << QList<double>{} << QStringList{} << 0.0;
 }
 
@@ -113,9 +129,11 @@ void PaymentStoreTest::pendingBillsEndWithTheOpeningBalance()
     ScratchDatabase database;
     const Account customer = account(balance, bills);
     // A paid bill and a bill with only dust left are not pending.
-    executeNonQuery(QStringLiteral("INSERT INTO sales (invoice_number, customer_id, sale_date, total, paid, balance, payment_status) "
-                                   "VALUES ('90', ?, '2024-01-01', 100, 100, 0, 'PAID'), ('91', ?, '2024-01-02', 100, 100, 0.001, 'PARTIAL')"),
-                    {customer.customer, customer.customer});
+    executeNonQuery(
+        QStringLiteral(
+            "INSERT INTO sales (invoice_number, customer_id, sale_date, total, paid, balance, payment_status) "
+            "VALUES ('90', ?, '2024-01-01', 100, 100, 0, 'PAID'), ('91', ?, '2024-01-02', 100, 100, 0.001, 'PARTIAL')"),
+        {customer.customer, customer.customer});
     RecordingNotifier notifier;
     PaymentStore store(notifier);
 
@@ -144,22 +162,23 @@ void PaymentStoreTest::collectionSpreadsOldestFirst_data()
     QTest::addColumn<double>("expectedBalance");
     QTest::addColumn<QString>("expectedToast");
 
-    QTest::newRow("part of the bills")
-        << 1500.0 << QList<double>{500, 700} << 600.0 << QString()
-        << QStringList{QStringLiteral("500 0 PAID -"), QStringLiteral("100 600 PARTIAL 2025-03-20")}
-        << QStringList{QStringLiteral("1 500 UPI - 2025-03-10"), QStringLiteral("2 100 UPI - 2025-03-10")} << 900.0
-        << QStringLiteral("₹600.00 collected and applied to 2 item(s)");
+    QTest::newRow("part of the bills") << 1500.0 << QList<double>{500, 700} << 600.0 << QString()
+                                       << QStringList{QStringLiteral("500 0 PAID -"),
+                                                      QStringLiteral("100 600 PARTIAL 2025-03-20")}
+                                       << QStringList{QStringLiteral("1 500 UPI - 2025-03-10"),
+                                                      QStringLiteral("2 100 UPI - 2025-03-10")}
+                                       << 900.0 << QStringLiteral("₹600.00 collected and applied to 2 item(s)");
     QTest::newRow("bills, opening balance and an advance")
         << 1500.0 << QList<double>{500, 700} << 2000.0 << QStringLiteral("Cheque 4411")
         << QStringList{QStringLiteral("500 0 PAID -"), QStringLiteral("700 0 PAID -")}
-        << QStringList{QStringLiteral("1 500 UPI Cheque 4411 2025-03-10"), QStringLiteral("2 700 UPI Cheque 4411 2025-03-10"),
+        << QStringList{QStringLiteral("1 500 UPI Cheque 4411 2025-03-10"),
+                       QStringLiteral("2 700 UPI Cheque 4411 2025-03-10"),
                        QStringLiteral("- 300 UPI Opening Balance: Cheque 4411 2025-03-10"),
                        QStringLiteral("- 500 UPI Advance Payment: Cheque 4411 2025-03-10")}
         << -500.0 << QStringLiteral("₹2000.00 collected. ₹500.00 added as Advance.");
-    QTest::newRow("opening balance only")
-        << 300.0 << QList<double>{} << 300.0 << QString() << QStringList{}
-        << QStringList{QStringLiteral("- 300 UPI Opening Balance 2025-03-10")} << 0.0
-        << QStringLiteral("₹300.00 collected and applied to 1 item(s)");
+    QTest::newRow("opening balance only") << 300.0 << QList<double>{} << 300.0 << QString() << QStringList{}
+                                          << QStringList{QStringLiteral("- 300 UPI Opening Balance 2025-03-10")} << 0.0
+                                          << QStringLiteral("₹300.00 collected and applied to 1 item(s)");
     QTest::newRow("nothing pending: all of it is an advance")
         << 0.0 << QList<double>{} << 500.0 << QString() << QStringList{}
         << QStringList{QStringLiteral("- 500 UPI Advance Payment 2025-03-10")} << -500.0
@@ -210,7 +229,8 @@ void PaymentStoreTest::refusedCollectionsWriteNothing_data()
 
     QTest::newRow("nothing collected") << 0.0 << false << QStringLiteral("Payment amount must be greater than 0");
     QTest::newRow("a negative amount") << -50.0 << false << QStringLiteral("Payment amount must be greater than 0");
-    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << true << QStringLiteral("Payment amount must be greater than 0");
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << true
+                                  << QStringLiteral("Payment amount must be greater than 0");
     QTest::newRow("a bill already paid") << 100.0 << true << QStringLiteral("This bill is already fully paid");
 }
 
@@ -242,7 +262,8 @@ void PaymentStoreTest::collectionFailingHalfWayBooksNothing()
     ScratchDatabase database;
     const Account customer = account(1200, {500, 700});
     executeNonQuery(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON payments WHEN NEW.sale_id = %1 "
-                                   "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END").arg(customer.bills.last()));
+                                   "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
+                        .arg(customer.bills.last()));
     RecordingNotifier notifier;
     PaymentStore store(notifier);
     const auto before = ScratchDatabase::snapshot();
@@ -260,12 +281,11 @@ void PaymentStoreTest::paymentAgainstOneBill_data()
     QTest::addColumn<double>("expectedBalance");
     QTest::addColumn<QStringList>("expectedToasts");
 
-    QTest::newRow("more than the bill")
-        << 1000.0 << QStringLiteral("400 0 PAID -") << 600.0
-        << QStringList{QStringLiteral("Bill paid in full! ₹400.00 collected."), QStringLiteral("Excess ₹600.00 not applied.")};
-    QTest::newRow("part of the bill")
-        << 100.0 << QStringLiteral("100 300 PARTIAL 2025-03-20") << 900.0
-        << QStringList{QStringLiteral("₹100.00 collected. Remaining: ₹300.00")};
+    QTest::newRow("more than the bill") << 1000.0 << QStringLiteral("400 0 PAID -") << 600.0
+                                        << QStringList{QStringLiteral("Bill paid in full! ₹400.00 collected."),
+                                                       QStringLiteral("Excess ₹600.00 not applied.")};
+    QTest::newRow("part of the bill") << 100.0 << QStringLiteral("100 300 PARTIAL 2025-03-20") << 900.0
+                                      << QStringList{QStringLiteral("₹100.00 collected. Remaining: ₹300.00")};
 }
 
 void PaymentStoreTest::paymentAgainstOneBill()
@@ -280,11 +300,15 @@ void PaymentStoreTest::paymentAgainstOneBill()
     FixedClock clock(morning);
     PaymentStore store(notifier, clock);
 
-    store.collectPaymentForSale(customer.bills.first(), amount, QStringLiteral("By hand"), QStringLiteral("CASH"), QStringLiteral("2025-03-08"));
+    store.collectPaymentForSale(customer.bills.first(), amount, QStringLiteral("By hand"), QStringLiteral("CASH"),
+                                QStringLiteral("2025-03-08"));
 
     QCOMPARE(billState(customer.bills.first()), expectedBill);
     QCOMPARE(billState(customer.bills.last()), QStringLiteral("0 600 PENDING 2025-03-20"));
-    QCOMPARE(paymentRows(), QStringList{QStringLiteral("%1 %2 CASH By hand 2025-03-08").arg(customer.bills.first()).arg(std::min(amount, 400.0))});
+    QCOMPARE(
+        paymentRows(),
+        QStringList{
+            QStringLiteral("%1 %2 CASH By hand 2025-03-08").arg(customer.bills.first()).arg(std::min(amount, 400.0))});
     QCOMPARE(balanceOf(customer.customer), expectedBalance);
     QCOMPARE(notifier.all(), expectedToasts);
 
@@ -307,7 +331,8 @@ void PaymentStoreTest::historyListsNewestFirstWithInvoiceNumbers()
 
     QStringList listed;
     for (const Payment &payment : store.payments())
-        listed.append(payment.paymentDate + QLatin1Char(' ') + (payment.invoiceNumber.isNull() ? QStringLiteral("-") : payment.invoiceNumber)
+        listed.append(payment.paymentDate + QLatin1Char(' ')
+                      + (payment.invoiceNumber.isNull() ? QStringLiteral("-") : payment.invoiceNumber)
                       + QLatin1Char(' ') + QString::number(payment.amount));
     QCOMPARE(listed, (QStringList{QStringLiteral("2025-03-05 - 100"), QStringLiteral("2025-03-05 2 600"),
                                   QStringLiteral("2025-03-05 1 300"), QStringLiteral("2025-03-01 1 100")}));

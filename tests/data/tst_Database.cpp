@@ -13,14 +13,21 @@ namespace {
 
 qint64 countOf(const QString &table)
 {
-    return executeQuery(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table).first().value(QStringLiteral("n")).toLongLong();
+    return executeQuery(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table)
+        .first()
+        .value(QStringLiteral("n"))
+        .toLongLong();
 }
 
 // Collects every log line written while it lives.
 class LogCapture
 {
 public:
-    LogCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
     QString text() const { return s_lines.join(QLatin1Char('\n')); }
 
@@ -129,11 +136,15 @@ void DatabaseTest::valuesRoundTripWithTheirTypes_data()
 
     QTest::newRow("null") << QVariant() << QVariant() << int(QMetaType::UnknownType);
     QTest::newRow("integer") << QVariant(42) << QVariant::fromValue<qint64>(42) << int(QMetaType::LongLong);
-    QTest::newRow("large integer") << QVariant::fromValue<qint64>(9007199254740993LL) << QVariant::fromValue<qint64>(9007199254740993LL) << int(QMetaType::LongLong);
+    QTest::newRow("large integer") << QVariant::fromValue<qint64>(9007199254740993LL)
+                                   << QVariant::fromValue<qint64>(9007199254740993LL) << int(QMetaType::LongLong);
     QTest::newRow("flag true as 1") << QVariant(true) << QVariant::fromValue<qint64>(1) << int(QMetaType::LongLong);
-    QTest::newRow("real, unrounded") << QVariant(1234.5678901234) << QVariant(1234.5678901234) << int(QMetaType::Double);
-    QTest::newRow("text with Gujarati") << QVariant(QStringLiteral("ટાઇલ્સ")) << QVariant(QStringLiteral("ટાઇલ્સ")) << int(QMetaType::QString);
-    QTest::newRow("blob") << QVariant(QByteArray("\x00\x01\xff", 3)) << QVariant(QByteArray("\x00\x01\xff", 3)) << int(QMetaType::QByteArray);
+    QTest::newRow("real, unrounded") << QVariant(1234.5678901234) << QVariant(1234.5678901234)
+                                     << int(QMetaType::Double);
+    QTest::newRow("text with Gujarati") << QVariant(QStringLiteral("ટાઇલ્સ")) << QVariant(QStringLiteral("ટાઇલ્સ"))
+                                        << int(QMetaType::QString);
+    QTest::newRow("blob") << QVariant(QByteArray("\x00\x01\xff", 3)) << QVariant(QByteArray("\x00\x01\xff", 3))
+                          << int(QMetaType::QByteArray);
 }
 
 void DatabaseTest::valuesRoundTripWithTheirTypes()
@@ -144,7 +155,8 @@ void DatabaseTest::valuesRoundTripWithTheirTypes()
     ScratchDatabase database;
     executeNonQuery(QStringLiteral("CREATE TABLE probe (value)"));
     executeNonQuery(QStringLiteral("INSERT INTO probe (value) VALUES (?)"), {bound});
-    const QVariant value = executeQuery(QStringLiteral("SELECT value FROM probe")).first().value(QStringLiteral("value"));
+    const QVariant value =
+        executeQuery(QStringLiteral("SELECT value FROM probe")).first().value(QStringLiteral("value"));
     QCOMPARE(value.typeId(), expectedType);
     QCOMPARE(value, expected);
 }
@@ -155,7 +167,10 @@ void DatabaseTest::queryRunsStatementsWithoutRows()
     const DatabaseRows result = executeQuery(QStringLiteral("UPDATE company_settings SET name = ? WHERE id = 1"),
                                              {QStringLiteral("Shree Marble")});
     QVERIFY(result.isEmpty());
-    QCOMPARE(executeQuery(QStringLiteral("SELECT name AS shop FROM company_settings")).first().value(QStringLiteral("shop")).toString(),
+    QCOMPARE(executeQuery(QStringLiteral("SELECT name AS shop FROM company_settings"))
+                 .first()
+                 .value(QStringLiteral("shop"))
+                 .toString(),
              QStringLiteral("Shree Marble"));
     QCOMPARE(errorOf([] { executeQuery(QStringLiteral("SELECT 1"), {1}); }),
              QStringLiteral("1 values given for a statement with 0 parameters"));
@@ -169,8 +184,16 @@ void DatabaseTest::insertIdComesFromThatInsert()
     executeNonQuery(QStringLiteral("INSERT INTO customers (name) VALUES ('Ramesh')"));
     const ExecuteResult second = executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('Back yard')"));
     QCOMPARE(first.rowsAffected, 1);
-    QCOMPARE(executeQuery(QStringLiteral("SELECT name FROM godowns WHERE id = ?"), {first.lastInsertId}).first().first().toString(), QStringLiteral("Main"));
-    QCOMPARE(executeQuery(QStringLiteral("SELECT name FROM godowns WHERE id = ?"), {second.lastInsertId}).first().first().toString(), QStringLiteral("Back yard"));
+    QCOMPARE(executeQuery(QStringLiteral("SELECT name FROM godowns WHERE id = ?"), {first.lastInsertId})
+                 .first()
+                 .first()
+                 .toString(),
+             QStringLiteral("Main"));
+    QCOMPARE(executeQuery(QStringLiteral("SELECT name FROM godowns WHERE id = ?"), {second.lastInsertId})
+                 .first()
+                 .first()
+                 .toString(),
+             QStringLiteral("Back yard"));
     QCOMPARE(executeNonQuery(QStringLiteral("UPDATE godowns SET location = 'Ring road'")).rowsAffected, 2);
 }
 
@@ -256,8 +279,7 @@ void DatabaseTest::guardsNestAsSavepoints()
         inner.commit();
         executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('Outer')")); // duplicate
         outer.commit();
-    } catch (const DatabaseError &) {
-    }
+    } catch (const DatabaseError &) {}
     QCOMPARE(countOf(QStringLiteral("godowns")), 2);
     QVERIFY(!databaseConnection().inTransaction());
 }
@@ -270,8 +292,10 @@ void DatabaseTest::clearingWipesBusinessRowsAndKeepsCounters()
     executeNonQuery(QStringLiteral("INSERT INTO products (id, design_no, company_id) VALUES (7, 'D-7', 5)"));
     executeNonQuery(QStringLiteral("INSERT INTO stock (product_id, godown_id, quantity) VALUES (7, 2, 10)"));
     executeNonQuery(QStringLiteral("INSERT INTO customers (id, name) VALUES (31, 'Ramesh')"));
-    executeNonQuery(QStringLiteral("INSERT INTO sales (id, invoice_number, customer_id, total) VALUES (3, '1', 31, 500)"));
-    executeNonQuery(QStringLiteral("INSERT INTO sale_items (sale_id, product_id, quantity, unit_price, total) VALUES (3, 7, 1, 500, 500)"));
+    executeNonQuery(
+        QStringLiteral("INSERT INTO sales (id, invoice_number, customer_id, total) VALUES (3, '1', 31, 500)"));
+    executeNonQuery(QStringLiteral(
+        "INSERT INTO sale_items (sale_id, product_id, quantity, unit_price, total) VALUES (3, 7, 1, 500, 500)"));
     executeNonQuery(QStringLiteral("INSERT INTO gst_rates (name, rate) VALUES ('GST 28%', 28)"));
     executeNonQuery(QStringLiteral("UPDATE company_settings SET name = 'Shree Tiles'"));
     executeNonQuery(QStringLiteral("UPDATE product_categories SET active = 0 WHERE id = 4"));
@@ -285,14 +309,20 @@ void DatabaseTest::clearingWipesBusinessRowsAndKeepsCounters()
         QVERIFY2(countOf(QLatin1String(table)) == 0, table);
     QCOMPARE(executeQuery(QStringLiteral("SELECT id, name FROM company_settings")),
              (DatabaseRows{{{QStringLiteral("id"), 1}, {QStringLiteral("name"), QStringLiteral("My Business")}}}));
-    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM gst_rates WHERE is_default = 1")).first().first().toInt(), 4);
+    QCOMPARE(
+        executeQuery(QStringLiteral("SELECT COUNT(*) FROM gst_rates WHERE is_default = 1")).first().first().toInt(), 4);
     QCOMPARE(countOf(QStringLiteral("gst_rates")), 4);
-    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM product_categories WHERE active = 1")).first().first().toInt(), 4);
+    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM product_categories WHERE active = 1"))
+                 .first()
+                 .first()
+                 .toInt(),
+             4);
     QVERIFY(!loadGoogleTokens()->isConnected);
     QVERIFY(!loadGoogleTokens()->refreshToken);
     QVERIFY(ScratchDatabase::tableNames().contains(QStringLiteral("quotation_items")));
 
-    const qint64 customerId = executeNonQuery(QStringLiteral("INSERT INTO customers (name) VALUES ('Suresh')")).lastInsertId;
+    const qint64 customerId =
+        executeNonQuery(QStringLiteral("INSERT INTO customers (name) VALUES ('Suresh')")).lastInsertId;
     QVERIFY(customerId > 31);
     QCOMPARE(executeQuery(QStringLiteral("PRAGMA foreign_keys")).first().first().toInt(), 1);
 }
@@ -301,9 +331,11 @@ void DatabaseTest::clearingFailureWipesNothing()
 {
     ScratchDatabase database;
     executeNonQuery(QStringLiteral("INSERT INTO customers (id, name) VALUES (1, 'Ramesh')"));
-    executeNonQuery(QStringLiteral("INSERT INTO sales (id, invoice_number, customer_id, total) VALUES (1, '1', 1, 500)"));
+    executeNonQuery(
+        QStringLiteral("INSERT INTO sales (id, invoice_number, customer_id, total) VALUES (1, '1', 1, 500)"));
     executeNonQuery(QStringLiteral("INSERT INTO godowns (id, name) VALUES (1, 'Main')"));
-    executeNonQuery(QStringLiteral("CREATE TRIGGER keep_customers BEFORE DELETE ON customers BEGIN SELECT RAISE(ABORT, 'customers are kept'); END"));
+    executeNonQuery(QStringLiteral(
+        "CREATE TRIGGER keep_customers BEFORE DELETE ON customers BEGIN SELECT RAISE(ABORT, 'customers are kept'); END"));
 
     const QString error = errorOf([] { clearAllBusinessData(); });
     QVERIFY2(error.contains(QLatin1String("customers are kept")), qPrintable(error));
@@ -381,12 +413,10 @@ void DatabaseTest::tokenStoredFormsRead_data()
     QTest::newRow("protected on another machine")
         << QVariant(QStringLiteral("dpapi:v1:AQAAANCMnd8BFdERjHoAwE")) << QVariant(1) << QVariant(0)
         << std::optional<QString>() << true << false;
-    QTest::newRow("damaged protected value")
-        << QVariant(QStringLiteral("sodium:v1:not*base64")) << QVariant(0) << QVariant()
-        << std::optional<QString>() << false << true;
+    QTest::newRow("damaged protected value") << QVariant(QStringLiteral("sodium:v1:not*base64")) << QVariant(0)
+                                             << QVariant() << std::optional<QString>() << false << true;
     QTest::newRow("connected only when exactly 1")
-        << QVariant() << QVariant(2) << QVariant(5)
-        << std::optional<QString>() << false << true;
+        << QVariant() << QVariant(2) << QVariant(5) << std::optional<QString>() << false << true;
 }
 
 void DatabaseTest::tokenStoredFormsRead()
@@ -398,8 +428,10 @@ void DatabaseTest::tokenStoredFormsRead()
     QFETCH(bool, expectedConnected);
     QFETCH(bool, expectedAutoBackup);
     ScratchDatabase database;
-    executeNonQuery(QStringLiteral("UPDATE app_settings SET google_access_token = ?, google_is_connected = ?, google_auto_backup = ?"),
-                    {storedToken, connected, autoBackup});
+    executeNonQuery(
+        QStringLiteral(
+            "UPDATE app_settings SET google_access_token = ?, google_is_connected = ?, google_auto_backup = ?"),
+        {storedToken, connected, autoBackup});
     const std::optional<GoogleTokens> loaded = loadGoogleTokens();
     QVERIFY(loaded);
     QCOMPARE(loaded->accessToken, expectedToken);

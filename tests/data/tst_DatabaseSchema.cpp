@@ -10,13 +10,27 @@
 namespace {
 
 const QStringList currentTables{
-    QStringLiteral("app_settings"), QStringLiteral("companies"), QStringLiteral("company_settings"),
-    QStringLiteral("customers"), QStringLiteral("cutting_types"), QStringLiteral("godowns"),
-    QStringLiteral("gst_rates"), QStringLiteral("payments"), QStringLiteral("product_attributes"),
-    QStringLiteral("product_categories"), QStringLiteral("products"), QStringLiteral("quotation_items"),
-    QStringLiteral("quotations"), QStringLiteral("reminders"), QStringLiteral("return_items"),
-    QStringLiteral("returns"), QStringLiteral("sale_item_stock_deductions"), QStringLiteral("sale_items"),
-    QStringLiteral("sales"), QStringLiteral("sqlite_sequence"), QStringLiteral("stock"),
+    QStringLiteral("app_settings"),
+    QStringLiteral("companies"),
+    QStringLiteral("company_settings"),
+    QStringLiteral("customers"),
+    QStringLiteral("cutting_types"),
+    QStringLiteral("godowns"),
+    QStringLiteral("gst_rates"),
+    QStringLiteral("payments"),
+    QStringLiteral("product_attributes"),
+    QStringLiteral("product_categories"),
+    QStringLiteral("products"),
+    QStringLiteral("quotation_items"),
+    QStringLiteral("quotations"),
+    QStringLiteral("reminders"),
+    QStringLiteral("return_items"),
+    QStringLiteral("returns"),
+    QStringLiteral("sale_item_stock_deductions"),
+    QStringLiteral("sale_items"),
+    QStringLiteral("sales"),
+    QStringLiteral("sqlite_sequence"),
+    QStringLiteral("stock"),
     QStringLiteral("stock_transactions"),
 };
 
@@ -27,8 +41,8 @@ QString fixture(const char *name)
 
 QString storedStatement(const QString &table)
 {
-    const DatabaseRows rows = executeQuery(
-        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+    const DatabaseRows rows =
+        executeQuery(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
     return rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("sql")).toString();
 }
 
@@ -92,12 +106,14 @@ void DatabaseSchemaTest::splitterKeepsTriggerBodiesWhole_data()
         << QStringLiteral("-- heading\nCREATE TABLE a (\n  -- inner note\n  id INTEGER\n);\n\n  -- indented\n")
         << QStringList{QStringLiteral("CREATE TABLE a (\n  id INTEGER\n);")};
     QTest::newRow("trigger body with inner statements stays one statement")
-        << QStringLiteral("CREATE TRIGGER t AFTER UPDATE ON a\nBEGIN\n  UPDATE a SET x = 1;\n  UPDATE a SET y = 2;\nend;\nSELECT 1;")
-        << QStringList{QStringLiteral("CREATE TRIGGER t AFTER UPDATE ON a\nBEGIN\n  UPDATE a SET x = 1;\n  UPDATE a SET y = 2;\nend;"),
-                       QStringLiteral("SELECT 1;")};
+        << QStringLiteral(
+               "CREATE TRIGGER t AFTER UPDATE ON a\nBEGIN\n  UPDATE a SET x = 1;\n  UPDATE a SET y = 2;\nend;\nSELECT 1;")
+        << QStringList{
+               QStringLiteral(
+                   "CREATE TRIGGER t AFTER UPDATE ON a\nBEGIN\n  UPDATE a SET x = 1;\n  UPDATE a SET y = 2;\nend;"),
+               QStringLiteral("SELECT 1;")};
     QTest::newRow("a comment after SQL on the same line stays")
-        << QStringLiteral("SELECT 1; -- one\nSELECT 2;")
-        << QStringList{QStringLiteral("SELECT 1; -- one\nSELECT 2;")};
+        << QStringLiteral("SELECT 1; -- one\nSELECT 2;") << QStringList{QStringLiteral("SELECT 1; -- one\nSELECT 2;")};
     QTest::newRow("remainder without a semicolon is kept")
         << QStringLiteral("SELECT 1;\nSELECT 2")
         << QStringList{QStringLiteral("SELECT 1;"), QStringLiteral("SELECT 2")};
@@ -142,16 +158,29 @@ void DatabaseSchemaTest::freshDatabaseHasTheFullSchema()
 
     QStringList categories;
     for (const DatabaseRow &row : ScratchDatabase::rows(QStringLiteral("product_categories")))
-        categories.append(row.value(QStringLiteral("id")).toString() + QLatin1Char(' ') + row.value(QStringLiteral("name")).toString());
+        categories.append(row.value(QStringLiteral("id")).toString() + QLatin1Char(' ')
+                          + row.value(QStringLiteral("name")).toString());
     QCOMPARE(categories, (QStringList{QStringLiteral("1 Tiles"), QStringLiteral("2 Marble"),
                                       QStringLiteral("3 Granite"), QStringLiteral("4 Kota")}));
 
     QCOMPARE(executeQuery(QStringLiteral("SELECT id, name, rate, is_default FROM gst_rates ORDER BY id")),
              (DatabaseRows{
-                 {{QStringLiteral("id"), 1}, {QStringLiteral("name"), QStringLiteral("No GST")}, {QStringLiteral("rate"), 0.0}, {QStringLiteral("is_default"), 1}},
-                 {{QStringLiteral("id"), 2}, {QStringLiteral("name"), QStringLiteral("GST 5%")}, {QStringLiteral("rate"), 5.0}, {QStringLiteral("is_default"), 1}},
-                 {{QStringLiteral("id"), 3}, {QStringLiteral("name"), QStringLiteral("GST 12%")}, {QStringLiteral("rate"), 12.0}, {QStringLiteral("is_default"), 1}},
-                 {{QStringLiteral("id"), 4}, {QStringLiteral("name"), QStringLiteral("GST 18%")}, {QStringLiteral("rate"), 18.0}, {QStringLiteral("is_default"), 1}},
+                 {{QStringLiteral("id"), 1},
+                  {QStringLiteral("name"), QStringLiteral("No GST")},
+                  {QStringLiteral("rate"), 0.0},
+                  {QStringLiteral("is_default"), 1}},
+                 {{QStringLiteral("id"), 2},
+                  {QStringLiteral("name"), QStringLiteral("GST 5%")},
+                  {QStringLiteral("rate"), 5.0},
+                  {QStringLiteral("is_default"), 1}},
+                 {{QStringLiteral("id"), 3},
+                  {QStringLiteral("name"), QStringLiteral("GST 12%")},
+                  {QStringLiteral("rate"), 12.0},
+                  {QStringLiteral("is_default"), 1}},
+                 {{QStringLiteral("id"), 4},
+                  {QStringLiteral("name"), QStringLiteral("GST 18%")},
+                  {QStringLiteral("rate"), 18.0},
+                  {QStringLiteral("is_default"), 1}},
              }));
 
     QVERIFY(ScratchDatabase::columnNames(QStringLiteral("sale_items")).contains(QStringLiteral("slab_sizes")));
@@ -162,7 +191,8 @@ void DatabaseSchemaTest::freshDatabaseHasTheFullSchema()
     const DatabaseRows triggers = executeQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
     QCOMPARE(triggers.size(), 10);
     QCOMPARE(namesOf("index", QStringLiteral("returns")),
-             (QStringList{QStringLiteral("idx_returns_customer"), QStringLiteral("idx_returns_date"), QStringLiteral("idx_returns_sale")}));
+             (QStringList{QStringLiteral("idx_returns_customer"), QStringLiteral("idx_returns_date"),
+                          QStringLiteral("idx_returns_sale")}));
     QCOMPARE(executeQuery(QStringLiteral("PRAGMA journal_mode")).first().first().toString(), QStringLiteral("wal"));
     QCOMPARE(executeQuery(QStringLiteral("PRAGMA foreign_keys")).first().first().toInt(), 1);
 }
@@ -171,9 +201,12 @@ void DatabaseSchemaTest::secondStartChangesNothing()
 {
     ScratchDatabase database;
     const auto before = ScratchDatabase::snapshot();
-    const qint64 changesBefore = executeQuery(QStringLiteral("SELECT total_changes() AS n")).first().value(QStringLiteral("n")).toLongLong();
+    const qint64 changesBefore =
+        executeQuery(QStringLiteral("SELECT total_changes() AS n")).first().value(QStringLiteral("n")).toLongLong();
     initDatabase();
-    QCOMPARE(executeQuery(QStringLiteral("SELECT total_changes() AS n")).first().value(QStringLiteral("n")).toLongLong(), changesBefore);
+    QCOMPARE(
+        executeQuery(QStringLiteral("SELECT total_changes() AS n")).first().value(QStringLiteral("n")).toLongLong(),
+        changesBefore);
     QCOMPARE(ScratchDatabase::snapshot(), before);
 }
 
@@ -193,12 +226,10 @@ void DatabaseSchemaTest::defaultRowRemovedOutrightReturns_data()
         << QStringLiteral("Kota:0");
     QTest::newRow("renamed shop keeps its name")
         << QStringLiteral("UPDATE company_settings SET name = 'Shree Tiles' WHERE id = 1")
-        << QStringLiteral("SELECT name FROM company_settings")
-        << QStringLiteral("Shree Tiles");
+        << QStringLiteral("SELECT name FROM company_settings") << QStringLiteral("Shree Tiles");
     QTest::newRow("deleted GST rate comes back")
         << QStringLiteral("DELETE FROM gst_rates WHERE id = 3")
-        << QStringLiteral("SELECT name FROM gst_rates WHERE id = 3")
-        << QStringLiteral("GST 12%");
+        << QStringLiteral("SELECT name FROM gst_rates WHERE id = 3") << QStringLiteral("GST 12%");
 }
 
 void DatabaseSchemaTest::defaultRowRemovedOutrightReturns()
@@ -217,15 +248,23 @@ void DatabaseSchemaTest::schemaChecksAcceptAndRefuse_data()
     QTest::addColumn<QString>("statement");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("advance payment") << QStringLiteral("INSERT INTO payments (amount, payment_method) VALUES (500, 'ADVANCE')") << true;
-    QTest::newRow("unknown payment method") << QStringLiteral("INSERT INTO payments (amount, payment_method) VALUES (500, 'BARTER')") << false;
-    QTest::newRow("stock transaction typed RETURN")
-        << QStringLiteral("INSERT INTO stock_transactions (product_id, godown_id, quantity, transaction_type) VALUES (1, 1, 2, 'RETURN')") << false;
-    QTest::newRow("stock transaction IN with reference RETURN")
-        << QStringLiteral("INSERT INTO stock_transactions (product_id, godown_id, quantity, transaction_type, reference_type) VALUES (1, 1, 2, 'IN', 'RETURN')") << true;
-    QTest::newRow("second company settings row") << QStringLiteral("INSERT INTO company_settings (id, name) VALUES (2, 'Other')") << false;
-    QTest::newRow("stock of an unknown product") << QStringLiteral("INSERT INTO stock (product_id, godown_id, quantity) VALUES (99, 1, 2)") << false;
-    QTest::newRow("return without a sale") << QStringLiteral("INSERT INTO returns (return_number) VALUES ('R-1')") << true;
+    QTest::newRow("advance payment") << QStringLiteral(
+        "INSERT INTO payments (amount, payment_method) VALUES (500, 'ADVANCE')")
+                                     << true;
+    QTest::newRow("unknown payment method")
+        << QStringLiteral("INSERT INTO payments (amount, payment_method) VALUES (500, 'BARTER')") << false;
+    QTest::newRow("stock transaction typed RETURN") << QStringLiteral(
+        "INSERT INTO stock_transactions (product_id, godown_id, quantity, transaction_type) VALUES (1, 1, 2, 'RETURN')")
+                                                    << false;
+    QTest::newRow("stock transaction IN with reference RETURN") << QStringLiteral(
+        "INSERT INTO stock_transactions (product_id, godown_id, quantity, transaction_type, reference_type) VALUES (1, 1, 2, 'IN', 'RETURN')")
+                                                                << true;
+    QTest::newRow("second company settings row")
+        << QStringLiteral("INSERT INTO company_settings (id, name) VALUES (2, 'Other')") << false;
+    QTest::newRow("stock of an unknown product")
+        << QStringLiteral("INSERT INTO stock (product_id, godown_id, quantity) VALUES (99, 1, 2)") << false;
+    QTest::newRow("return without a sale")
+        << QStringLiteral("INSERT INTO returns (return_number) VALUES ('R-1')") << true;
     QTest::newRow("dark theme") << QStringLiteral("UPDATE app_settings SET theme = 'dark'") << true;
     QTest::newRow("unknown theme") << QStringLiteral("UPDATE app_settings SET theme = 'blue'") << false;
 }
@@ -329,10 +368,14 @@ void DatabaseSchemaTest::oldReturnsAreRebuiltKeepingIds()
     QCOMPARE(namesOf("trigger", QStringLiteral("returns")), QStringList{QStringLiteral("update_returns_timestamp")});
 
     // A return without a sale is accepted now, and gets a fresh id.
-    const qint64 id = executeNonQuery(QStringLiteral("INSERT INTO returns (return_number, refund_method) VALUES ('R-NEW', 'CASH')")).lastInsertId;
+    const qint64 id =
+        executeNonQuery(QStringLiteral("INSERT INTO returns (return_number, refund_method) VALUES ('R-NEW', 'CASH')"))
+            .lastInsertId;
     QVERIFY(id > 40);
-    executeNonQuery(QStringLiteral("INSERT INTO return_items (return_id, product_id, returned_quantity, unit_price, total) "
-                                   "VALUES (?, 2, 1, 100, 100)"), {id});
+    executeNonQuery(
+        QStringLiteral("INSERT INTO return_items (return_id, product_id, returned_quantity, unit_price, total) "
+                       "VALUES (?, 2, 1, 100, 100)"),
+        {id});
     // Foreign keys are on again after the rebuild.
     QCOMPARE(executeQuery(QStringLiteral("PRAGMA foreign_keys")).first().first().toInt(), 1);
 }
@@ -343,12 +386,10 @@ void DatabaseSchemaTest::failedReturnsRebuildLeavesOldTablesForNextStart_data()
     QTest::addColumn<QString>("removal");
 
     QTest::newRow("name of the old table taken")
-        << QStringLiteral("CREATE TABLE returns_old (id INTEGER)")
-        << QStringLiteral("DROP TABLE returns_old");
-    QTest::newRow("a line the new table refuses")
-        << QStringLiteral("INSERT INTO return_items (id, return_id, sale_item_id, product_id, returned_quantity, unit_price, total) "
-                          "VALUES (99, 3, 10, 2, 1, 100, NULL)")
-        << QStringLiteral("UPDATE return_items SET total = 100 WHERE id = 99");
+        << QStringLiteral("CREATE TABLE returns_old (id INTEGER)") << QStringLiteral("DROP TABLE returns_old");
+    QTest::newRow("a line the new table refuses") << QStringLiteral(
+        "INSERT INTO return_items (id, return_id, sale_item_id, product_id, returned_quantity, unit_price, total) "
+        "VALUES (99, 3, 10, 2, 1, 100, NULL)") << QStringLiteral("UPDATE return_items SET total = 100 WHERE id = 99");
 }
 
 void DatabaseSchemaTest::failedReturnsRebuildLeavesOldTablesForNextStart()

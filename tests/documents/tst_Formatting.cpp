@@ -31,8 +31,8 @@ QString decodeQr(const QImage &image)
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(gray.bytesPerLine()));
-    const ZXing::Result result
-        = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    const ZXing::Result result =
+        ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
     if (!result.isValid())
         return {};
     return QString::fromStdString(result.text());
@@ -151,13 +151,13 @@ void FormattingTest::amountInWords_data()
                                 << QStringLiteral("One Thousand Two Hundred Thirty Four Rupees and Fifty Paise Only");
     QTest::newRow("paise only") << 0.50 << QStringLiteral("Zero Rupees and Fifty Paise Only");
     QTest::newRow("one paisa") << 0.01 << QStringLiteral("Zero Rupees and One Paise Only");
-    QTest::newRow("ninety nine paise") << 99.99
-                                       << QStringLiteral("Ninety Nine Rupees and Ninety Nine Paise Only");
+    QTest::newRow("ninety nine paise") << 99.99 << QStringLiteral("Ninety Nine Rupees and Ninety Nine Paise Only");
     QTest::newRow("lakh and thousands") << 150000.0 << QStringLiteral("One Lakh Fifty Thousand Rupees Only");
     QTest::newRow("lakh skipping thousands") << 100100.0 << QStringLiteral("One Lakh One Hundred Rupees Only");
     QTest::newRow("ninety nine lakh") << 9999999.0
-                                      << QStringLiteral("Ninety Nine Lakh Ninety Nine Thousand Nine Hundred Ninety Nine "
-                                                        "Rupees Only");
+                                      << QStringLiteral(
+                                             "Ninety Nine Lakh Ninety Nine Thousand Nine Hundred Ninety Nine "
+                                             "Rupees Only");
     QTest::newRow("crore") << 12345678.0
                            << QStringLiteral("One Crore Twenty Three Lakh Forty Five Thousand Six Hundred Seventy "
                                              "Eight Rupees Only");
@@ -165,8 +165,8 @@ void FormattingTest::amountInWords_data()
     QTest::newRow("thousands of crores") << 123456789012.0
                                          << QStringLiteral("Twelve Thousand Three Hundred Forty Five Crore Sixty Seven "
                                                            "Lakh Eighty Nine Thousand Twelve Rupees Only");
-    QTest::newRow("rounds like the money text") << 1234.9951
-                                                << QStringLiteral("One Thousand Two Hundred Thirty Five Rupees Only");
+    QTest::newRow("rounds like the money text")
+        << 1234.9951 << QStringLiteral("One Thousand Two Hundred Thirty Five Rupees Only");
     QTest::newRow("half paisa up") << 1.005 << QStringLiteral("One Rupees and One Paise Only");
     QTest::newRow("negative") << -250.75
                               << QStringLiteral("Minus Two Hundred Fifty Rupees and Seventy Five Paise Only");
@@ -188,8 +188,8 @@ void FormattingTest::dateFromText_data()
     QTest::addColumn<QString>("expected");
 
     const QString defaultPattern = QStringLiteral("dd MMM yyyy");
-    QTest::newRow("date, default pattern") << QStringLiteral("2025-03-10") << defaultPattern
-                                           << QStringLiteral("10 Mar 2025");
+    QTest::newRow("date, default pattern")
+        << QStringLiteral("2025-03-10") << defaultPattern << QStringLiteral("10 Mar 2025");
     QTest::newRow("slashes") << QStringLiteral("2025-03-10") << QStringLiteral("dd/MM/yyyy")
                              << QStringLiteral("10/03/2025");
     QTest::newRow("full month") << QStringLiteral("2025-03-10") << QStringLiteral("dd MMMM yyyy")
@@ -200,24 +200,24 @@ void FormattingTest::dateFromText_data()
                                    << QStringLiteral("05 Mar");
 
     // 18:30 UTC is midnight in India.
-    QTest::newRow("utc crossing midnight") << QStringLiteral("2025-03-10T18:30:00.000Z") << defaultPattern
-                                           << QStringLiteral("11 Mar 2025");
-    QTest::newRow("utc just before midnight") << QStringLiteral("2025-03-10T18:29:59Z") << defaultPattern
-                                              << QStringLiteral("10 Mar 2025");
+    QTest::newRow("utc crossing midnight")
+        << QStringLiteral("2025-03-10T18:30:00.000Z") << defaultPattern << QStringLiteral("11 Mar 2025");
+    QTest::newRow("utc just before midnight")
+        << QStringLiteral("2025-03-10T18:29:59Z") << defaultPattern << QStringLiteral("10 Mar 2025");
     QTest::newRow("utc without seconds") << QStringLiteral("2025-03-10T18:30Z") << defaultPattern
                                          << QStringLiteral("11 Mar 2025");
     QTest::newRow("utc into a new year") << QStringLiteral("2024-12-31T20:00:00Z") << QStringLiteral("dd MMMM yyyy")
                                          << QStringLiteral("01 January 2025");
     QTest::newRow("local offset") << QStringLiteral("2025-03-10T00:30:00+05:30") << defaultPattern
                                   << QStringLiteral("10 Mar 2025");
-    QTest::newRow("offset without colon") << QStringLiteral("2025-03-10T00:30:00+0530") << defaultPattern
-                                          << QStringLiteral("10 Mar 2025");
+    QTest::newRow("offset without colon")
+        << QStringLiteral("2025-03-10T00:30:00+0530") << defaultPattern << QStringLiteral("10 Mar 2025");
     QTest::newRow("western offset") << QStringLiteral("2025-03-10T20:00:00-04:00") << QStringLiteral("dd/MM/yyyy")
                                     << QStringLiteral("11/03/2025");
-    QTest::newRow("eastern offset a day ahead") << QStringLiteral("2025-03-11T02:00:00+09:00")
-                                                << QStringLiteral("yyyy-MM-dd") << QStringLiteral("2025-03-10");
-    QTest::newRow("blank, no zone is local") << QStringLiteral("2025-03-10 23:59:59") << defaultPattern
-                                             << QStringLiteral("10 Mar 2025");
+    QTest::newRow("eastern offset a day ahead")
+        << QStringLiteral("2025-03-11T02:00:00+09:00") << QStringLiteral("yyyy-MM-dd") << QStringLiteral("2025-03-10");
+    QTest::newRow("blank, no zone is local")
+        << QStringLiteral("2025-03-10 23:59:59") << defaultPattern << QStringLiteral("10 Mar 2025");
     QTest::newRow("T, no zone is local") << QStringLiteral("2025-03-10T00:00:00.123") << QStringLiteral("dd MMM")
                                          << QStringLiteral("10 Mar");
     QTest::newRow("leap day") << QStringLiteral("2024-02-29") << defaultPattern << QStringLiteral("29 Feb 2024");
@@ -309,7 +309,8 @@ void FormattingTest::upiLink_data()
     QTest::newRow("carry into rupees") << QStringLiteral("shop@ybl") << 1234.9951 << QStringLiteral("Shop")
                                        << QStringLiteral("upi://pay?pa=shop%40ybl&pn=Shop&am=1235.00&cu=INR");
     QTest::newRow("devanagari payee") << QStringLiteral("shop@ybl") << 0.5 << QStringLiteral("अ स")
-                                      << QStringLiteral("upi://pay?pa=shop%40ybl&pn=%E0%A4%85+%E0%A4%B8&am=0.50&cu=INR");
+                                      << QStringLiteral(
+                                             "upi://pay?pa=shop%40ybl&pn=%E0%A4%85+%E0%A4%B8&am=0.50&cu=INR");
 }
 
 void FormattingTest::upiLink()

@@ -16,9 +16,9 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QThread>
 
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
@@ -90,7 +90,8 @@ InvoiceData invoice(const QString &layout, double gstRate, double discount = 500
 QStringList textLines(const InvoiceDocument &document)
 {
     QStringList lines;
-    for (const QString &line : document.plainText().split(QChar::ParagraphSeparator).join(QLatin1Char('\n')).split(QLatin1Char('\n')))
+    for (const QString &line :
+         document.plainText().split(QChar::ParagraphSeparator).join(QLatin1Char('\n')).split(QLatin1Char('\n')))
         lines.append(line.trimmed());
     return lines;
 }
@@ -200,9 +201,9 @@ QString decodedQr(const QImage &page)
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     hints.setTryHarder(true);
-    const ZXing::Result result = ZXing::ReadBarcode(
-        ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
-        hints);
+    const ZXing::Result result = ZXing::ReadBarcode(ZXing::ImageView(grey.constBits(), grey.width(), grey.height(),
+                                                                     ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
+                                                    hints);
     return result.isValid() ? QString::fromStdString(result.text()) : QString();
 }
 
@@ -240,9 +241,9 @@ int largestDifference(const QImage &first, const QImage &second)
         const auto *rowA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *rowB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            largest = std::max({largest, std::abs(qRed(rowA[x]) - qRed(rowB[x])),
-                                std::abs(qGreen(rowA[x]) - qGreen(rowB[x])), std::abs(qBlue(rowA[x]) - qBlue(rowB[x])),
-                                std::abs(qAlpha(rowA[x]) - qAlpha(rowB[x]))});
+            largest =
+                std::max({largest, std::abs(qRed(rowA[x]) - qRed(rowB[x])), std::abs(qGreen(rowA[x]) - qGreen(rowB[x])),
+                          std::abs(qBlue(rowA[x]) - qBlue(rowB[x])), std::abs(qAlpha(rowA[x]) - qAlpha(rowB[x]))});
         }
     }
     return largest;
@@ -302,19 +303,30 @@ void InvoiceDocumentTest::layoutHeadings_data()
 
     const QString classicClosing = QStringLiteral("Thank you for your business!");
     const QString executiveClosing = QStringLiteral("Thank you for your valued business");
-    QTest::newRow("classic with GST") << "classic" << 18.0 << "TAX INVOICE" << "GST%" << "Total" << classicClosing;
-    QTest::newRow("classic without GST") << "classic" << 0.0 << "INVOICE" << "GST%" << "Total" << classicClosing;
-    QTest::newRow("professional with GST") << "professional" << 18.0 << "TAX INVOICE" << "GST%" << "Grand Total (₹)"
-                                           << classicClosing;
-    QTest::newRow("professional without GST") << "professional" << 0.0 << "BILL OF SUPPLY" << "GST%"
+    QTest::newRow("classic with GST") << "classic" << 18.0 << "TAX INVOICE"
+                                      << "GST%"
+                                      << "Total" << classicClosing;
+    QTest::newRow("classic without GST") << "classic" << 0.0 << "INVOICE"
+                                         << "GST%"
+                                         << "Total" << classicClosing;
+    QTest::newRow("professional with GST") << "professional" << 18.0 << "TAX INVOICE"
+                                           << "GST%"
+                                           << "Grand Total (₹)" << classicClosing;
+    QTest::newRow("professional without GST") << "professional" << 0.0 << "BILL OF SUPPLY"
+                                              << "GST%"
                                               << "Grand Total (₹)" << classicClosing;
-    QTest::newRow("executive with GST") << "executive" << 18.0 << "TAX INVOICE" << "GST" << "Grand Total (₹)"
-                                        << executiveClosing;
-    QTest::newRow("executive without GST") << "executive" << 0.0 << "TAXABLE INVOICE" << "GST" << "Grand Total (₹)"
-                                           << executiveClosing;
-    QTest::newRow("unknown layout prints the executive one") << "modern" << 0.0 << "TAXABLE INVOICE" << "GST"
+    QTest::newRow("executive with GST") << "executive" << 18.0 << "TAX INVOICE"
+                                        << "GST"
+                                        << "Grand Total (₹)" << executiveClosing;
+    QTest::newRow("executive without GST") << "executive" << 0.0 << "TAXABLE INVOICE"
+                                           << "GST"
+                                           << "Grand Total (₹)" << executiveClosing;
+    QTest::newRow("unknown layout prints the executive one") << "modern" << 0.0 << "TAXABLE INVOICE"
+                                                             << "GST"
                                                              << "Grand Total (₹)" << executiveClosing;
-    QTest::newRow("unset layout prints the classic one") << "" << 0.0 << "INVOICE" << "GST%" << "Total" << classicClosing;
+    QTest::newRow("unset layout prints the classic one") << "" << 0.0 << "INVOICE"
+                                                         << "GST%"
+                                                         << "Total" << classicClosing;
 }
 
 void InvoiceDocumentTest::layoutHeadings()
@@ -329,8 +341,8 @@ void InvoiceDocumentTest::layoutHeadings()
     const InvoiceDocument document(invoice(layout, gstRate));
     const QStringList lines = textLines(document);
     QVERIFY2(lines.contains(title), qPrintable(lines.join(QLatin1Char('|'))));
-    for (const QString &other : {QStringLiteral("TAX INVOICE"), QStringLiteral("INVOICE"), QStringLiteral("BILL OF SUPPLY"),
-                                 QStringLiteral("TAXABLE INVOICE")}) {
+    for (const QString &other : {QStringLiteral("TAX INVOICE"), QStringLiteral("INVOICE"),
+                                 QStringLiteral("BILL OF SUPPLY"), QStringLiteral("TAXABLE INVOICE")}) {
         if (other != title)
             QVERIFY2(!lines.contains(other), qPrintable(other));
     }
@@ -356,9 +368,15 @@ void InvoiceDocumentTest::taxSummary_data()
     QTest::addColumn<QString>("half");
     QTest::addColumn<QString>("tax");
 
-    QTest::newRow("18 percent on 9,500") << 18.0 << "9%" << "₹855.00" << "₹1,710.00";
-    QTest::newRow("5 percent on 9,500") << 5.0 << "2.5%" << "₹237.50" << "₹475.00";
-    QTest::newRow("12 percent on 9,500") << 12.0 << "6%" << "₹570.00" << "₹1,140.00";
+    QTest::newRow("18 percent on 9,500") << 18.0 << "9%"
+                                         << "₹855.00"
+                                         << "₹1,710.00";
+    QTest::newRow("5 percent on 9,500") << 5.0 << "2.5%"
+                                        << "₹237.50"
+                                        << "₹475.00";
+    QTest::newRow("12 percent on 9,500") << 12.0 << "6%"
+                                         << "₹570.00"
+                                         << "₹1,140.00";
 }
 
 void InvoiceDocumentTest::taxSummary()
@@ -368,7 +386,8 @@ void InvoiceDocumentTest::taxSummary()
     QFETCH(QString, half);
     QFETCH(QString, tax);
 
-    for (const QString &layout : {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
+    for (const QString &layout :
+         {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
         const InvoiceDocument document(invoice(layout, gstRate));
         const auto built = document.build();
         const QList<QStringList> rows = tableStartingWith(*built, QStringLiteral("GST%"));
@@ -429,7 +448,8 @@ void InvoiceDocumentTest::termsLines_data()
         << QStringList{"1. Warranty is as per the manufacturer's policy only.",
                        "2. Products once sold cannot be returned or exchanged unless defective.",
                        "3. Payment due within 15 days from invoice date"};
-    QTest::newRow("blank lines dropped") << std::optional<QString>(QStringLiteral("No returns\n\nGoods at buyer's risk"))
+    QTest::newRow("blank lines dropped") << std::optional<QString>(
+        QStringLiteral("No returns\n\nGoods at buyer's risk"))
                                          << QStringList{"No returns", "Goods at buyer's risk"};
     QTest::newRow("windows line ends") << std::optional<QString>(QStringLiteral("No returns\r\n\r\nCash only\r\n"))
                                        << QStringList{"No returns", "Cash only"};
@@ -521,8 +541,7 @@ void InvoiceDocumentTest::upiBlock()
         QVERIFY(!lines.contains(QStringLiteral("Amount Due")));
         return;
     }
-    QCOMPARE(document.upiLink(),
-             Formatting::buildUpiLink(upiId, amount.toDouble(), data.company.name));
+    QCOMPARE(document.upiLink(), Formatting::buildUpiLink(upiId, amount.toDouble(), data.company.name));
     QVERIFY(document.upiLink().contains(QStringLiteral("&am=") + amount + QStringLiteral("&")));
     QVERIFY(lines.contains(QStringLiteral("Scan to Pay (UPI)")));
     QVERIFY(lines.contains(upiId));
@@ -562,7 +581,8 @@ void InvoiceDocumentTest::signatures_data()
                                 << QStringList{"For Stonewick Tiles — Authorised Signatory"};
     QTest::newRow("both") << true << true << "Stonewick Tiles"
                           << QStringList{"Customer's Signature", "For Stonewick Tiles — Authorised Signatory"};
-    QTest::newRow("company without a name") << false << true << "" << QStringList{"For Business — Authorised Signatory"};
+    QTest::newRow("company without a name")
+        << false << true << "" << QStringList{"For Business — Authorised Signatory"};
 }
 
 void InvoiceDocumentTest::signatures()
@@ -572,7 +592,8 @@ void InvoiceDocumentTest::signatures()
     QFETCH(QString, company);
     QFETCH(QStringList, captions);
 
-    for (const QString &layout : {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
+    for (const QString &layout :
+         {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
         InvoiceData data = invoice(layout, 0);
         data.company.name = company;
         data.display.showReceiverSignature = receiver;
@@ -628,11 +649,13 @@ void InvoiceDocumentTest::pdfCarriesTheInvoice_data()
     QTest::addColumn<QString>("customer");
     QTest::addColumn<QString>("scriptFont"); // the face that must carry the buyer's script, if not Latin
 
-    QTest::newRow("classic") << "classic" << "Mehta Constructions" << "";
-    QTest::newRow("professional, Gujarati buyer") << "professional" << QString::fromUtf8("શ્રી રામ ટ્રેડર્સ")
-                                                  << "NotoSansGujarati";
-    QTest::newRow("executive, Hindi buyer") << "executive" << QString::fromUtf8("श्री गणेश बिल्डर्स")
-                                            << "NotoSansDevanagari";
+    QTest::newRow("classic") << "classic"
+                             << "Mehta Constructions"
+                             << "";
+    QTest::newRow("professional, Gujarati buyer")
+        << "professional" << QString::fromUtf8("શ્રી રામ ટ્રેડર્સ") << "NotoSansGujarati";
+    QTest::newRow("executive, Hindi buyer")
+        << "executive" << QString::fromUtf8("श्री गणेश बिल्डर्स") << "NotoSansDevanagari";
 }
 
 void InvoiceDocumentTest::pdfCarriesTheInvoice()
@@ -678,9 +701,15 @@ void InvoiceDocumentTest::longInvoiceRunsOverPages_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("finalLabel");
 
-    QTest::newRow("classic") << "classic" << "Particulars" << "Total";
-    QTest::newRow("professional") << "professional" << "Description" << "Grand Total";
-    QTest::newRow("executive") << "executive" << "Item" << "Grand Total";
+    QTest::newRow("classic") << "classic"
+                             << "Particulars"
+                             << "Total";
+    QTest::newRow("professional") << "professional"
+                                  << "Description"
+                                  << "Grand Total";
+    QTest::newRow("executive") << "executive"
+                               << "Item"
+                               << "Grand Total";
 }
 
 void InvoiceDocumentTest::longInvoiceRunsOverPages()
@@ -699,7 +728,8 @@ void InvoiceDocumentTest::longInvoiceRunsOverPages()
     }
     const QString all = pdf.all();
     for (int line = 0; line < 59; ++line)
-        QVERIFY2(all.contains(QStringLiteral("600x600 | Sonara | D-%1").arg(100 + line)), qPrintable(QString::number(line)));
+        QVERIFY2(all.contains(QStringLiteral("600x600 | Sonara | D-%1").arg(100 + line)),
+                 qPrintable(QString::number(line)));
 
     const QString last = pdf.text(pdf.count() - 1);
     QVERIFY(last.contains(finalLabel + QLatin1Char(' ')));
@@ -715,8 +745,10 @@ void InvoiceDocumentTest::printLayouts_data()
     QTest::addColumn<InvoicePrintLayout::Mode>("mode");
     QTest::addColumn<int>("copiesOnFirstPage");
 
-    QTest::newRow("short, duplicate: two copies on one A4") << 1 << true << InvoicePrintLayout::Mode::TwoCopiesOnA4 << 2;
-    QTest::newRow("long, duplicate: a copy per A4") << 14 << true << InvoicePrintLayout::Mode::TwoCopiesOnTwoA4Pages << 1;
+    QTest::newRow("short, duplicate: two copies on one A4")
+        << 1 << true << InvoicePrintLayout::Mode::TwoCopiesOnA4 << 2;
+    QTest::newRow("long, duplicate: a copy per A4")
+        << 14 << true << InvoicePrintLayout::Mode::TwoCopiesOnTwoA4Pages << 1;
     QTest::newRow("very long, duplicate: each copy from a new page")
         << 70 << true << InvoicePrintLayout::Mode::TwoCopiesOnTwoA4Pages << 1;
     QTest::newRow("short, single: A5") << 1 << false << InvoicePrintLayout::Mode::SingleA5 << 1;
@@ -730,7 +762,8 @@ void InvoiceDocumentTest::printLayouts()
     QFETCH(InvoicePrintLayout::Mode, mode);
     QFETCH(int, copiesOnFirstPage);
 
-    for (const QString &layout : {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
+    for (const QString &layout :
+         {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
         const InvoiceDocument document(invoice(layout, 18, 500, tileLines));
         QCOMPARE(InvoicePrintLayout::choose(document, duplicate), mode);
         if (duplicate) {
@@ -749,9 +782,7 @@ void InvoiceDocumentTest::printLayouts()
         const QString words = flattened(Formatting::amountInWords(document.data().sale.total));
         QCOMPARE(pdf.all().count(words), duplicate ? 2 : 1);
         switch (mode) {
-        case InvoicePrintLayout::Mode::TwoCopiesOnA4:
-            QCOMPARE(pdf.count(), 1);
-            break;
+        case InvoicePrintLayout::Mode::TwoCopiesOnA4: QCOMPARE(pdf.count(), 1); break;
         case InvoicePrintLayout::Mode::TwoCopiesOnTwoA4Pages: {
             QCOMPARE(pdf.count() % 2, 0);
             // The second copy starts at the top of a page of its own.
@@ -760,9 +791,7 @@ void InvoiceDocumentTest::printLayouts()
             QVERIFY(pdf.text(second - 1).contains(words));
             break;
         }
-        case InvoicePrintLayout::Mode::SingleA5:
-            QCOMPARE(pdf.count() > 1, tileLines > 10);
-            break;
+        case InvoicePrintLayout::Mode::SingleA5: QCOMPARE(pdf.count() > 1, tileLines > 10); break;
         }
     }
 }
@@ -819,7 +848,8 @@ void InvoiceDocumentTest::everyPlaceholderFilled()
     for (const double size : {InvoiceDocument::screenFontPixels, InvoicePrintLayout::duplicateFontPixels}) {
         const QString html = document.html(size);
         const QRegularExpressionMatch match = leftover.match(html);
-        QVERIFY2(!match.hasMatch(), qPrintable(match.captured() + QStringLiteral(" in ") + html.mid(match.capturedStart() - 80, 160)));
+        QVERIFY2(!match.hasMatch(),
+                 qPrintable(match.captured() + QStringLiteral(" in ") + html.mid(match.capturedStart() - 80, 160)));
     }
 
     // The frame is painted from the look too, outside the markup.
@@ -858,7 +888,8 @@ void InvoiceDocumentTest::userTextEscapedOnce()
     data.sale.invoiceNumber = typed("number");
     data.sale.reference = typed("reference");
     data.sale.notes = typed("notes");
-    data.customer = DocumentCustomer{typed("buyer"), typed("buyer-phone"), typed("buyer-address"), typed("buyer-gstin")};
+    data.customer =
+        DocumentCustomer{typed("buyer"), typed("buyer-phone"), typed("buyer-address"), typed("buyer-gstin")};
     data.lines.first().productName = typed("product");
     data.lines.first().cuttingType = typed("cutting");
     data.display.showInvoiceTerms = true;
@@ -866,9 +897,9 @@ void InvoiceDocumentTest::userTextEscapedOnce()
     const InvoiceDocument document(data);
 
     const QString text = flattened(document.plainText());
-    for (const char *field : {"shop", "shop-address", "shop-phone", "shop-email", "shop-gstin", "upi", "terms", "number",
-                              "reference", "notes", "buyer", "buyer-phone", "buyer-address", "buyer-gstin", "product",
-                              "cutting"}) {
+    for (const char *field :
+         {"shop", "shop-address", "shop-phone", "shop-email", "shop-gstin", "upi", "terms", "number", "reference",
+          "notes", "buyer", "buyer-phone", "buyer-address", "buyer-gstin", "product", "cutting"}) {
         QVERIFY2(text.contains(typed(field)), qPrintable(QString::fromLatin1(field) + QStringLiteral(": ") + text));
     }
     QVERIFY2(!document.html().contains(QStringLiteral("<b>")), qPrintable(document.html()));
@@ -879,18 +910,21 @@ void InvoiceDocumentTest::pdfDrawnOnAWorkerMatchesThisThread_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("customer");
     QTest::addColumn<int>("tileLines");
-    QTest::addColumn<QString>("logo"); // "", "opaque" or "soft"
+    QTest::addColumn<QString>("logo");  // "", "opaque" or "soft"
     QTest::addColumn<int>("tolerance"); // of one colour channel, 0 to 255
 
-    QTest::newRow("classic, opaque logo") << "classic" << "Mehta Constructions" << 1 << "opaque" << 0;
-    QTest::newRow("professional, Gujarati buyer") << "professional" << QString::fromUtf8("શ્રી રામ ટ્રેડર્સ") << 1
-                                                  << "" << 0;
+    QTest::newRow("classic, opaque logo") << "classic"
+                                          << "Mehta Constructions" << 1 << "opaque" << 0;
+    QTest::newRow("professional, Gujarati buyer")
+        << "professional" << QString::fromUtf8("શ્રી રામ ટ્રેડર્સ") << 1 << "" << 0;
     QTest::newRow("executive, Hindi buyer") << "executive" << QString::fromUtf8("श्री गणेश बिल्डर्स") << 1 << "" << 0;
-    QTest::newRow("professional, several pages") << "professional" << "Mehta Constructions" << 40 << "" << 0;
+    QTest::newRow("professional, several pages") << "professional"
+                                                 << "Mehta Constructions" << 40 << "" << 0;
     // The UI thread draws a document's images through a QPixmap and a worker straight from the
     // QImage; the PDF then compresses slightly different pixels where the logo is half transparent.
     // Rounding, not a different drawing: a glyph moved or a face changed differs by far more.
-    QTest::newRow("executive, logo with soft edges") << "executive" << "Mehta Constructions" << 1 << "soft" << 16;
+    QTest::newRow("executive, logo with soft edges") << "executive"
+                                                     << "Mehta Constructions" << 1 << "soft" << 16;
 }
 
 // A worker thread has font caches of its own: the PDF it draws must still be the one the UI thread
@@ -952,10 +986,10 @@ void InvoiceDocumentTest::pdfFileOutcome_data()
     QTest::addColumn<PdfFileOutcome::Status>("expected");
 
     QTest::newRow("written") << "Mehta_Constructions-INV-0419.pdf" << false << PdfFileOutcome::Status::Saved;
-    QTest::newRow("the folder cannot exist") << "Mehta_Constructions-INV-0419.pdf" << true
-                                             << PdfFileOutcome::Status::WriteFailed;
-    QTest::newRow("the name climbs out of the folder") << "../INV-0419.pdf" << false
-                                                       << PdfFileOutcome::Status::WriteFailed;
+    QTest::newRow("the folder cannot exist")
+        << "Mehta_Constructions-INV-0419.pdf" << true << PdfFileOutcome::Status::WriteFailed;
+    QTest::newRow("the name climbs out of the folder")
+        << "../INV-0419.pdf" << false << PdfFileOutcome::Status::WriteFailed;
 }
 
 void InvoiceDocumentTest::pdfFileOutcome()

@@ -26,13 +26,20 @@ void InvoiceSharingTest::billFileNames_data()
     QTest::addColumn<QString>("invoice");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("letters, blanks and an ampersand") << QStringLiteral("A & B Traders") << QStringLiteral("12") << QStringLiteral("A_B_Traders-12.pdf");
-    QTest::newRow("walk-in") << QString() << QStringLiteral("walking-40721") << QStringLiteral("walking-walking-40721.pdf");
-    QTest::newRow("Hindi name keeps its letters") << QStringLiteral("राम ट्रेडर्स") << QStringLiteral("7") << QStringLiteral("राम_ट्रेडर्स-7.pdf");
-    QTest::newRow("Gujarati letters are dropped") << QStringLiteral("Shree શ્રી Marble") << QStringLiteral("8") << QStringLiteral("Shree_Marble-8.pdf");
-    QTest::newRow("only symbols begins with the dash") << QStringLiteral("@#!") << QStringLiteral("9") << QStringLiteral("-9.pdf");
-    QTest::newRow("a name of dots stays in the folder") << QStringLiteral("../..") << QStringLiteral("10") << QStringLiteral("-10.pdf");
-    QTest::newRow("separators in an invoice number") << QStringLiteral("Ravi") << QStringLiteral("../x\\y") << QStringLiteral("Ravi-.._x_y.pdf");
+    QTest::newRow("letters, blanks and an ampersand")
+        << QStringLiteral("A & B Traders") << QStringLiteral("12") << QStringLiteral("A_B_Traders-12.pdf");
+    QTest::newRow("walk-in") << QString() << QStringLiteral("walking-40721")
+                             << QStringLiteral("walking-walking-40721.pdf");
+    QTest::newRow("Hindi name keeps its letters")
+        << QStringLiteral("राम ट्रेडर्स") << QStringLiteral("7") << QStringLiteral("राम_ट्रेडर्स-7.pdf");
+    QTest::newRow("Gujarati letters are dropped")
+        << QStringLiteral("Shree શ્રી Marble") << QStringLiteral("8") << QStringLiteral("Shree_Marble-8.pdf");
+    QTest::newRow("only symbols begins with the dash")
+        << QStringLiteral("@#!") << QStringLiteral("9") << QStringLiteral("-9.pdf");
+    QTest::newRow("a name of dots stays in the folder")
+        << QStringLiteral("../..") << QStringLiteral("10") << QStringLiteral("-10.pdf");
+    QTest::newRow("separators in an invoice number")
+        << QStringLiteral("Ravi") << QStringLiteral("../x\\y") << QStringLiteral("Ravi-.._x_y.pdf");
     QTest::newRow("a reserved device name") << QStringLiteral("CON") << QString() << QStringLiteral("CON-.pdf");
 }
 
@@ -54,10 +61,13 @@ void InvoiceSharingTest::chatPhones_data()
 
     QTest::newRow("ten digits") << QStringLiteral("9876543210") << QStringLiteral("919876543210");
     QTest::newRow("ten digits starting with 91") << QStringLiteral("9123456789") << QStringLiteral("919123456789");
-    QTest::newRow("ten digits with blanks and hyphens") << QStringLiteral("98765 43-210") << QStringLiteral("919876543210");
-    QTest::newRow("plus, code and a blank inside") << QStringLiteral("+91 98765 43210") << QStringLiteral("919876543210");
+    QTest::newRow("ten digits with blanks and hyphens")
+        << QStringLiteral("98765 43-210") << QStringLiteral("919876543210");
+    QTest::newRow("plus, code and a blank inside")
+        << QStringLiteral("+91 98765 43210") << QStringLiteral("919876543210");
     QTest::newRow("twelve digits starting with 91") << QStringLiteral("919876543210") << QStringLiteral("919876543210");
-    QTest::newRow("another country's code kept") << QStringLiteral("+971 50 123 4567") << QStringLiteral("971501234567");
+    QTest::newRow("another country's code kept")
+        << QStringLiteral("+971 50 123 4567") << QStringLiteral("971501234567");
     QTest::newRow("trunk zero") << QStringLiteral("09876543210") << QStringLiteral("919876543210");
     QTest::newRow("no phone") << QString() << QString();
 }
@@ -80,10 +90,12 @@ void InvoiceSharingTest::messageAndLink()
     parts.balance = 6210;
     parts.companyName = QStringLiteral("Shree Marble");
     const QString message = whatsAppMessage(parts);
-    QCOMPARE(message, QStringLiteral("Mehta & Sons, \n\nPlease find your invoice details: \n\nInvoice No: 12 \nDate: 10 Mar 2025 \n"
-                                     "Total Amount: ₹11,210.00 \nPaid: ₹5,000.00 \nBalance: ₹6,210.00 \n\n"
-                                     "PDF invoice has been downloaded.Please attach it to share.\n\n"
-                                     "Thank you for your business!\n- Shree Marble "));
+    QCOMPARE(
+        message,
+        QStringLiteral("Mehta & Sons, \n\nPlease find your invoice details: \n\nInvoice No: 12 \nDate: 10 Mar 2025 \n"
+                       "Total Amount: ₹11,210.00 \nPaid: ₹5,000.00 \nBalance: ₹6,210.00 \n\n"
+                       "PDF invoice has been downloaded.Please attach it to share.\n\n"
+                       "Thank you for your business!\n- Shree Marble "));
 
     const QString link = chatLink(QStringLiteral("98765 43210"), message);
     QVERIFY(link.startsWith(QStringLiteral("https://wa.me/919876543210?text=Mehta%20%26%20Sons%2C%20%0A%0APlease")));

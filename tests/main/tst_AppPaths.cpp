@@ -39,14 +39,14 @@ void AppPathsTest::dataDirectoryFollowsEnvironment_data()
 
     const QString id = QStringLiteral("/com.stonewick.manager");
     QTest::newRow("absolute XDG_DATA_HOME wins over HOME")
-        << QStringLiteral("/srv/data") << QStringLiteral("/home/asha") << OptionalPath(QStringLiteral("/srv/data") + id);
+        << QStringLiteral("/srv/data") << QStringLiteral("/home/asha")
+        << OptionalPath(QStringLiteral("/srv/data") + id);
     QTest::newRow("XDG_DATA_HOME is cleaned")
         << QStringLiteral("/srv//data/./x/../") << QString() << OptionalPath(QStringLiteral("/srv/data") + id);
-    QTest::newRow("relative XDG_DATA_HOME is ignored")
-        << QStringLiteral("share") << QStringLiteral("/home/asha")
-        << OptionalPath(QStringLiteral("/home/asha/.local/share") + id);
-    QTest::newRow("HOME only")
-        << QString() << QStringLiteral("/home/asha") << OptionalPath(QStringLiteral("/home/asha/.local/share") + id);
+    QTest::newRow("relative XDG_DATA_HOME is ignored") << QStringLiteral("share") << QStringLiteral("/home/asha")
+                                                       << OptionalPath(QStringLiteral("/home/asha/.local/share") + id);
+    QTest::newRow("HOME only") << QString() << QStringLiteral("/home/asha")
+                               << OptionalPath(QStringLiteral("/home/asha/.local/share") + id);
     QTest::newRow("relative HOME names nothing") << QString() << QStringLiteral("asha") << OptionalPath();
     QTest::newRow("relative XDG_DATA_HOME and no HOME") << QStringLiteral("share") << QString() << OptionalPath();
     QTest::newRow("nothing set") << QString() << QString() << OptionalPath();
@@ -71,7 +71,8 @@ void AppPathsTest::processEnvironmentNamesTestDataHome()
 {
     // Guards every other test: the process must never resolve to the real user's folders.
     QCOMPARE(AppPaths::applicationDataDirectory(), OptionalPath(m_environment.applicationDataDirectory()));
-    QCOMPARE(AppPaths::secretKeyFile(), m_environment.home() + QStringLiteral("/.config/com.stonewick.manager/secret.key"));
+    QCOMPARE(AppPaths::secretKeyFile(),
+             m_environment.home() + QStringLiteral("/.config/com.stonewick.manager/secret.key"));
 }
 
 void AppPathsTest::prepareCreatesMissingParents()

@@ -80,7 +80,8 @@ private Q_SLOTS:
         QTest::newRow("authorization endpoint") << "https://accounts.google.com/o/oauth2/v2/auth?client_id=x" << true;
         QTest::newRow("token host, other path") << "https://oauth2.googleapis.com/revoke" << true;
         QTest::newRow("drive files") << "https://www.googleapis.com/drive/v3/files?q=name" << true;
-        QTest::newRow("drive upload") << "https://www.googleapis.com/upload/drive/v3/files?uploadType=multipart" << true;
+        QTest::newRow("drive upload") << "https://www.googleapis.com/upload/drive/v3/files?uploadType=multipart"
+                                      << true;
         QTest::newRow("user info") << "https://www.googleapis.com/oauth2/v3/userinfo" << true;
         QTest::newRow("connectivity probe") << "https://www.google.com/generate_204" << true;
         QTest::newRow("explicit default port") << "https://www.googleapis.com:443/drive/v3/files" << true;
@@ -160,12 +161,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("timeoutMs");
         QTest::addColumn<HttpBody>("body");
 
-        QTest::newRow("unsupported method") << "TRACE" << "" << "" << 1000 << HttpBody();
-        QTest::newRow("header value splits the request")
-            << "GET" << "X-Note" << "a\r\nAuthorization: Bearer forged" << 1000 << HttpBody();
-        QTest::newRow("header name with a space") << "GET" << "X Note" << "a" << 1000 << HttpBody();
-        QTest::newRow("zero timeout") << "GET" << "" << "" << 0 << HttpBody();
-        QTest::newRow("HEAD with a body") << "HEAD" << "" << "" << 1000 << HttpBody::text(QStringLiteral("x"));
+        QTest::newRow("unsupported method") << "TRACE"
+                                            << ""
+                                            << "" << 1000 << HttpBody();
+        QTest::newRow("header value splits the request") << "GET"
+                                                         << "X-Note"
+                                                         << "a\r\nAuthorization: Bearer forged" << 1000 << HttpBody();
+        QTest::newRow("header name with a space") << "GET"
+                                                  << "X Note"
+                                                  << "a" << 1000 << HttpBody();
+        QTest::newRow("zero timeout") << "GET"
+                                      << ""
+                                      << "" << 0 << HttpBody();
+        QTest::newRow("HEAD with a body") << "HEAD"
+                                          << ""
+                                          << "" << 1000 << HttpBody::text(QStringLiteral("x"));
     }
 
     void invalidRequestsAreRefused()
@@ -200,17 +210,19 @@ private Q_SLOTS:
         const QJsonObject empty;
         QTest::newRow("object") << 200 << QByteArray(R"({"id":"f1","size":3})") << false
                                 << parsed(R"({"id":"f1","size":3})") << QString();
-        QTest::newRow("array with whitespace") << 201 << QByteArray(" [1, 2]\n") << false << parsed("[1,2]") << QString();
-        QTest::newRow("top-level scalar") << 200 << QByteArray(R"("done")") << false << QJsonValue(QStringLiteral("done"))
-                                          << QString();
+        QTest::newRow("array with whitespace")
+            << 201 << QByteArray(" [1, 2]\n") << false << parsed("[1,2]") << QString();
+        QTest::newRow("top-level scalar")
+            << 200 << QByteArray(R"("done")") << false << QJsonValue(QStringLiteral("done")) << QString();
         QTest::newRow("empty 200") << 200 << QByteArray() << false << QJsonValue(empty) << QString();
         QTest::newRow("empty 204") << 204 << QByteArray() << false << QJsonValue(empty) << QString();
         QTest::newRow("whitespace only") << 200 << QByteArray(" \r\n") << false << QJsonValue(empty) << QString();
-        QTest::newRow("html on success") << 200 << QByteArray("<html>proxy login</html>") << true << QJsonValue() << QString();
+        QTest::newRow("html on success") << 200 << QByteArray("<html>proxy login</html>") << true << QJsonValue()
+                                         << QString();
         QTest::newRow("truncated json") << 200 << QByteArray(R"({"id":)") << true << QJsonValue() << QString();
         QTest::newRow("two values") << 200 << QByteArray("1,2") << true << QJsonValue() << QString();
-        QTest::newRow("404 keeps its text") << 404 << QByteArray("File not found: f1") << false << QJsonValue()
-                                            << QStringLiteral("File not found: f1");
+        QTest::newRow("404 keeps its text")
+            << 404 << QByteArray("File not found: f1") << false << QJsonValue() << QStringLiteral("File not found: f1");
         QTest::newRow("500 json stays raw") << 500 << QByteArray(R"({"error":"backendError"})") << false << QJsonValue()
                                             << QStringLiteral(R"({"error":"backendError"})");
         QTest::newRow("401 empty stays text") << 401 << QByteArray() << false << QJsonValue() << QString();
@@ -224,7 +236,8 @@ private Q_SLOTS:
         QFETCH(QJsonValue, json);
         QFETCH(QString, text);
 
-        m_server->setHandler([&](const FakeHttpRequest &) { return FakeHttpResponse::text(status, body, "application/json"); });
+        m_server->setHandler(
+            [&](const FakeHttpRequest &) { return FakeHttpResponse::text(status, body, "application/json"); });
         // No response type named: JSON is the default.
         const auto result = fetch(*m_client, requestFor(m_server->url(QStringLiteral("/drive/v3/files/f1"))));
         QVERIFY(result);
@@ -264,9 +277,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
 
-        m_server->setHandler([&](const FakeHttpRequest &) {
-            return FakeHttpResponse::text(status, body, "application/octet-stream");
-        });
+        m_server->setHandler(
+            [&](const FakeHttpRequest &) { return FakeHttpResponse::text(status, body, "application/octet-stream"); });
         HttpRequest request = requestFor(m_server->url(QStringLiteral("/drive/v3/files/f1?alt=media")));
         request.responseType = static_cast<HttpResponseType>(responseType);
         const auto result = fetch(*m_client, request);
@@ -290,8 +302,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expectedContentType");
         QTest::addColumn<QByteArray>("expectedBody");
 
-        QTest::newRow("json object") << "POST" << HttpBody::json(QJsonObject{{"name", "Carrara"}, {"price", 12.5}}) << ""
-                                     << QByteArray("application/json") << QByteArray(R"({"name":"Carrara","price":12.5})");
+        QTest::newRow("json object") << "POST" << HttpBody::json(QJsonObject{{"name", "Carrara"}, {"price", 12.5}})
+                                     << "" << QByteArray("application/json")
+                                     << QByteArray(R"({"name":"Carrara","price":12.5})");
         QTest::newRow("json document array") << "PATCH" << HttpBody::json(QJsonDocument(QJsonArray{1, "two"})) << ""
                                              << QByteArray("application/json") << QByteArray(R"([1,"two"])");
         QTest::newRow("json scalar") << "POST" << HttpBody::json(QJsonValue(QStringLiteral("x"))) << ""
@@ -335,8 +348,9 @@ private Q_SLOTS:
         const FakeHttpRequest &seen = m_server->lastRequest();
         QCOMPARE(seen.method, method.toLatin1());
         QCOMPARE(seen.header("Content-Type"), expectedContentType);
-        QCOMPARE(std::count_if(seen.headers.cbegin(), seen.headers.cend(),
-                               [](const auto &header) { return header.first.compare("content-type", Qt::CaseInsensitive) == 0; }),
+        QCOMPARE(std::count_if(
+                     seen.headers.cbegin(), seen.headers.cend(),
+                     [](const auto &header) { return header.first.compare("content-type", Qt::CaseInsensitive) == 0; }),
                  1);
         QCOMPARE(seen.body, expectedBody);
     }
@@ -367,8 +381,9 @@ private Q_SLOTS:
         QVERIFY2(result->ok(), qPrintable(result->error()));
         QCOMPARE(m_server->lastRequest().method, seenMethod);
         // A HEAD answer announces a length but has no body; it must neither hang nor fail to decode.
-        const QJsonValue expected = seenMethod == "HEAD" ? QJsonValue(QJsonObject())
-                                                         : QJsonValue(QJsonObject{{"method", QString::fromLatin1(seenMethod)}});
+        const QJsonValue expected = seenMethod == "HEAD"
+                                        ? QJsonValue(QJsonObject())
+                                        : QJsonValue(QJsonObject{{"method", QString::fromLatin1(seenMethod)}});
         QCOMPARE(result->response().json(), expected);
         // Google front ends answer 411 to a POST that does not state its length.
         if (seenMethod == "POST")
@@ -396,7 +411,8 @@ private Q_SLOTS:
 
         const HttpResponse &response = result->response();
         QCOMPARE(response.headers.value(QStringLiteral("x-upload-id")), QStringLiteral("u-17"));
-        QCOMPARE(response.headers.value(QStringLiteral("content-type")), QStringLiteral("application/json; charset=utf-8"));
+        QCOMPARE(response.headers.value(QStringLiteral("content-type")),
+                 QStringLiteral("application/json; charset=utf-8"));
         QCOMPARE(response.rawHeaders.value(QStringLiteral("set-cookie")),
                  QStringList({QStringLiteral("a=1; Path=/"), QStringLiteral("b=2; Path=/")}));
         QCOMPARE(response.url, request.url);
@@ -447,7 +463,8 @@ private Q_SLOTS:
     void stalledServerTimesOut()
     {
         m_server->setHandler([](const FakeHttpRequest &) { return FakeHttpResponse::stalled(); });
-        HttpRequest request = requestFor(m_server->url(QStringLiteral("/token?code=secret-code")), QStringLiteral("POST"));
+        HttpRequest request =
+            requestFor(m_server->url(QStringLiteral("/token?code=secret-code")), QStringLiteral("POST"));
         request.timeout = 300ms;
 
         QElapsedTimer elapsed;

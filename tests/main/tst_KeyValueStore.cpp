@@ -58,8 +58,8 @@ private:
 
 void KeyValueStoreTest::init()
 {
-    m_path = m_environment.root() + QStringLiteral("/stores/") + QTest::currentTestFunction()
-        + QStringLiteral("-") + QTest::currentDataTag() + QStringLiteral("/ui-store.json");
+    m_path = m_environment.root() + QStringLiteral("/stores/") + QTest::currentTestFunction() + QStringLiteral("-")
+             + QTest::currentDataTag() + QStringLiteral("/ui-store.json");
     QDir().mkpath(QFileInfo(m_path).absolutePath());
 }
 

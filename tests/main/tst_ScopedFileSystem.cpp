@@ -44,8 +44,7 @@ class ScopedFileSystemTest : public QObject
 public:
     explicit ScopedFileSystemTest(TestEnvironment &environment)
         : m_environment(environment), m_fs(ScopedFileSystem::forCurrentUser())
-    {
-    }
+    {}
 
 private Q_SLOTS:
     void initTestCase();
@@ -201,7 +200,8 @@ void ScopedFileSystemTest::pathsInsideAreAllowed_data()
     QTest::newRow("absolute path in the data directory")
         << app(QStringLiteral("absolute.txt")) << OptionalBase() << app(QStringLiteral("absolute.txt"));
     QTest::newRow("config base is the data directory")
-        << QStringLiteral("settings.json") << OptionalBase(BaseDirectory::AppConfig) << app(QStringLiteral("settings.json"));
+        << QStringLiteral("settings.json") << OptionalBase(BaseDirectory::AppConfig)
+        << app(QStringLiteral("settings.json"));
     QTest::newRow("symlink to a directory inside")
         << QStringLiteral("alias/through-alias.txt") << data << app(QStringLiteral("real/through-alias.txt"));
     QTest::newRow("absolute path in downloads")

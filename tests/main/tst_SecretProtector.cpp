@@ -23,7 +23,8 @@ const QString sodiumMarker = QStringLiteral("sodium:v1:");
 
 int modeOf(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return -1;
     return int(status.st_mode & 07777);
@@ -55,7 +56,8 @@ private Q_SLOTS:
 private:
     QString keyFile(const QString &name) const
     {
-        return m_environment.root() + QStringLiteral("/keys/") + name + QStringLiteral("/com.stonewick.manager/secret.key");
+        return m_environment.root() + QStringLiteral("/keys/") + name
+               + QStringLiteral("/com.stonewick.manager/secret.key");
     }
 
     TestEnvironment &m_environment;
@@ -130,7 +132,9 @@ void SecretProtectorTest::unopenableValueGivesNone_data()
     QByteArray flipped = bytes;
     flipped[flipped.size() - 1] = char(flipped.at(flipped.size() - 1) ^ 0x01);
     // Returns a QString, not the QStringBuilder of the expression, which would outlive its temporary.
-    const auto encoded = [](const QByteArray &raw) -> QString { return sodiumMarker + QString::fromLatin1(raw.toBase64()); };
+    const auto encoded = [](const QByteArray &raw) -> QString {
+        return sodiumMarker + QString::fromLatin1(raw.toBase64());
+    };
 
     QTest::newRow("sealed under another key file") << sealed << keyFile(QStringLiteral("reader"));
     QTest::newRow("damaged base64") << sodiumMarker + QStringLiteral("!!not*base64!!") << writerKey;

@@ -23,12 +23,11 @@ bool near(double actual, double expected)
     return std::abs(actual - expected) <= 1e-9 * std::max(1.0, std::abs(expected));
 }
 
-#define COMPARE_NEAR(actual, expected)                                                                       \
-    QVERIFY2(near((actual), (expected)),                                                                     \
-             qPrintable(QStringLiteral("%1 is %2, expected %3")                                              \
-                            .arg(QLatin1String(#actual))                                                     \
-                            .arg((actual), 0, 'g', 17)                                                       \
-                            .arg((expected), 0, 'g', 17)))
+#define COMPARE_NEAR(actual, expected) \
+    QVERIFY2(near((actual), (expected)), qPrintable(QStringLiteral("%1 is %2, expected %3") \
+                                                        .arg(QLatin1String(#actual)) \
+                                                        .arg((actual), 0, 'g', 17) \
+                                                        .arg((expected), 0, 'g', 17)))
 
 std::optional<qint64> categoryFrom(const QVariant &value)
 {
@@ -110,7 +109,8 @@ void LinePricingTest::productClassByCategory_data()
     QTest::addColumn<bool>("deducts");
 
     QTest::newRow("no category") << QVariant() << int(ProductClass::Uncategorised) << false << true << true;
-    QTest::newRow("category 0 is no category") << QVariant(0) << int(ProductClass::Uncategorised) << false << true << true;
+    QTest::newRow("category 0 is no category")
+        << QVariant(0) << int(ProductClass::Uncategorised) << false << true << true;
     QTest::newRow("1 tiles") << QVariant(1) << int(ProductClass::Tiles) << false << true << true;
     QTest::newRow("2 marble") << QVariant(2) << int(ProductClass::Marble) << true << false << false;
     QTest::newRow("3 granite") << QVariant(3) << int(ProductClass::Granite) << true << false << false;
@@ -237,44 +237,55 @@ void LinePricingTest::marbleAndGraniteLines_data()
     QTest::addColumn<int>("printedSizes");
 
     QTest::newRow("input row 47x29x2 with Round Figure")
-        << 2 << LineEntry{.length = 47, .width = 29, .qty = 2, .roundFigure = true, .rate = 100}
-        << 2.0 << 20.0 << 2000.0 << 1;
+        << 2 << LineEntry{.length = 47, .width = 29, .qty = 2, .roundFigure = true, .rate = 100} << 2.0 << 20.0
+        << 2000.0 << 1;
     QTest::newRow("input row 47x29x2 without rounding")
-        << 2 << LineEntry{.length = 47, .width = 29, .qty = 2, .roundFigure = false, .rate = 100}
-        << 2.0 << 2726.0 / 144.0 << 272600.0 / 144.0 << 1;
+        << 2 << LineEntry{.length = 47, .width = 29, .qty = 2, .roundFigure = false, .rate = 100} << 2.0
+        << 2726.0 / 144.0 << 272600.0 / 144.0 << 1;
     QTest::newRow("two listed sizes, 10% wastage")
         << 2
-        << LineEntry{.length = 0, .width = 0, .qty = 1,
+        << LineEntry{.length = 0,
+                     .width = 0,
+                     .qty = 1,
                      .sizes = {SlabSize{48, 30, 2, 20}, SlabSize{36, 24, 1, 6}},
-                     .rate = 100, .wastagePercent = 10}
+                     .rate = 100,
+                     .wastagePercent = 10}
         << 3.0 << 26.0 << 2860.0 << 2;
-    QTest::newRow("listed size plus the complete input row")
-        << 2
-        << LineEntry{.length = 36, .width = 24, .qty = 1, .roundFigure = true,
-                     .sizes = {slabSize(47, 29, 2, true)}, .rate = 50}
-        << 3.0 << 26.0 << 1300.0 << 2;
+    QTest::newRow("listed size plus the complete input row") << 2
+                                                             << LineEntry{.length = 36,
+                                                                          .width = 24,
+                                                                          .qty = 1,
+                                                                          .roundFigure = true,
+                                                                          .sizes = {slabSize(47, 29, 2, true)},
+                                                                          .rate = 50}
+                                                             << 3.0 << 26.0 << 1300.0 << 2;
     QTest::newRow("incomplete input row is left out")
-        << 2
-        << LineEntry{.length = 40, .width = 0, .qty = 1, .sizes = {SlabSize{48, 30, 2, 20}}, .rate = 100}
-        << 2.0 << 20.0 << 2000.0 << 1;
+        << 2 << LineEntry{.length = 40, .width = 0, .qty = 1, .sizes = {SlabSize{48, 30, 2, 20}}, .rate = 100} << 2.0
+        << 20.0 << 2000.0 << 1;
     QTest::newRow("listed size keeps the rounding it was added with")
         << 2
-        << LineEntry{.length = 23, .width = 23, .qty = 1, .roundFigure = true,
-                     .sizes = {slabSize(47, 29, 2, false)}, .rate = 144}
+        << LineEntry{.length = 23,
+                     .width = 23,
+                     .qty = 1,
+                     .roundFigure = true,
+                     .sizes = {slabSize(47, 29, 2, false)},
+                     .rate = 144}
         << 3.0 << 2726.0 / 144.0 + 4.0 << 2726.0 + 576.0 << 2;
     QTest::newRow("polishing and edge cutting added flat")
         << 2
-        << LineEntry{.length = 48, .width = 30, .qty = 2, .rate = 100, .polishingCharge = 500,
-                     .edgeCuttingCharge = 250}
+        << LineEntry{.length = 48, .width = 30, .qty = 2, .rate = 100, .polishingCharge = 500, .edgeCuttingCharge = 250}
         << 2.0 << 20.0 << 2750.0 << 1;
-    QTest::newRow("rate 0 totals only the charges")
-        << 2
-        << LineEntry{.length = 48, .width = 30, .qty = 2, .rate = 0, .wastagePercent = 10,
-                     .polishingCharge = 300, .edgeCuttingCharge = 200}
-        << 2.0 << 20.0 << 500.0 << 1;
+    QTest::newRow("rate 0 totals only the charges") << 2
+                                                    << LineEntry{.length = 48,
+                                                                 .width = 30,
+                                                                 .qty = 2,
+                                                                 .rate = 0,
+                                                                 .wastagePercent = 10,
+                                                                 .polishingCharge = 300,
+                                                                 .edgeCuttingCharge = 200}
+                                                    << 2.0 << 20.0 << 500.0 << 1;
     QTest::newRow("granite priced as marble")
-        << 3 << LineEntry{.length = 48, .width = 30, .qty = 1, .rate = 120.5}
-        << 1.0 << 10.0 << 1205.0 << 1;
+        << 3 << LineEntry{.length = 48, .width = 30, .qty = 1, .rate = 120.5} << 1.0 << 10.0 << 1205.0 << 1;
 }
 
 void LinePricingTest::marbleAndGraniteLines()
@@ -319,22 +330,29 @@ void LinePricingTest::kotaLines_data()
     QTest::addColumn<QList<qint64>>("keptGodowns");
 
     QTest::newRow("23x23, ten pieces from two godowns, rounded")
-        << LineEntry{.allocations = {share(1, 6), share(2, 0), share(3, 4)}, .length = 23, .width = 23,
-                     .roundFigure = true, .rate = 50}
+        << LineEntry{.allocations = {share(1, 6), share(2, 0), share(3, 4)},
+                     .length = 23,
+                     .width = 23,
+                     .roundFigure = true,
+                     .rate = 50}
         << 10.0 << 40.0 << 2000.0 << QList<qint64>{1, 3};
     QTest::newRow("23x23, ten pieces, as entered")
-        << LineEntry{.allocations = {share(1, 10)}, .length = 23, .width = 23, .roundFigure = false, .rate = 50}
-        << 10.0 << 5290.0 / 144.0 << 5290.0 * 50.0 / 144.0 << QList<qint64>{1};
-    QTest::newRow("wastage and charges")
-        << LineEntry{.allocations = {share(4, 5)}, .length = 24, .width = 24, .rate = 100, .wastagePercent = 5,
-                     .polishingCharge = 100, .edgeCuttingCharge = 50}
-        << 5.0 << 20.0 << 2250.0 << QList<qint64>{4};
+        << LineEntry{.allocations = {share(1, 10)}, .length = 23, .width = 23, .roundFigure = false, .rate = 50} << 10.0
+        << 5290.0 / 144.0 << 5290.0 * 50.0 / 144.0 << QList<qint64>{1};
+    QTest::newRow("wastage and charges") << LineEntry{.allocations = {share(4, 5)},
+                                                      .length = 24,
+                                                      .width = 24,
+                                                      .rate = 100,
+                                                      .wastagePercent = 5,
+                                                      .polishingCharge = 100,
+                                                      .edgeCuttingCharge = 50}
+                                         << 5.0 << 20.0 << 2250.0 << QList<qint64>{4};
     QTest::newRow("rate 0 totals only the charges")
-        << LineEntry{.allocations = {share(1, 3)}, .length = 24, .width = 24, .rate = 0, .polishingCharge = 150}
-        << 3.0 << 12.0 << 150.0 << QList<qint64>{1};
+        << LineEntry{.allocations = {share(1, 3)}, .length = 24, .width = 24, .rate = 0, .polishingCharge = 150} << 3.0
+        << 12.0 << 150.0 << QList<qint64>{1};
     QTest::newRow("part pieces from stock")
-        << LineEntry{.allocations = {share(1, 2.5)}, .length = 24, .width = 24, .rate = 10}
-        << 2.5 << 10.0 << 100.0 << QList<qint64>{1};
+        << LineEntry{.allocations = {share(1, 2.5)}, .length = 24, .width = 24, .rate = 10} << 2.5 << 10.0 << 100.0
+        << QList<qint64>{1};
 }
 
 void LinePricingTest::kotaLines()
@@ -395,11 +413,14 @@ void LinePricingTest::tilesLines_data()
         << QVariant(1) << 400.0 << QVariant(0)
         << LineEntry{.allocations = {share(1, 10)}, .billBySqFt = true, .length = 24, .width = 24, .rate = 50}
         << QStringLiteral("SQFT") << 10.0 << 50.0 << 40.0 << 2000.0;
-    QTest::newRow("by sq.ft is never rounded")
-        << QVariant(1) << 400.0 << QVariant(1)
-        << LineEntry{.allocations = {share(1, 2)}, .billBySqFt = true, .length = 47, .width = 29,
-                     .roundFigure = true, .rate = 144}
-        << QStringLiteral("SQFT") << 2.0 << 144.0 << 2726.0 / 144.0 << 2726.0;
+    QTest::newRow("by sq.ft is never rounded") << QVariant(1) << 400.0 << QVariant(1)
+                                               << LineEntry{.allocations = {share(1, 2)},
+                                                            .billBySqFt = true,
+                                                            .length = 47,
+                                                            .width = 29,
+                                                            .roundFigure = true,
+                                                            .rate = 144}
+                                               << QStringLiteral("SQFT") << 2.0 << 144.0 << 2726.0 / 144.0 << 2726.0;
     QTest::newRow("by sq.ft at the product's price")
         << QVariant(1) << 45.5 << QVariant(4)
         << LineEntry{.allocations = {share(1, 10)}, .billBySqFt = true, .length = 24, .width = 24, .rate = 0}
@@ -410,11 +431,14 @@ void LinePricingTest::tilesLines_data()
     QTest::newRow("user-added category sold as tiles")
         << QVariant(7) << 300.0 << QVariant() << LineEntry{.allocations = {share(1, 1.5)}, .rate = 310.25}
         << QStringLiteral("BOX") << 1.5 << 310.25 << 0.0 << 465.375;
-    QTest::newRow("stone extras do not apply")
-        << QVariant(1) << 300.0 << QVariant()
-        << LineEntry{.allocations = {share(1, 2)}, .cuttingType = QStringLiteral("Full Slab"), .rate = 100,
-                     .wastagePercent = 10, .polishingCharge = 50, .edgeCuttingCharge = 20}
-        << QStringLiteral("BOX") << 2.0 << 100.0 << 0.0 << 200.0;
+    QTest::newRow("stone extras do not apply") << QVariant(1) << 300.0 << QVariant()
+                                               << LineEntry{.allocations = {share(1, 2)},
+                                                            .cuttingType = QStringLiteral("Full Slab"),
+                                                            .rate = 100,
+                                                            .wastagePercent = 10,
+                                                            .polishingCharge = 50,
+                                                            .edgeCuttingCharge = 20}
+                                               << QStringLiteral("BOX") << 2.0 << 100.0 << 0.0 << 200.0;
 }
 
 void LinePricingTest::tilesLines()
@@ -470,13 +494,13 @@ void LinePricingTest::refusals_data()
         << QVariant(2) << LineEntry{.length = 48, .width = 30, .qty = 0, .rate = 100} << stoneDimensions;
     QTest::newRow("granite row without length")
         << QVariant(3) << LineEntry{.length = 0, .width = 30, .qty = 1, .rate = 100} << stoneDimensions;
-    QTest::newRow("kota without length")
-        << QVariant(4) << LineEntry{.allocations = {share(1, 4)}, .length = 0, .width = 23} << kotaDimensions;
+    QTest::newRow("kota without length") << QVariant(4)
+                                         << LineEntry{.allocations = {share(1, 4)}, .length = 0, .width = 23}
+                                         << kotaDimensions;
     QTest::newRow("kota without dimensions or pieces: dimensions first")
         << QVariant(4) << LineEntry{} << kotaDimensions;
     QTest::newRow("kota with only empty godown rows")
-        << QVariant(4) << LineEntry{.allocations = {share(1, 0), share(2, 0)}, .length = 23, .width = 23}
-        << allocate;
+        << QVariant(4) << LineEntry{.allocations = {share(1, 0), share(2, 0)}, .length = 23, .width = 23} << allocate;
     QTest::newRow("tiles without allocation") << QVariant(1) << LineEntry{.rate = 450} << allocate;
     QTest::newRow("tiles by sq.ft without width")
         << QVariant(1) << LineEntry{.allocations = {share(1, 2)}, .billBySqFt = true, .length = 24, .width = 0}
@@ -502,14 +526,19 @@ void LinePricingTest::storedLineTotal_data()
     QTest::addColumn<SaleLine>("line");
     QTest::addColumn<double>("total");
 
-    QTest::newRow("sq.ft line with wastage")
-        << SaleLine{.quantity = 3, .unitPrice = 100, .unitType = QStringLiteral("SQFT"), .area = 26,
-                    .wastagePercent = 10}
-        << 2860.0;
-    QTest::newRow("sq.ft line read back without category, with charges")
-        << SaleLine{.quantity = 2, .unitPrice = 100, .unitType = QStringLiteral("SQFT"), .area = 20,
-                    .polishingCharge = 500, .edgeCuttingCharge = 250}
-        << 2750.0;
+    QTest::newRow("sq.ft line with wastage") << SaleLine{.quantity = 3,
+                                                         .unitPrice = 100,
+                                                         .unitType = QStringLiteral("SQFT"),
+                                                         .area = 26,
+                                                         .wastagePercent = 10}
+                                             << 2860.0;
+    QTest::newRow("sq.ft line read back without category, with charges") << SaleLine{.quantity = 2,
+                                                                                     .unitPrice = 100,
+                                                                                     .unitType = QStringLiteral("SQFT"),
+                                                                                     .area = 20,
+                                                                                     .polishingCharge = 500,
+                                                                                     .edgeCuttingCharge = 250}
+                                                                         << 2750.0;
     QTest::newRow("stone class measured whatever the unit")
         << SaleLine{.categoryId = 2, .quantity = 3, .unitPrice = 100, .unitType = QStringLiteral("SLAB"), .area = 10}
         << 1000.0;
@@ -520,15 +549,17 @@ void LinePricingTest::storedLineTotal_data()
         << SaleLine{.quantity = 3, .unitPrice = 100, .unitType = QStringLiteral("SQFT"), .area = 0} << 300.0;
     QTest::newRow("sq.ft line with no area at all is counted")
         << SaleLine{.quantity = 3, .unitPrice = 100, .unitType = QStringLiteral("SQFT")} << 300.0;
-    QTest::newRow("negative wastage adds nothing")
-        << SaleLine{.quantity = 1, .unitPrice = 100, .unitType = QStringLiteral("SQFT"), .area = 10,
-                    .wastagePercent = -5}
-        << 1000.0;
+    QTest::newRow("negative wastage adds nothing") << SaleLine{.quantity = 1,
+                                                               .unitPrice = 100,
+                                                               .unitType = QStringLiteral("SQFT"),
+                                                               .area = 10,
+                                                               .wastagePercent = -5}
+                                                   << 1000.0;
     QTest::newRow("tiles by sq.ft")
         << SaleLine{.categoryId = 1, .quantity = 10, .unitPrice = 50, .unitType = QStringLiteral("SQFT"), .area = 160}
         << 8000.0;
-    QTest::newRow("paise are kept")
-        << SaleLine{.quantity = 3, .unitPrice = 33.335, .unitType = QStringLiteral("BOX")} << 100.005;
+    QTest::newRow("paise are kept") << SaleLine{.quantity = 3, .unitPrice = 33.335, .unitType = QStringLiteral("BOX")}
+                                    << 100.005;
 }
 
 void LinePricingTest::storedLineTotal()
@@ -651,8 +682,13 @@ void LinePricingTest::documentLineTexts_data()
     const QString statuario = QStringLiteral("Statuario");
 
     QTest::newRow("marble invoice with two sizes")
-        << SaleLine{.productName = statuario, .quantity = 3, .unitPrice = 100, .total = 2860,
-                    .unitType = QStringLiteral("SQFT"), .area = 26, .wastagePercent = 10,
+        << SaleLine{.productName = statuario,
+                    .quantity = 3,
+                    .unitPrice = 100,
+                    .total = 2860,
+                    .unitType = QStringLiteral("SQFT"),
+                    .area = 26,
+                    .wastagePercent = 10,
                     .cuttingType = QStringLiteral("Full Slab"),
                     .slabSizes = QList<SlabSize>{{48, 30, 2, 20}, {36, 24, 1, 6}}}
         << statuario << QStringLiteral("Full Slab")
@@ -660,41 +696,69 @@ void LinePricingTest::documentLineTexts_data()
                        QStringLiteral("2. 36\"\u00D724\"\u00D71 pcs = 6.00 sq.ft")}
         << QStringLiteral("(+10% wastage)") << QString() << QStringLiteral("26.00 sq.ft") << QStringLiteral("/sq.ft");
     QTest::newRow("one size is not numbered, entered decimals kept")
-        << SaleLine{.productName = statuario, .quantity = 2, .unitType = QStringLiteral("SQFT"), .area = 20,
+        << SaleLine{.productName = statuario,
+                    .quantity = 2,
+                    .unitType = QStringLiteral("SQFT"),
+                    .area = 20,
                     .slabSizes = QList<SlabSize>{{47.5, 29, 2, 20}}}
         << statuario << QString() << QStringList{QStringLiteral("47.5\"\u00D729\"\u00D72 pcs = 20.00 sq.ft")}
         << QString() << QString() << QStringLiteral("20.00 sq.ft") << QStringLiteral("/sq.ft");
     QTest::newRow("sizes left at 0 are not printed or counted")
-        << SaleLine{.productName = statuario, .quantity = 2, .unitType = QStringLiteral("SQFT"), .area = 2726.0 / 144.0,
+        << SaleLine{.productName = statuario,
+                    .quantity = 2,
+                    .unitType = QStringLiteral("SQFT"),
+                    .area = 2726.0 / 144.0,
                     .slabSizes = QList<SlabSize>{{0, 0, 1, 0}, {47, 29, 2, 2726.0 / 144.0}}}
-        << statuario << QString() << QStringList{QStringLiteral("47\"\u00D729\"\u00D72 pcs = 18.93 sq.ft")}
-        << QString() << QString() << QStringLiteral("18.93 sq.ft") << QStringLiteral("/sq.ft");
+        << statuario << QString() << QStringList{QStringLiteral("47\"\u00D729\"\u00D72 pcs = 18.93 sq.ft")} << QString()
+        << QString() << QStringLiteral("18.93 sq.ft") << QStringLiteral("/sq.ft");
     QTest::newRow("kota without sizes prints its dimensions without inch marks")
-        << SaleLine{.productName = QStringLiteral("Kota Brown"), .categoryId = 4, .quantity = 10,
-                    .unitType = QStringLiteral("SQFT"), .length = 23, .width = 23, .area = 40,
-                    .polishingCharge = 500, .edgeCuttingCharge = 250}
+        << SaleLine{.productName = QStringLiteral("Kota Brown"),
+                    .categoryId = 4,
+                    .quantity = 10,
+                    .unitType = QStringLiteral("SQFT"),
+                    .length = 23,
+                    .width = 23,
+                    .area = 40,
+                    .polishingCharge = 500,
+                    .edgeCuttingCharge = 250}
         << QStringLiteral("Kota Brown") << QString() << QStringList{QStringLiteral("23\u00D723\u00D710 pcs")}
         << QString() << QStringLiteral("Polishing: Rs 500.00 Edge Cut: Rs 250.00") << QStringLiteral("40.00 sq.ft")
         << QStringLiteral("/sq.ft");
     QTest::newRow("tiles billed by sq.ft count boxes")
-        << SaleLine{.productName = QStringLiteral("K-101"), .size = QStringLiteral("600x600"),
-                    .companyName = QStringLiteral("Kavira"), .categoryId = 1, .quantity = 10, .unitPrice = 50,
-                    .unitType = QStringLiteral("SQFT"), .length = 24, .width = 24, .area = 160}
-        << QStringLiteral("600x600 | Kavira | K-101") << QString() << QStringList{QStringLiteral("24\u00D724\u00D710 box")}
-        << QString() << QString() << QStringLiteral("160.00 sq.ft") << QStringLiteral("/sq.ft");
+        << SaleLine{.productName = QStringLiteral("K-101"),
+                    .size = QStringLiteral("600x600"),
+                    .companyName = QStringLiteral("Kavira"),
+                    .categoryId = 1,
+                    .quantity = 10,
+                    .unitPrice = 50,
+                    .unitType = QStringLiteral("SQFT"),
+                    .length = 24,
+                    .width = 24,
+                    .area = 160}
+        << QStringLiteral("600x600 | Kavira | K-101") << QString()
+        << QStringList{QStringLiteral("24\u00D724\u00D710 box")} << QString() << QString()
+        << QStringLiteral("160.00 sq.ft") << QStringLiteral("/sq.ft");
     QTest::newRow("only the edge-cut charge")
-        << SaleLine{.productName = statuario, .quantity = 1, .unitType = QStringLiteral("SQFT"), .area = 10,
+        << SaleLine{.productName = statuario,
+                    .quantity = 1,
+                    .unitType = QStringLiteral("SQFT"),
+                    .area = 10,
                     .edgeCuttingCharge = 75.5}
         << statuario << QString() << QStringList() << QString() << QStringLiteral("Edge Cut: Rs 75.50")
         << QStringLiteral("10.00 sq.ft") << QStringLiteral("/sq.ft");
     QTest::newRow("measured line without area shows pieces")
-        << SaleLine{.productName = statuario, .quantity = 3, .unitType = QStringLiteral("SQFT"),
+        << SaleLine{.productName = statuario,
+                    .quantity = 3,
+                    .unitType = QStringLiteral("SQFT"),
                     .cuttingType = QStringLiteral("  ")}
         << statuario << QString() << QStringList() << QString() << QString() << QStringLiteral("3 pcs")
         << QStringLiteral("/sq.ft");
     QTest::newRow("slab unit printed as measured")
-        << SaleLine{.productName = statuario, .companyName = QStringLiteral("RK"), .quantity = 1,
-                    .unitType = QStringLiteral("SLAB"), .area = 12.5}
+        << SaleLine{.productName = statuario,
+                    .companyName = QStringLiteral("RK"),
+                    .quantity = 1,
+                    .unitType = QStringLiteral("SLAB"),
+                    .area = 12.5}
         << QStringLiteral("RK | Statuario") << QString() << QStringList() << QString() << QString()
         << QStringLiteral("12.50 sq.ft") << QStringLiteral("/sq.ft");
     QTest::newRow("square metre unit printed as measured")
@@ -702,9 +766,17 @@ void LinePricingTest::documentLineTexts_data()
         << statuario << QString() << QStringList() << QString() << QString() << QStringLiteral("4.13 sq.ft")
         << QStringLiteral("/sq.ft");
     QTest::newRow("box line has no measurement lines")
-        << SaleLine{.productName = QStringLiteral("K-101"), .size = QStringLiteral("600x600"), .categoryId = 1,
-                    .quantity = 8, .unitPrice = 450, .total = 3600, .unitType = QStringLiteral("BOX"),
-                    .length = 24, .width = 24, .wastagePercent = 5, .polishingCharge = 10,
+        << SaleLine{.productName = QStringLiteral("K-101"),
+                    .size = QStringLiteral("600x600"),
+                    .categoryId = 1,
+                    .quantity = 8,
+                    .unitPrice = 450,
+                    .total = 3600,
+                    .unitType = QStringLiteral("BOX"),
+                    .length = 24,
+                    .width = 24,
+                    .wastagePercent = 5,
+                    .polishingCharge = 10,
                     .cuttingType = QStringLiteral("Full Slab")}
         << QStringLiteral("600x600 | K-101") << QString() << QStringList() << QString() << QString()
         << QStringLiteral("8 box") << QString();
@@ -791,17 +863,17 @@ void LinePricingTest::slabSizesReadFromStoredText_data()
 
     QTest::newRow("null column") << QString() << false << false << QList<double>() << 0;
     QTest::newRow("empty list stays a list") << QStringLiteral("[]") << true << false << QList<double>() << 0;
-    QTest::newRow("stored sizes")
-        << QStringLiteral("[{\"length\":48,\"width\":30,\"qty\":2,\"area\":20},{\"length\":36,\"width\":24,\"qty\":1,\"area\":6}]")
-        << true << false << QList<double>{48, 30, 2, 20} << 2;
+    QTest::newRow("stored sizes") << QStringLiteral(
+        "[{\"length\":48,\"width\":30,\"qty\":2,\"area\":20},{\"length\":36,\"width\":24,\"qty\":1,\"area\":6}]")
+                                  << true << false << QList<double>{48, 30, 2, 20} << 2;
     QTest::newRow("numbers written as text")
-        << QStringLiteral("[{\"length\":\"47.5\",\"width\":\"29\",\"qty\":\"2\",\"area\":\"20\"}]")
-        << true << false << QList<double>{47.5, 29, 2, 20} << 1;
+        << QStringLiteral("[{\"length\":\"47.5\",\"width\":\"29\",\"qty\":\"2\",\"area\":\"20\"}]") << true << false
+        << QList<double>{47.5, 29, 2, 20} << 1;
     QTest::newRow("missing members read as 0")
         << QStringLiteral("[{\"length\":48}]") << true << false << QList<double>{48, 0, 0, 0} << 1;
     QTest::newRow("elements that are not sizes skipped")
-        << QStringLiteral("[1, null, {\"length\":48,\"width\":30,\"qty\":2,\"area\":20}]")
-        << true << false << QList<double>{48, 30, 2, 20} << 1;
+        << QStringLiteral("[1, null, {\"length\":48,\"width\":30,\"qty\":2,\"area\":20}]") << true << false
+        << QList<double>{48, 30, 2, 20} << 1;
     QTest::newRow("not JSON") << QStringLiteral("48x30") << false << true << QList<double>() << 0;
     QTest::newRow("an object, not a list")
         << QStringLiteral("{\"length\":48}") << false << true << QList<double>() << 0;

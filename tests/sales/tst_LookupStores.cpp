@@ -51,9 +51,11 @@ void LookupStoresTest::ratesListByPercentage()
     GstRateStore store(notifier);
     store.createGSTRate(QStringLiteral("GST 28%"), 28);
     store.createGSTRate(QStringLiteral("GST 2.5%"), 2.5);
-    QCOMPARE(rateNames(store.gstRates()), (QStringList{QStringLiteral("No GST"), QStringLiteral("GST 2.5%"), QStringLiteral("GST 5%"),
-                                                       QStringLiteral("GST 12%"), QStringLiteral("GST 18%"), QStringLiteral("GST 28%")}));
-    QCOMPARE(notifier.all(), (QStringList{QStringLiteral("GST rate added successfully"), QStringLiteral("GST rate added successfully")}));
+    QCOMPARE(rateNames(store.gstRates()),
+             (QStringList{QStringLiteral("No GST"), QStringLiteral("GST 2.5%"), QStringLiteral("GST 5%"),
+                          QStringLiteral("GST 12%"), QStringLiteral("GST 18%"), QStringLiteral("GST 28%")}));
+    QCOMPARE(notifier.all(), (QStringList{QStringLiteral("GST rate added successfully"),
+                                          QStringLiteral("GST rate added successfully")}));
 }
 
 void LookupStoresTest::seededRatesCannotBeDeleted_data()
@@ -91,7 +93,8 @@ void LookupStoresTest::userRateIsDeletedSoftly()
 
     QCOMPARE(notifier.all(), QStringList{QStringLiteral("GST rate deleted")});
     QVERIFY(!rateNames(store.gstRates()).contains(QStringLiteral("GST 28%")));
-    QCOMPARE(executeQuery(QStringLiteral("SELECT active FROM gst_rates WHERE id = ?"), {id}).first().first().toInt(), 0);
+    QCOMPARE(executeQuery(QStringLiteral("SELECT active FROM gst_rates WHERE id = ?"), {id}).first().first().toInt(),
+             0);
 
     executeNonQuery(QStringLiteral("DROP TABLE gst_rates"));
     notifier.clear();
@@ -110,9 +113,10 @@ void LookupStoresTest::cuttingTypesGrowWithoutNearDuplicates_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("same name in other case with blanks") << QStringLiteral("  mandir ") << QStringList{QStringLiteral("Mandir")};
-    QTest::newRow("new name is added trimmed") << QStringLiteral(" Kitchen Top ")
-                                               << QStringList{QStringLiteral("Kitchen Top"), QStringLiteral("Mandir")};
+    QTest::newRow("same name in other case with blanks")
+        << QStringLiteral("  mandir ") << QStringList{QStringLiteral("Mandir")};
+    QTest::newRow("new name is added trimmed")
+        << QStringLiteral(" Kitchen Top ") << QStringList{QStringLiteral("Kitchen Top"), QStringLiteral("Mandir")};
     QTest::newRow("only blanks") << QStringLiteral("   ") << QStringList{QStringLiteral("Mandir")};
 }
 
@@ -139,7 +143,8 @@ void LookupStoresTest::suggestionsMatchTypedText()
     CuttingTypeStore store(notifier);
     for (const char *name : {"Full Slab", "Kitchen Top", "Mandir", "Step Slab"})
         store.addCuttingType(QLatin1String(name));
-    QCOMPARE(store.suggestions(QStringLiteral("slab")), (QStringList{QStringLiteral("Full Slab"), QStringLiteral("Step Slab")}));
+    QCOMPARE(store.suggestions(QStringLiteral("slab")),
+             (QStringList{QStringLiteral("Full Slab"), QStringLiteral("Step Slab")}));
     QCOMPARE(store.suggestions(QString()).size(), 4);
     QVERIFY(store.suggestions(QStringLiteral("granite")).isEmpty());
 }

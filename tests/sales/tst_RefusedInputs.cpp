@@ -32,8 +32,9 @@ struct Shop
 Shop makeShop(SalesStore &sales)
 {
     Shop shop;
-    shop.tile = executeNonQuery(QStringLiteral("INSERT INTO products (design_no, category_id, price) VALUES ('T-1', 1, 500)"))
-                    .lastInsertId;
+    shop.tile =
+        executeNonQuery(QStringLiteral("INSERT INTO products (design_no, category_id, price) VALUES ('T-1', 1, 500)"))
+            .lastInsertId;
     shop.marble =
         executeNonQuery(QStringLiteral("INSERT INTO products (design_no, category_id, price) VALUES ('M-1', 2, 90)"))
             .lastInsertId;
@@ -43,7 +44,8 @@ Shop makeShop(SalesStore &sales)
         StockLedger::record({product, shop.godown, 10, StockType::in, {}, {}, {}});
     }
     shop.customer =
-        executeNonQuery(QStringLiteral("INSERT INTO customers (name, balance) VALUES ('Mehta Builders', 250)")).lastInsertId;
+        executeNonQuery(QStringLiteral("INSERT INTO customers (name, balance) VALUES ('Mehta Builders', 250)"))
+            .lastInsertId;
     SaleInput input;
     input.customerId = shop.customer;
     input.saleDate = QStringLiteral("2026-03-10T06:30:00.000Z");
@@ -189,8 +191,9 @@ void RefusedInputsTest::refusedWithNothingWritten_data()
                                           << create + QStringLiteral("Line 2: length must be a number, 0 or more");
     QTest::newRow("line: wastage infinite") << creating([](SaleInput &s) { s.items[1].wastagePercent = infinity; })
                                             << create + QStringLiteral("Line 2: wastage must be a number, 0 or more");
-    QTest::newRow("line: polishing below 0") << creating([](SaleInput &s) { s.items[1].polishingCharge = -20; })
-                                             << create + QStringLiteral("Line 2: polishing charge must be a number, 0 or more");
+    QTest::newRow("line: polishing below 0")
+        << creating([](SaleInput &s) { s.items[1].polishingCharge = -20; })
+        << create + QStringLiteral("Line 2: polishing charge must be a number, 0 or more");
     QTest::newRow("line: slab size NaN") << creating([](SaleInput &s) { (*s.items[1].slabSizes)[0].area = notANumber; })
                                          << create + QStringLiteral("Line 2: slab sizes must be numbers, 0 or more");
     QTest::newRow("line: godown share infinite")
@@ -206,8 +209,9 @@ void RefusedInputsTest::refusedWithNothingWritten_data()
                                     << update + QStringLiteral("Line 2: rate must be a number, 0 or more");
     QTest::newRow("edit: discount below 0") << updating([](SaleUpdate &u) { u.discount = -1; })
                                             << update + QStringLiteral("Discount must be a number, 0 or more");
-    QTest::newRow("edit: edge cutting NaN") << updating([](SaleUpdate &u) { u.items[1].edgeCuttingCharge = notANumber; })
-                                            << update + QStringLiteral("Line 2: edge cutting charge must be a number, 0 or more");
+    QTest::newRow("edit: edge cutting NaN")
+        << updating([](SaleUpdate &u) { u.items[1].edgeCuttingCharge = notANumber; })
+        << update + QStringLiteral("Line 2: edge cutting charge must be a number, 0 or more");
 
     const QString notMoney = QStringLiteral("Payment amount must be greater than 0");
     QTest::newRow("collection: NaN") << collecting(notANumber) << notMoney;
@@ -262,7 +266,8 @@ void RefusedInputsTest::soundFiguresAreTaken_data()
     QTest::newRow("sale: free line") << creating([](SaleInput &s) { s.items[0].unitPrice = 0; })
                                      << QStringLiteral("Sale created: 2");
     QTest::newRow("edit as sent") << updating([](SaleUpdate &) {}) << QStringLiteral("Invoice updated successfully");
-    QTest::newRow("collection of half a paisa") << collecting(0.005) << QStringLiteral("₹0.01 collected and applied to 1 item(s)");
+    QTest::newRow("collection of half a paisa")
+        << collecting(0.005) << QStringLiteral("₹0.01 collected and applied to 1 item(s)");
 }
 
 void RefusedInputsTest::soundFiguresAreTaken()

@@ -36,8 +36,10 @@ using SaleMaker = std::function<SaleInput(const Shop &)>;
 
 qint64 addProduct(const char *designNo, QVariant category)
 {
-    return executeNonQuery(QStringLiteral("INSERT INTO products (design_no, category_id, quantity_per_box, price) VALUES (?, ?, 4, 500)"),
-                           {QLatin1String(designNo), category})
+    return executeNonQuery(
+               QStringLiteral(
+                   "INSERT INTO products (design_no, category_id, quantity_per_box, price) VALUES (?, ?, 4, 500)"),
+               {QLatin1String(designNo), category})
         .lastInsertId;
 }
 
@@ -66,11 +68,13 @@ Shop makeShop()
         stockIn(product, shop.b, 10);
         stockIn(product, shop.c, 4);
     }
-    shop.customer = executeNonQuery(QStringLiteral("INSERT INTO customers (name) VALUES ('Mehta Builders')")).lastInsertId;
+    shop.customer =
+        executeNonQuery(QStringLiteral("INSERT INTO customers (name) VALUES ('Mehta Builders')")).lastInsertId;
     return shop;
 }
 
-SaleItemInput boxes(qint64 product, double quantity, double price, std::optional<QList<AllocationInput>> allocations = {})
+SaleItemInput boxes(qint64 product, double quantity, double price,
+                    std::optional<QList<AllocationInput>> allocations = {})
 {
     SaleItemInput item;
     item.productId = product;
@@ -115,9 +119,10 @@ QString number(double value)
 QString figures(qint64 saleId)
 {
     const DatabaseRow row = executeQuery(QStringLiteral("SELECT * FROM sales WHERE id = ?"), {saleId}).first();
-    return QStringList{number(row.value(QStringLiteral("subtotal")).toDouble()), number(row.value(QStringLiteral("total")).toDouble()),
-                       number(row.value(QStringLiteral("paid")).toDouble()), number(row.value(QStringLiteral("balance")).toDouble()),
-                       row.value(QStringLiteral("payment_status")).toString()}
+    return QStringList{
+        number(row.value(QStringLiteral("subtotal")).toDouble()), number(row.value(QStringLiteral("total")).toDouble()),
+        number(row.value(QStringLiteral("paid")).toDouble()), number(row.value(QStringLiteral("balance")).toDouble()),
+        row.value(QStringLiteral("payment_status")).toString()}
         .join(QLatin1Char(' '));
 }
 
@@ -131,8 +136,8 @@ QString stockMoves(const Shop &shop)
         const double start = row.value(QStringLiteral("name")).toString() == QLatin1String("B") ? 10 : 4;
         const double moved = row.value(QStringLiteral("quantity")).toDouble() - start;
         if (std::abs(moved) > 1e-9)
-            moves.append(row.value(QStringLiteral("design_no")).toString() + QLatin1Char(' ') + row.value(QStringLiteral("name")).toString()
-                         + QLatin1Char('=') + number(moved));
+            moves.append(row.value(QStringLiteral("design_no")).toString() + QLatin1Char(' ')
+                         + row.value(QStringLiteral("name")).toString() + QLatin1Char('=') + number(moved));
     }
     Q_UNUSED(shop);
     return moves.join(QStringLiteral(", "));
@@ -142,7 +147,9 @@ QString stockMoves(const Shop &shop)
 QStringList paymentRows(qint64 saleId)
 {
     QStringList rows;
-    for (const DatabaseRow &row : executeQuery(QStringLiteral("SELECT payment_method, amount, notes FROM payments WHERE sale_id = ? ORDER BY id"), {saleId}))
+    for (const DatabaseRow &row : executeQuery(
+             QStringLiteral("SELECT payment_method, amount, notes FROM payments WHERE sale_id = ? ORDER BY id"),
+             {saleId}))
         rows.append(QString(row.value(QStringLiteral("payment_method")).toString() + QLatin1Char(' ')
                             + number(row.value(QStringLiteral("amount")).toDouble()) + QLatin1Char(' ')
                             + row.value(QStringLiteral("notes")).toString())
@@ -152,7 +159,10 @@ QStringList paymentRows(qint64 saleId)
 
 double customerBalance(qint64 customer)
 {
-    return executeQuery(QStringLiteral("SELECT balance FROM customers WHERE id = ?"), {customer}).first().first().toDouble();
+    return executeQuery(QStringLiteral("SELECT balance FROM customers WHERE id = ?"), {customer})
+        .first()
+        .first()
+        .toDouble();
 }
 
 qint64 countOf(const QString &table)
@@ -199,14 +209,14 @@ void SalesStoreTest::wholeSalesStoreEveryFigure_data()
     QTest::addColumn<double>("expectedCustomerBalance");
     QTest::addColumn<QString>("expectedToast");
 
-    QTest::newRow("walk-in tiles by box from chosen godowns")
-        << QVariant() << SaleMaker([](const Shop &s) {
-               return sale({}, {boxes(s.tile, 8, 500, QList<AllocationInput>{{s.a, 5}, {s.b, 0}, {s.c, 3}})}, 4000);
-           })
-        << QStringLiteral("4000 4000 4000 0 PAID") << QStringLiteral("T-100 A=-5, T-100 C=-3") << QStringList{} << 0.0
-        << QStringLiteral("Sale created: walking-");
+    QTest::newRow("walk-in tiles by box from chosen godowns") << QVariant() << SaleMaker([](const Shop &s) {
+        return sale({}, {boxes(s.tile, 8, 500, QList<AllocationInput>{{s.a, 5}, {s.b, 0}, {s.c, 3}})}, 4000);
+    }) << QStringLiteral("4000 4000 4000 0 PAID") << QStringLiteral("T-100 A=-5, T-100 C=-3")
+                                                              << QStringList{} << 0.0
+                                                              << QStringLiteral("Sale created: walking-");
     QTest::newRow("tiles billed by sq.ft with 18% GST, taken automatically")
-        << QVariant(0.0) << SaleMaker([](const Shop &s) { return sale(s.customer, {measured(s.tile, 10, 160, 50)}, 0, 1440); })
+        << QVariant(0.0)
+        << SaleMaker([](const Shop &s) { return sale(s.customer, {measured(s.tile, 10, 160, 50)}, 0, 1440); })
         << QStringLiteral("8000 9440 0 9440 PENDING") << QStringLiteral("T-100 B=-10") << QStringList{} << 9440.0
         << QStringLiteral("Sale created: 1");
     QTest::newRow("marble by sizes with wastage and discount, on advance credit")
@@ -218,18 +228,17 @@ void SalesStoreTest::wholeSalesStoreEveryFigure_data()
                return sale(s.customer, {marble}, 200, 0, 60, QStringLiteral("UPI"));
            })
         << QStringLiteral("2860 2800 500 2300 PARTIAL") << QString()
-        << QStringList{QStringLiteral("ADVANCE 300 Auto-applied from advance credit"), QStringLiteral("UPI 200")} << 2300.0
-        << QStringLiteral("Sale created: 1. ₹300.00 paid from advance credit.");
-    QTest::newRow("kota from two godowns with 5% GST, overpaid")
-        << QVariant(0.0) << SaleMaker([](const Shop &s) {
-               SaleItemInput kota = measured(s.kota, 10, 40, 30);
-               kota.length = 23;
-               kota.width = 23;
-               kota.godownAllocations = QList<AllocationInput>{{s.a, 6}, {s.b, 4}};
-               return sale(s.customer, {kota}, 1300, 60);
-           })
-        << QStringLiteral("1200 1260 1260 0 PAID") << QStringLiteral("Kota Brown A=-6, Kota Brown B=-4")
-        << QStringList{QStringLiteral("CASH 1300")} << -40.0 << QStringLiteral("Sale created: 1");
+        << QStringList{QStringLiteral("ADVANCE 300 Auto-applied from advance credit"), QStringLiteral("UPI 200")}
+        << 2300.0 << QStringLiteral("Sale created: 1. ₹300.00 paid from advance credit.");
+    QTest::newRow("kota from two godowns with 5% GST, overpaid") << QVariant(0.0) << SaleMaker([](const Shop &s) {
+        SaleItemInput kota = measured(s.kota, 10, 40, 30);
+        kota.length = 23;
+        kota.width = 23;
+        kota.godownAllocations = QList<AllocationInput>{{s.a, 6}, {s.b, 4}};
+        return sale(s.customer, {kota}, 1300, 60);
+    }) << QStringLiteral("1200 1260 1260 0 PAID") << QStringLiteral("Kota Brown A=-6, Kota Brown B=-4")
+                                                                 << QStringList{QStringLiteral("CASH 1300")} << -40.0
+                                                                 << QStringLiteral("Sale created: 1");
     QTest::newRow("paid from advance is the credit, used once")
         << QVariant(-800.0) << SaleMaker([](const Shop &s) {
                return sale(s.customer, {boxes(s.tile, 1, 500)}, 800, 0, 0, QStringLiteral("ADVANCE"));
@@ -245,26 +254,28 @@ void SalesStoreTest::wholeSalesStoreEveryFigure_data()
         << QStringList{QStringLiteral("ADVANCE 800 Auto-applied from advance credit")} << 200.0
         << QStringLiteral("Sale created: 1. ₹800.00 paid from advance credit.");
     QTest::newRow("paying the amount shown leaves no dust")
-        << QVariant(0.0) << SaleMaker([](const Shop &s) {
-               return sale(s.customer, {boxes(s.otherTile, 3, 33.33, QList<AllocationInput>{{s.c, 3}})}, 117.99, 17.9982);
+        << QVariant(0.0)
+        << SaleMaker([](const Shop &s) {
+               return sale(s.customer, {boxes(s.otherTile, 3, 33.33, QList<AllocationInput>{{s.c, 3}})}, 117.99,
+                           17.9982);
            })
         // An overpayment is recorded on the invoice as exactly its total.
-        << QStringLiteral("99.99 117.98819999999999 117.98819999999999 0 PAID") << QStringLiteral("T-200 C=-3") << QStringList{QStringLiteral("CASH 117.99")}
-        << 0.0 << QStringLiteral("Sale created: 1");
-    QTest::newRow("a balance under half a paisa is settled, not owed")
-        << QVariant(0.0) << SaleMaker([](const Shop &s) {
-               return sale(s.customer, {boxes(s.otherTile, 3, 33.33, QList<AllocationInput>{{s.c, 3}})}, 117.985, 17.9982);
-           })
-        << QStringLiteral("99.99 117.98819999999999 117.985 0 PAID") << QStringLiteral("T-200 C=-3") << QStringList{QStringLiteral("CASH 117.985")}
-        << 0.0 << QStringLiteral("Sale created: 1");
+        << QStringLiteral("99.99 117.98819999999999 117.98819999999999 0 PAID") << QStringLiteral("T-200 C=-3")
+        << QStringList{QStringLiteral("CASH 117.99")} << 0.0 << QStringLiteral("Sale created: 1");
+    QTest::newRow("a balance under half a paisa is settled, not owed") << QVariant(0.0) << SaleMaker([](const Shop &s) {
+        return sale(s.customer, {boxes(s.otherTile, 3, 33.33, QList<AllocationInput>{{s.c, 3}})}, 117.985, 17.9982);
+    }) << QStringLiteral("99.99 117.98819999999999 117.985 0 PAID") << QStringLiteral("T-200 C=-3")
+                                                                       << QStringList{QStringLiteral("CASH 117.985")}
+                                                                       << 0.0 << QStringLiteral("Sale created: 1");
     QTest::newRow("products without a category or of the shop's own category take stock")
         << QVariant(0.0) << SaleMaker([](const Shop &s) {
-               return sale(s.customer, {boxes(s.loose, 2, 100), boxes(s.custom, 1, 900, QList<AllocationInput>{{s.c, 1}}),
-                                        boxes(s.granite, 1, 1000)},
+               return sale(s.customer,
+                           {boxes(s.loose, 2, 100), boxes(s.custom, 1, 900, QList<AllocationInput>{{s.c, 1}}),
+                            boxes(s.granite, 1, 1000)},
                            0, 0, 0, QStringLiteral("CARD"));
            })
-        << QStringLiteral("2100 2100 0 2100 PENDING") << QStringLiteral("Adhesive B=-2, Basin C=-1") << QStringList{} << 2100.0
-        << QStringLiteral("Sale created: 1");
+        << QStringLiteral("2100 2100 0 2100 PENDING") << QStringLiteral("Adhesive B=-2, Basin C=-1") << QStringList{}
+        << 2100.0 << QStringLiteral("Sale created: 1");
     QTest::newRow("walk-in paying part at the counter")
         << QVariant() << SaleMaker([](const Shop &s) { return sale({}, {boxes(s.tile, 2, 500)}, 400); })
         << QStringLiteral("1000 1000 400 600 PARTIAL") << QStringLiteral("T-100 B=-2") << QStringList{} << 0.0
@@ -283,7 +294,8 @@ void SalesStoreTest::wholeSalesStoreEveryFigure()
     ScratchDatabase database;
     const Shop shop = makeShop();
     if (!startingBalance.isNull())
-        executeNonQuery(QStringLiteral("UPDATE customers SET balance = ? WHERE id = ?"), {startingBalance, shop.customer});
+        executeNonQuery(QStringLiteral("UPDATE customers SET balance = ? WHERE id = ?"),
+                        {startingBalance, shop.customer});
     RecordingNotifier notifier;
     SalesStore store(notifier);
 
@@ -294,11 +306,17 @@ void SalesStoreTest::wholeSalesStoreEveryFigure()
     QCOMPARE(paymentRows(saleId), expectedPayments);
     QCOMPARE(customerBalance(shop.customer), expectedCustomerBalance);
     QCOMPARE(notifier.all().size(), 1);
-    QVERIFY2(notifier.successes().value(0).startsWith(expectedToast), qPrintable(notifier.all().join(QLatin1Char('|'))));
+    QVERIFY2(notifier.successes().value(0).startsWith(expectedToast),
+             qPrintable(notifier.all().join(QLatin1Char('|'))));
     // Every deduction has its history row and its record, so it can be undone.
-    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM stock_transactions WHERE reference_type = 'SALE' AND reference_id = ?"), {saleId})
-                 .first().first().toLongLong(),
-             countOf(QStringLiteral("sale_item_stock_deductions")));
+    QCOMPARE(
+        executeQuery(QStringLiteral(
+                         "SELECT COUNT(*) FROM stock_transactions WHERE reference_type = 'SALE' AND reference_id = ?"),
+                     {saleId})
+            .first()
+            .first()
+            .toLongLong(),
+        countOf(QStringLiteral("sale_item_stock_deductions")));
     verifyLedgerBalances();
     QCOMPARE(store.sales().first().id, saleId);
 }
@@ -308,10 +326,13 @@ void SalesStoreTest::customerInvoicesAreNumberedAfterTheLargest_data()
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QString>("expected");
     QTest::newRow("first invoice") << QStringList{} << QStringLiteral("1");
-    QTest::newRow("numeric, not text, maximum") << QStringList{QStringLiteral("9"), QStringLiteral("10")} << QStringLiteral("11");
-    QTest::newRow("a number with letters after its digits") << QStringList{QStringLiteral("12A")} << QStringLiteral("13");
+    QTest::newRow("numeric, not text, maximum")
+        << QStringList{QStringLiteral("9"), QStringLiteral("10")} << QStringLiteral("11");
+    QTest::newRow("a number with letters after its digits")
+        << QStringList{QStringLiteral("12A")} << QStringLiteral("13");
     QTest::newRow("walk-in and other numbers do not count")
-        << QStringList{QStringLiteral("walking-99999"), QStringLiteral("INV-500"), QStringLiteral("3")} << QStringLiteral("4");
+        << QStringList{QStringLiteral("walking-99999"), QStringLiteral("INV-500"), QStringLiteral("3")}
+        << QStringLiteral("4");
 }
 
 void SalesStoreTest::customerInvoicesAreNumberedAfterTheLargest()
@@ -339,7 +360,8 @@ void SalesStoreTest::walkInInvoicesHaveFiveRandomDigits()
         const qint64 id = store.createSale(sale({}, {boxes(shop.granite, 1, 100)}));
         QVERIFY(pattern.match(store.getSaleById(id)->invoiceNumber).hasMatch());
     }
-    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(DISTINCT invoice_number) FROM sales")).first().first().toInt(), 20);
+    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(DISTINCT invoice_number) FROM sales")).first().first().toInt(),
+             20);
     // Customer numbering is not disturbed by the walk-in series.
     const qint64 id = store.createSale(sale(shop.customer, {boxes(shop.granite, 1, 100)}));
     QCOMPARE(store.getSaleById(id)->invoiceNumber, QStringLiteral("1"));
@@ -353,7 +375,8 @@ void SalesStoreTest::automaticDeductionTakesFromTheLargestStockFirst()
     SalesStore store(notifier);
     store.createSale(sale(shop.customer, {boxes(shop.tile, 12, 500)}));
     const QString moves = stockMoves(shop);
-    QVERIFY2(moves == QLatin1String("T-100 A=-2, T-100 B=-10") || moves == QLatin1String("T-100 B=-10, T-100 C=-2"), qPrintable(moves));
+    QVERIFY2(moves == QLatin1String("T-100 A=-2, T-100 B=-10") || moves == QLatin1String("T-100 B=-10, T-100 C=-2"),
+             qPrintable(moves));
     verifyLedgerBalances();
 }
 
@@ -362,21 +385,19 @@ void SalesStoreTest::saleFailingHalfWayLeavesNothing_data()
     QTest::addColumn<SaleMaker>("make");
     QTest::addColumn<QString>("expectedToast");
 
-    QTest::newRow("third line lacks stock")
-        << SaleMaker([](const Shop &s) {
-               return sale(s.customer, {boxes(s.tile, 2, 500, QList<AllocationInput>{{s.a, 2}}), boxes(s.kota, 3, 100), boxes(s.otherTile, 20, 500)},
-                           300);
-           })
-        << QStringLiteral("Insufficient stock for T-200. Available: 18, Required: 20");
-    QTest::newRow("a line of a product nobody stocks")
-        << SaleMaker([](const Shop &s) {
-               const qint64 fresh = addProduct("T-NEW", 1);
-               return sale(s.customer, {boxes(s.tile, 1, 500), boxes(fresh, 1, 500)}, 500);
-           })
-        << QStringLiteral("No stock available for T-NEW");
-    QTest::newRow("a line naming no product")
-        << SaleMaker([](const Shop &s) { return sale(s.customer, {boxes(s.tile, 1, 500), boxes(999, 1, 500)}, 500); })
-        << QStringLiteral("Failed to create sale");
+    QTest::newRow("third line lacks stock") << SaleMaker([](const Shop &s) {
+        return sale(s.customer,
+                    {boxes(s.tile, 2, 500, QList<AllocationInput>{{s.a, 2}}), boxes(s.kota, 3, 100),
+                     boxes(s.otherTile, 20, 500)},
+                    300);
+    }) << QStringLiteral("Insufficient stock for T-200. Available: 18, Required: 20");
+    QTest::newRow("a line of a product nobody stocks") << SaleMaker([](const Shop &s) {
+        const qint64 fresh = addProduct("T-NEW", 1);
+        return sale(s.customer, {boxes(s.tile, 1, 500), boxes(fresh, 1, 500)}, 500);
+    }) << QStringLiteral("No stock available for T-NEW");
+    QTest::newRow("a line naming no product") << SaleMaker([](const Shop &s) {
+        return sale(s.customer, {boxes(s.tile, 1, 500), boxes(999, 1, 500)}, 500);
+    }) << QStringLiteral("Failed to create sale");
 }
 
 void SalesStoreTest::saleFailingHalfWayLeavesNothing()
@@ -404,7 +425,10 @@ void SalesStoreTest::unchangedEditPutsStockBackAndTakesItAgain()
     const Shop shop = makeShop();
     RecordingNotifier notifier;
     SalesStore store(notifier);
-    SaleInput input = sale(shop.customer, {boxes(shop.tile, 5, 500, QList<AllocationInput>{{shop.a, 2}, {shop.c, 3}}), boxes(shop.otherTile, 3, 200)}, 1000);
+    SaleInput input = sale(
+        shop.customer,
+        {boxes(shop.tile, 5, 500, QList<AllocationInput>{{shop.a, 2}, {shop.c, 3}}), boxes(shop.otherTile, 3, 200)},
+        1000);
     const qint64 id = store.createSale(input);
     const QString stockAfterSale = stockMoves(shop);
     const double balanceAfterSale = customerBalance(shop.customer);
@@ -421,10 +445,23 @@ void SalesStoreTest::unchangedEditPutsStockBackAndTakesItAgain()
     QCOMPARE(stockMoves(shop), stockAfterSale);
     QCOMPARE(customerBalance(shop.customer), balanceAfterSale);
     QCOMPARE(figures(id), QStringLiteral("3100 3100 1000 2100 PARTIAL"));
-    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM stock_transactions WHERE reference_type = 'SALE_EDIT' AND reference_id = ? "
-                                         "AND notes = 'Stock restored before invoice edit'"), {id}).first().first().toInt(), 3);
-    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM stock_transactions WHERE reference_type = 'SALE' AND reference_id = ?"), {id})
-                 .first().first().toInt(), 6);
+    QCOMPARE(executeQuery(
+                 QStringLiteral(
+                     "SELECT COUNT(*) FROM stock_transactions WHERE reference_type = 'SALE_EDIT' AND reference_id = ? "
+                     "AND notes = 'Stock restored before invoice edit'"),
+                 {id})
+                 .first()
+                 .first()
+                 .toInt(),
+             3);
+    QCOMPARE(
+        executeQuery(QStringLiteral(
+                         "SELECT COUNT(*) FROM stock_transactions WHERE reference_type = 'SALE' AND reference_id = ?"),
+                     {id})
+            .first()
+            .first()
+            .toInt(),
+        6);
     QCOMPARE(store.getSaleById(id)->saleDate, input.saleDate);
     verifyLedgerBalances();
 
@@ -481,10 +518,14 @@ void SalesStoreTest::deletionReversesBalanceAndOptionallyStock_data()
     QTest::addColumn<QString>("expectedStock");
     QTest::addColumn<QString>("expectedToast");
 
-    QTest::newRow("partial, stock restored") << 400.0 << true << 0.0 << QString() << QStringLiteral("Invoice deleted and stock restored");
-    QTest::newRow("partial, stock kept out") << 400.0 << false << 0.0 << QStringLiteral("T-100 B=-2") << QStringLiteral("Invoice deleted");
-    QTest::newRow("paid invoice leaves the balance") << 1000.0 << true << 0.0 << QString() << QStringLiteral("Invoice deleted and stock restored");
-    QTest::newRow("overpaid invoice's advance stays") << 1500.0 << false << -500.0 << QStringLiteral("T-100 B=-2") << QStringLiteral("Invoice deleted");
+    QTest::newRow("partial, stock restored")
+        << 400.0 << true << 0.0 << QString() << QStringLiteral("Invoice deleted and stock restored");
+    QTest::newRow("partial, stock kept out")
+        << 400.0 << false << 0.0 << QStringLiteral("T-100 B=-2") << QStringLiteral("Invoice deleted");
+    QTest::newRow("paid invoice leaves the balance")
+        << 1000.0 << true << 0.0 << QString() << QStringLiteral("Invoice deleted and stock restored");
+    QTest::newRow("overpaid invoice's advance stays")
+        << 1500.0 << false << -500.0 << QStringLiteral("T-100 B=-2") << QStringLiteral("Invoice deleted");
 }
 
 void SalesStoreTest::deletionReversesBalanceAndOptionallyStock()
@@ -509,8 +550,13 @@ void SalesStoreTest::deletionReversesBalanceAndOptionallyStock()
     QCOMPARE(countOf(QStringLiteral("sales")), 0);
     QCOMPARE(countOf(QStringLiteral("sale_items")), 0);
     QCOMPARE(countOf(QStringLiteral("payments")), 0);
-    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM stock_transactions WHERE reference_type = 'INVOICE_DELETE' "
-                                         "AND notes = 'Stock restored due to invoice deletion'")).first().first().toBool(), restore);
+    QCOMPARE(
+        executeQuery(QStringLiteral("SELECT COUNT(*) FROM stock_transactions WHERE reference_type = 'INVOICE_DELETE' "
+                                    "AND notes = 'Stock restored due to invoice deletion'"))
+            .first()
+            .first()
+            .toBool(),
+        restore);
     verifyLedgerBalances();
     QVERIFY(store.sales().isEmpty());
 
@@ -529,7 +575,8 @@ void SalesStoreTest::saleItemsCarryDeductionsAndSizes()
     marble.cuttingType = QStringLiteral("Kitchen Top");
     SaleItemInput noSizes = measured(shop.granite, 1, 10, 100);
     noSizes.slabSizes = QList<SlabSize>{};
-    const qint64 id = store.createSale(sale(shop.customer, {boxes(shop.tile, 6, 500, QList<AllocationInput>{{shop.a, 4}, {shop.b, 2}}), marble, noSizes}));
+    const qint64 id = store.createSale(sale(
+        shop.customer, {boxes(shop.tile, 6, 500, QList<AllocationInput>{{shop.a, 4}, {shop.b, 2}}), marble, noSizes}));
 
     const QList<SaleItemDetail> items = store.getSaleItems(id);
     QCOMPARE(items.size(), 3);
@@ -546,7 +593,10 @@ void SalesStoreTest::saleItemsCarryDeductionsAndSizes()
     QCOMPARE(items.at(1).slabSizes->at(0).area, 20.0);
     QVERIFY(!items.at(1).stockDeductions);
     QVERIFY(items.at(2).slabSizes && items.at(2).slabSizes->isEmpty());
-    QCOMPARE(executeQuery(QStringLiteral("SELECT slab_sizes FROM sale_items WHERE product_id = ?"), {shop.granite}).first().first().toString(),
+    QCOMPARE(executeQuery(QStringLiteral("SELECT slab_sizes FROM sale_items WHERE product_id = ?"), {shop.granite})
+                 .first()
+                 .first()
+                 .toString(),
              QStringLiteral("[]"));
     QVERIFY(store.getSaleItems(999).isEmpty());
 }
@@ -569,9 +619,10 @@ void SalesStoreTest::dueRemindersAreUnpaidSalesUpToToday()
     store.setReminder(tomorrow, QStringLiteral("2025-03-11"));
     store.setReminder(tomorrow, QString());
     store.setReminder(tomorrow, QStringLiteral("2025-03-11"));
-    QCOMPARE(notifier.all(), (QStringList{QStringLiteral("Payment reminder set"), QStringLiteral("Payment reminder set"),
-                                          QStringLiteral("Payment reminder set"), QStringLiteral("Payment reminder set"),
-                                          QStringLiteral("Payment reminder cleared"), QStringLiteral("Payment reminder set")}));
+    QCOMPARE(notifier.all(),
+             (QStringList{QStringLiteral("Payment reminder set"), QStringLiteral("Payment reminder set"),
+                          QStringLiteral("Payment reminder set"), QStringLiteral("Payment reminder set"),
+                          QStringLiteral("Payment reminder cleared"), QStringLiteral("Payment reminder set")}));
 
     const QList<DueReminder> due = store.getDueReminders();
     QCOMPARE(due.size(), 2);

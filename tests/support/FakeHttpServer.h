@@ -36,7 +36,8 @@ struct FakeHttpResponse
     bool silent = false;
 
     static FakeHttpResponse json(int status, const QJsonValue &value);
-    static FakeHttpResponse text(int status, const QByteArray &body, const QByteArray &contentType = "text/plain; charset=utf-8");
+    static FakeHttpResponse text(int status, const QByteArray &body,
+                                 const QByteArray &contentType = "text/plain; charset=utf-8");
     static FakeHttpResponse redirect(const QUrl &location, int status = 302);
     static FakeHttpResponse stalled();
 };

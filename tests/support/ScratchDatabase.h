@@ -50,8 +50,8 @@ public:
     static void runScript(const QString &sql)
     {
         char *error = nullptr;
-        const int result = sqlite3_exec(databaseConnection().handle(), sql.toUtf8().constData(), nullptr,
-                                        nullptr, &error);
+        const int result =
+            sqlite3_exec(databaseConnection().handle(), sql.toUtf8().constData(), nullptr, nullptr, &error);
         const QString message = error ? QString::fromUtf8(error) : QString();
         sqlite3_free(error);
         QVERIFY2(result == SQLITE_OK, qPrintable(message));
@@ -60,8 +60,8 @@ public:
     static QStringList tableNames()
     {
         QStringList names;
-        for (const DatabaseRow &row : executeQuery(QStringLiteral(
-                 "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
+        for (const DatabaseRow &row :
+             executeQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
             names.append(row.value(QStringLiteral("name")).toString());
         return names;
     }
@@ -85,8 +85,9 @@ public:
         QMap<QString, DatabaseRows> tables;
         for (const QString &table : tableNames())
             tables.insert(table, rows(table));
-        tables.insert(QStringLiteral("sqlite_master"),
-                      executeQuery(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name")));
+        tables.insert(
+            QStringLiteral("sqlite_master"),
+            executeQuery(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name")));
         return tables;
     }
 

@@ -12,10 +12,14 @@
 
 ApplicationRoot::ApplicationRoot(QWidget *window, KeyValueStore &persistentStore, KeyValueStore &temporaryStore,
                                  QObject *parent)
-    : QObject(parent), m_window(window), m_temporaryStore(temporaryStore), m_settings(persistentStore),
-      m_toasts(new ToastArea(window->window())), m_notifier(*m_toasts), m_persistentStore(persistentStore)
-{
-}
+    : QObject(parent),
+      m_window(window),
+      m_temporaryStore(temporaryStore),
+      m_settings(persistentStore),
+      m_toasts(new ToastArea(window->window())),
+      m_notifier(*m_toasts),
+      m_persistentStore(persistentStore)
+{}
 
 ApplicationRoot::~ApplicationRoot() = default;
 

@@ -41,14 +41,10 @@ void Button::setButtonSize(Size size)
 QString Button::variantName(Variant variant)
 {
     switch (variant) {
-    case Variant::Secondary:
-        return QStringLiteral("secondary");
-    case Variant::Danger:
-        return QStringLiteral("danger");
-    case Variant::Ghost:
-        return QStringLiteral("ghost");
-    case Variant::Primary:
-        break;
+    case Variant::Secondary: return QStringLiteral("secondary");
+    case Variant::Danger: return QStringLiteral("danger");
+    case Variant::Ghost: return QStringLiteral("ghost");
+    case Variant::Primary: break;
     }
     return QStringLiteral("primary");
 }
@@ -56,12 +52,9 @@ QString Button::variantName(Variant variant)
 QString Button::sizeName(Size size)
 {
     switch (size) {
-    case Size::Small:
-        return QStringLiteral("sm");
-    case Size::Large:
-        return QStringLiteral("lg");
-    case Size::Medium:
-        break;
+    case Size::Small: return QStringLiteral("sm");
+    case Size::Large: return QStringLiteral("lg");
+    case Size::Medium: break;
     }
     return QStringLiteral("md");
 }

@@ -4,8 +4,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
-DataView::DataView(DataKinds shows, QWidget *parent)
-    : QWidget(parent), m_shows(shows)
+DataView::DataView(DataKinds shows, QWidget *parent) : QWidget(parent), m_shows(shows)
 {
     // The view is the context: the connection dies with it.
     connect(&ChangeHub::instance(), &ChangeHub::changed, this, &DataView::dataChanged);

@@ -9,10 +9,7 @@
 LabelledInput::LabelledInput(QWidget *parent) : LabelledInput(QString(), parent) {}
 
 LabelledInput::LabelledInput(const QString &label, QWidget *parent)
-    : QWidget(parent),
-      m_label(new QLabel(label, this)),
-      m_lineEdit(new QLineEdit(this)),
-      m_error(new QLabel(this))
+    : QWidget(parent), m_label(new QLabel(label, this)), m_lineEdit(new QLineEdit(this)), m_error(new QLabel(this))
 {
     m_label->setObjectName(QStringLiteral("inputLabel"));
     m_lineEdit->setObjectName(QStringLiteral("inputField"));

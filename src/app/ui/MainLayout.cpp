@@ -12,7 +12,10 @@
 #include <QVBoxLayout>
 
 MainLayout::MainLayout(KeyValueStore &storage, QWidget *parent)
-    : QWidget(parent), m_sidebar(new QFrame(this)), m_bell(new QToolButton), m_navigation(new NavigationList(storage)),
+    : QWidget(parent),
+      m_sidebar(new QFrame(this)),
+      m_bell(new QToolButton),
+      m_navigation(new NavigationList(storage)),
       m_content(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("mainLayout"));
@@ -69,12 +72,24 @@ MainLayout::MainLayout(KeyValueStore &storage, QWidget *parent)
 const QStringList &MainLayout::routePaths()
 {
     static const QStringList paths{
-        QStringLiteral("/"), QStringLiteral("/products"), QStringLiteral("/companies"), QStringLiteral("/godowns"),
-        QStringLiteral("/stock-in"), QStringLiteral("/supplier-bill-import"), QStringLiteral("/stock-view"),
-        QStringLiteral("/stock-adjust"), QStringLiteral("/transfer-stock"), QStringLiteral("/sales"),
-        QStringLiteral("/invoices"), QStringLiteral("/pending-debts"), QStringLiteral("/customers"),
-        QStringLiteral("/reports"), QStringLiteral("/settings"), QStringLiteral("/data-import"),
-        QStringLiteral("/returns"), QStringLiteral("/quotations"),
+        QStringLiteral("/"),
+        QStringLiteral("/products"),
+        QStringLiteral("/companies"),
+        QStringLiteral("/godowns"),
+        QStringLiteral("/stock-in"),
+        QStringLiteral("/supplier-bill-import"),
+        QStringLiteral("/stock-view"),
+        QStringLiteral("/stock-adjust"),
+        QStringLiteral("/transfer-stock"),
+        QStringLiteral("/sales"),
+        QStringLiteral("/invoices"),
+        QStringLiteral("/pending-debts"),
+        QStringLiteral("/customers"),
+        QStringLiteral("/reports"),
+        QStringLiteral("/settings"),
+        QStringLiteral("/data-import"),
+        QStringLiteral("/returns"),
+        QStringLiteral("/quotations"),
     };
     return paths;
 }

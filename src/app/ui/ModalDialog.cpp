@@ -26,13 +26,10 @@ QString titleScale(ModalDialog::Size size)
 {
     switch (size) {
     case ModalDialog::Size::Small:
-    case ModalDialog::Size::Medium:
-        return QStringLiteral("normal");
+    case ModalDialog::Size::Medium: return QStringLiteral("normal");
     case ModalDialog::Size::Large:
-    case ModalDialog::Size::ExtraLarge:
-        return QStringLiteral("large");
-    default:
-        return QStringLiteral("larger");
+    case ModalDialog::Size::ExtraLarge: return QStringLiteral("large");
+    default: return QStringLiteral("larger");
     }
 }
 
@@ -130,22 +127,14 @@ void ModalDialog::setDialogSize(Size size)
 QString ModalDialog::sizeName(Size size)
 {
     switch (size) {
-    case Size::Small:
-        return QStringLiteral("sm");
-    case Size::Medium:
-        return QStringLiteral("md");
-    case Size::Large:
-        return QStringLiteral("lg");
-    case Size::ExtraLarge:
-        return QStringLiteral("xl");
-    case Size::ExtraLarge2:
-        return QStringLiteral("2xl");
-    case Size::ExtraLarge3:
-        return QStringLiteral("3xl");
-    case Size::ExtraLarge4:
-        return QStringLiteral("4xl");
-    case Size::Full:
-        return QStringLiteral("full");
+    case Size::Small: return QStringLiteral("sm");
+    case Size::Medium: return QStringLiteral("md");
+    case Size::Large: return QStringLiteral("lg");
+    case Size::ExtraLarge: return QStringLiteral("xl");
+    case Size::ExtraLarge2: return QStringLiteral("2xl");
+    case Size::ExtraLarge3: return QStringLiteral("3xl");
+    case Size::ExtraLarge4: return QStringLiteral("4xl");
+    case Size::Full: return QStringLiteral("full");
     }
     return QStringLiteral("md");
 }
@@ -180,11 +169,8 @@ bool ModalDialog::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FontChange:
-    case QEvent::StyleChange:
-        scheduleLayout();
-        break;
-    default:
-        break;
+    case QEvent::StyleChange: scheduleLayout(); break;
+    default: break;
     }
     return QWidget::event(event);
 }
@@ -235,8 +221,8 @@ void ModalDialog::paintEvent(QPaintEvent *)
 void ModalDialog::mousePressEvent(QMouseEvent *event)
 {
     // Presses inside the panel that no child took arrive here too; they never close the dialog.
-    m_pressedOnBackdrop = event->button() == Qt::LeftButton
-                          && !m_panel->geometry().contains(event->position().toPoint());
+    m_pressedOnBackdrop =
+        event->button() == Qt::LeftButton && !m_panel->geometry().contains(event->position().toPoint());
     event->accept();
 }
 
@@ -308,8 +294,8 @@ QList<QWidget *> ModalDialog::tabChain() const
 void ModalDialog::focusFirst()
 {
     const QList<QWidget *> chain = tabChain();
-    const auto inBody = std::find_if(chain.begin(), chain.end(),
-                                     [this](QWidget *widget) { return m_body->isAncestorOf(widget); });
+    const auto inBody =
+        std::find_if(chain.begin(), chain.end(), [this](QWidget *widget) { return m_body->isAncestorOf(widget); });
     QWidget *target = inBody != chain.end() ? *inBody : m_closeButton;
     target->setFocus(Qt::TabFocusReason);
 }
@@ -370,8 +356,8 @@ void ModalDialog::layoutPanel()
         const int width = std::max(0, std::min(maximumWidth, area.width() - 2 * base));
         const int frame = m_panel->contentsMargins().left() + m_panel->contentsMargins().right();
         const int innerWidth = std::max(0, width - frame);
-        const int chrome = m_panel->contentsMargins().top() + m_panel->contentsMargins().bottom()
-                           + heightFor(m_header, innerWidth);
+        const int chrome =
+            m_panel->contentsMargins().top() + m_panel->contentsMargins().bottom() + heightFor(m_header, innerWidth);
         const int bodyHeight = heightFor(m_body, innerWidth);
         const int maximumHeight = int(std::lround(area.height() * 0.9));
         const int minimumBody = std::min(4 * base, std::max(0, maximumHeight - chrome));

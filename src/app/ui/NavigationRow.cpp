@@ -10,7 +10,10 @@
 #include <QStyle>
 
 NavigationRow::NavigationRow(const NavigationItem &item, QWidget *parent)
-    : QWidget(parent), m_item(item), m_grip(new QLabel(QStringLiteral("⠿"), this)), m_icon(new QLabel(this)),
+    : QWidget(parent),
+      m_item(item),
+      m_grip(new QLabel(QStringLiteral("⠿"), this)),
+      m_icon(new QLabel(this)),
       m_label(new QLabel(this))
 {
     setObjectName(QStringLiteral("navigationRow"));
@@ -94,8 +97,7 @@ bool NavigationRow::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);

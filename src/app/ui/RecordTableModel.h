@@ -10,7 +10,7 @@
 
 #include <functional>
 
-template <typename Record>
+template<typename Record>
 class RecordTableModel : public QAbstractTableModel
 {
 public:
@@ -20,10 +20,12 @@ public:
 
         Column(QString headerKey, QString headerFallback, Value display,
                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, Value sortValue = {})
-            : headerKey(std::move(headerKey)), headerFallback(std::move(headerFallback)), display(std::move(display)),
-              sortValue(std::move(sortValue)), alignment(alignment)
-        {
-        }
+            : headerKey(std::move(headerKey)),
+              headerFallback(std::move(headerFallback)),
+              display(std::move(display)),
+              sortValue(std::move(sortValue)),
+              alignment(alignment)
+        {}
 
         QString headerKey;      // translation key of the heading
         QString headerFallback; // English heading when no table has the key
@@ -88,16 +90,11 @@ public:
             return {};
         const Column &column = m_columns.at(index.column());
         switch (role) {
-        case Qt::DisplayRole:
-            return column.display(*record);
-        case RecordSortRole:
-            return column.sortValue ? column.sortValue(*record) : column.display(*record);
-        case RecordIdRole:
-            return QVariant::fromValue<qint64>(record->id);
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(column.alignment);
-        default:
-            return {};
+        case Qt::DisplayRole: return column.display(*record);
+        case RecordSortRole: return column.sortValue ? column.sortValue(*record) : column.display(*record);
+        case RecordIdRole: return QVariant::fromValue<qint64>(record->id);
+        case Qt::TextAlignmentRole: return QVariant::fromValue(column.alignment);
+        default: return {};
         }
     }
 

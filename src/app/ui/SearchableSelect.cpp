@@ -93,10 +93,7 @@ public:
             Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {ChosenRole});
     }
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -105,14 +102,10 @@ public:
         const Option &option = m_select->m_options.at(m_rows.at(index.row()));
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
-            return option.label;
-        case ValueRole:
-            return option.value;
-        case ChosenRole:
-            return option.value == m_select->m_value;
-        default:
-            return {};
+        case Qt::ToolTipRole: return option.label;
+        case ValueRole: return option.value;
+        case ChosenRole: return option.value == m_select->m_value;
+        default: return {};
         }
     }
 
@@ -439,34 +432,23 @@ bool SearchableSelect::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const int page = std::max(1, m_list->viewport()->height() / std::max(1, m_list->sizeHintForRow(0)));
         switch (key->key()) {
-        case Qt::Key_Down:
-            moveCurrent(1);
-            return true;
-        case Qt::Key_Up:
-            moveCurrent(-1);
-            return true;
-        case Qt::Key_PageDown:
-            moveCurrent(page);
-            return true;
-        case Qt::Key_PageUp:
-            moveCurrent(-page);
-            return true;
+        case Qt::Key_Down: moveCurrent(1); return true;
+        case Qt::Key_Up: moveCurrent(-1); return true;
+        case Qt::Key_PageDown: moveCurrent(page); return true;
+        case Qt::Key_PageUp: moveCurrent(-page); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (m_list->currentIndex().isValid())
                 choose(m_list->currentIndex().data(ValueRole).toLongLong());
             return true;
-        case Qt::Key_Escape:
-            hidePopup();
-            return true;
+        case Qt::Key_Escape: hidePopup(); return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
             // Leaving the popup by keyboard continues to the next field of the form.
             hidePopup();
             focusNextPrevChild(key->key() == Qt::Key_Tab);
             return true;
-        default:
-            break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -492,8 +474,7 @@ void SearchableSelect::keyPressEvent(QKeyEvent *event)
         event->accept();
         showPopup();
         return;
-    default:
-        break;
+    default: break;
     }
     // Typing on the closed select starts a search with what was typed.
     const QString typed = event->text();
@@ -569,8 +550,8 @@ void SearchableSelect::applyFilter()
     }
     if (rows > 0) {
         m_list->setCurrentIndex(m_model->index(current));
-        m_list->scrollTo(m_model->index(current), current == 0 ? QAbstractItemView::PositionAtTop
-                                                               : QAbstractItemView::PositionAtCenter);
+        m_list->scrollTo(m_model->index(current),
+                         current == 0 ? QAbstractItemView::PositionAtTop : QAbstractItemView::PositionAtCenter);
     }
     if (isPopupVisible())
         placePopup();

@@ -101,7 +101,8 @@ QScrollBar::handle:hover { background: {muted}; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QToolTip { color: {text}; background: {surface}; border: 1px solid {border}; padding: {px:0.375}; }
-)"), t, values);
+)"),
+                                t, values);
 }
 
 void ThemeManager::apply(const Theme &theme)

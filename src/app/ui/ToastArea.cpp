@@ -11,8 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-ToastArea::ToastArea(QWidget *window)
-    : QWidget(window), m_layout(new QVBoxLayout(this))
+ToastArea::ToastArea(QWidget *window) : QWidget(window), m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("toastArea"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -81,7 +80,7 @@ void ToastArea::show(Notifier::Kind kind, const QString &message, int millisecon
     toast->installEventFilter(this);
     m_layout->addWidget(toast);
 
-    const int duration = milliseconds > 0 ? milliseconds
+    const int duration = milliseconds > 0                  ? milliseconds
                          : kind == Notifier::Kind::Success ? successMilliseconds
                                                            : otherMilliseconds;
     QTimer::singleShot(duration, toast, [this, toast] {

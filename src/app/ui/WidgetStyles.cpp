@@ -323,8 +323,12 @@ QString WidgetStyles::styleSheet(const Theme &theme)
     const int boxPadH = fieldPadH + 2;
 
     QHash<QString, QString> values;
-    const auto colour = [&values](const char *name, const QColor &value) { values.insert(QLatin1String(name), css(value)); };
-    const auto number = [&values](const char *name, int value) { values.insert(QLatin1String(name), QString::number(value)); };
+    const auto colour = [&values](const char *name, const QColor &value) {
+        values.insert(QLatin1String(name), css(value));
+    };
+    const auto number = [&values](const char *name, int value) {
+        values.insert(QLatin1String(name), QString::number(value));
+    };
 
     colour("primary", theme.primary);
     colour("primaryHover", theme.primaryHover);

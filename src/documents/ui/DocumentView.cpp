@@ -1,19 +1,18 @@
 // Shows a document as the paper it will be printed on: white pages with a soft edge on grey.
 #include "documents/ui/DocumentView.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTextDocument>
 
 namespace {
 
-constexpr int gap = 24;          // grey between pages and around them
+constexpr int gap = 24; // grey between pages and around them
 constexpr double pixelsPerMillimetre = 96.0 / 25.4;
 
 } // namespace
 
-DocumentView::DocumentView(QWidget *parent)
-    : QWidget(parent)
+DocumentView::DocumentView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("documentView"));
     setAutoFillBackground(false);

@@ -3,9 +3,9 @@
 
 #include "app/ui/Button.h"
 #include "app/ui/ThemeManager.h"
-#include "documents/ui/DocumentView.h"
 #include "documents/InvoicePrintLayout.h"
 #include "documents/InvoiceSharing.h"
+#include "documents/ui/DocumentView.h"
 #include "main/LinkOpener.h"
 #include "main/LogCategories.h"
 #include "main/OperationError.h"
@@ -20,20 +20,24 @@
 
 InvoicePreview::InvoicePreview(QWidget *window, Notifier &notifier, InvoiceData data, bool autoSave,
                                ScopedFileSystem files)
-    : ModalDialog(QStringLiteral("Invoice Preview"), window), m_notifier(notifier), m_document(std::move(data)),
-      m_autoSave(autoSave), m_files(std::move(files)),
+    : ModalDialog(QStringLiteral("Invoice Preview"), window),
+      m_notifier(notifier),
+      m_document(std::move(data)),
+      m_autoSave(autoSave),
+      m_files(std::move(files)),
       m_shareButton(new Button(QStringLiteral("Share WhatsApp"), Button::Variant::Primary)),
       m_printButton(new Button(QStringLiteral("Print Invoice"), Button::Variant::Secondary)),
       m_saveButton(new Button(QStringLiteral("Save Bill"), Button::Variant::Primary)),
-      m_closeButton(new Button(QStringLiteral("Close"), Button::Variant::Ghost)), m_view(new DocumentView),
+      m_closeButton(new Button(QStringLiteral("Close"), Button::Variant::Ghost)),
+      m_view(new DocumentView),
       m_scroll(new QScrollArea)
 {
     setObjectName(QStringLiteral("invoicePreview"));
     setDialogSize(Size::ExtraLarge);
     // Sharing goes to WhatsApp: the button wears its green.
     const Theme &theme = ThemeManager::instance().theme();
-    m_shareButton->setStyleSheet(QStringLiteral("Button { background: %1; border-color: %1; color: white; }")
-                                     .arg(theme.success.name()));
+    m_shareButton->setStyleSheet(
+        QStringLiteral("Button { background: %1; border-color: %1; color: white; }").arg(theme.success.name()));
 
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
@@ -107,9 +111,7 @@ void InvoicePreview::autoSave()
         case PdfFileOutcome::Status::Saved:
             m_notifier.success(QStringLiteral("Bill saved to Downloads: %1").arg(outcome.fileName));
             break;
-        case PdfFileOutcome::Status::WriteFailed:
-            m_notifier.error(QStringLiteral("Failed to auto-save bill"));
-            break;
+        case PdfFileOutcome::Status::WriteFailed: m_notifier.error(QStringLiteral("Failed to auto-save bill")); break;
         case PdfFileOutcome::Status::RenderFailed:
             // Nobody asked for this save: a bill that could not be drawn is only logged.
             break;
@@ -130,12 +132,8 @@ void InvoicePreview::saveBill()
         case PdfFileOutcome::Status::Saved:
             m_notifier.success(QStringLiteral("Bill saved to Downloads: %1").arg(outcome.fileName));
             break;
-        case PdfFileOutcome::Status::WriteFailed:
-            m_notifier.error(QStringLiteral("Failed to save bill"));
-            break;
-        case PdfFileOutcome::Status::RenderFailed:
-            m_notifier.error(QStringLiteral("Failed to download bill"));
-            break;
+        case PdfFileOutcome::Status::WriteFailed: m_notifier.error(QStringLiteral("Failed to save bill")); break;
+        case PdfFileOutcome::Status::RenderFailed: m_notifier.error(QStringLiteral("Failed to download bill")); break;
         }
         m_saveButton->setText(QStringLiteral("Save Bill"));
         m_saveButton->setEnabled(true);
@@ -155,15 +153,12 @@ void InvoicePreview::shareWhatsApp()
         m_shareButton->setEnabled(true);
         m_sharing = false;
         switch (outcome.status) {
-        case PdfFileOutcome::Status::RenderFailed:
-            m_notifier.error(QStringLiteral("Failed to generate PDF"));
-            return;
+        case PdfFileOutcome::Status::RenderFailed: m_notifier.error(QStringLiteral("Failed to generate PDF")); return;
         case PdfFileOutcome::Status::WriteFailed:
             // Without the file there is nothing to attach: say so rather than open an empty chat.
             m_notifier.error(QStringLiteral("Failed to save PDF"));
             return;
-        case PdfFileOutcome::Status::Saved:
-            break;
+        case PdfFileOutcome::Status::Saved: break;
         }
         m_notifier.success(QStringLiteral("PDF saved to downloads!"));
         openChat();

@@ -3,8 +3,8 @@
 // made on a worker thread, so the window stays live and shows its busy buttons meanwhile.
 #pragma once
 
-#include "app/ui/ModalDialog.h"
 #include "app/Notifier.h"
+#include "app/ui/ModalDialog.h"
 #include "documents/InvoiceDocument.h"
 #include "documents/PdfFileWriter.h"
 #include "main/ScopedFileSystem.h"

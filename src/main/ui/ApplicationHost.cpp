@@ -6,8 +6,8 @@
 #include "main/AppInfo.h"
 #include "main/AppPaths.h"
 #include "main/LogCategories.h"
-#include "main/ui/MainWindow.h"
 #include "main/OperationError.h"
+#include "main/ui/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,8 +43,8 @@ bool ApplicationHost::start(const std::optional<QString> &dataDirectory)
         return false;
     }
     configureDatabaseDirectory(m_applicationDataDirectory);
-    m_persistentStore = std::make_unique<PersistentKeyValueStore>(
-        PersistentKeyValueStore::defaultFilePath(m_applicationDataDirectory));
+    m_persistentStore =
+        std::make_unique<PersistentKeyValueStore>(PersistentKeyValueStore::defaultFilePath(m_applicationDataDirectory));
 
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->showMaximized();

@@ -9,8 +9,7 @@
 #include <QIcon>
 #include <QMimeData>
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent), m_contentArea(new QWidget(this))
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_contentArea(new QWidget(this))
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(AppInfo::productName);

@@ -10,14 +10,16 @@ constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 QList<RecordTableModel<Sale>::Column> SalesColumns::invoices()
 {
     return {
-        {QStringLiteral("invoiceNo"), QStringLiteral("Invoice No"), [](const Sale &s) { return QVariant(s.invoiceNumber); }},
+        {QStringLiteral("invoiceNo"), QStringLiteral("Invoice No"),
+         [](const Sale &s) { return QVariant(s.invoiceNumber); }},
         {QStringLiteral("date"), QStringLiteral("Date"), [](const Sale &s) { return QVariant(s.saleDate); }},
         {QStringLiteral("customer"), QStringLiteral("Customer"),
          [](const Sale &s) { return QVariant(s.customerId ? s.customerName : SalesVocabulary::walkInCustomer); }},
         {QStringLiteral("reference"), QStringLiteral("Reference"), [](const Sale &s) { return QVariant(s.reference); }},
         {QStringLiteral("total"), QStringLiteral("Total"), [](const Sale &s) { return QVariant(s.total); }, right},
         {QStringLiteral("paid"), QStringLiteral("Paid"), [](const Sale &s) { return QVariant(s.paid); }, right},
-        {QStringLiteral("balance"), QStringLiteral("Balance"), [](const Sale &s) { return QVariant(s.balance); }, right},
+        {QStringLiteral("balance"), QStringLiteral("Balance"), [](const Sale &s) { return QVariant(s.balance); },
+         right},
         {QStringLiteral("status"), QStringLiteral("Status"), [](const Sale &s) { return QVariant(s.paymentStatus); }},
     };
 }
@@ -26,7 +28,8 @@ QList<RecordTableModel<GstRate>::Column> SalesColumns::gstRates()
 {
     return {
         {QStringLiteral("name"), QStringLiteral("Name"), [](const GstRate &r) { return QVariant(r.name); }},
-        {QStringLiteral("ratePercent"), QStringLiteral("Rate (%)"), [](const GstRate &r) { return QVariant(r.rate); }, right},
+        {QStringLiteral("ratePercent"), QStringLiteral("Rate (%)"), [](const GstRate &r) { return QVariant(r.rate); },
+         right},
     };
 }
 

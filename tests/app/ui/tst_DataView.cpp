@@ -49,7 +49,8 @@ void DataViewTest::readsWhenShownAndWhenItsDataChanges()
     RecordingNotifier notifier;
     GodownStockStore stock(notifier);
     CustomerStore customers(notifier);
-    const qint64 product = executeNonQuery(QStringLiteral("INSERT INTO products (design_no) VALUES ('T-1')")).lastInsertId;
+    const qint64 product =
+        executeNonQuery(QStringLiteral("INSERT INTO products (design_no) VALUES ('T-1')")).lastInsertId;
     const qint64 godown = executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('A')")).lastInsertId;
 
     // Two screens in a stack, as the main layout keeps them: only one is on screen.

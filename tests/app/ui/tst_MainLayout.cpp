@@ -4,8 +4,8 @@
 #include "TestEnvironment.h"
 #include "support/ScratchDatabase.h"
 
-#include "app/ui/ApplicationRoot.h"
 #include "app/Localisation.h"
+#include "app/ui/ApplicationRoot.h"
 #include "app/ui/MainLayout.h"
 #include "app/ui/NavigationList.h"
 #include "app/ui/NavigationRow.h"
@@ -117,7 +117,8 @@ void MainLayoutTest::everyRouteOpensAndHighlightsItsItem()
     }
     // A click on a row opens its view.
     NavigationRow *customers = layout->navigation()->rows().at(5);
-    QTest::mouseClick(customers, Qt::LeftButton, Qt::NoModifier, customers->rect().center() + QPoint(customers->width() / 4, 0));
+    QTest::mouseClick(customers, Qt::LeftButton, Qt::NoModifier,
+                      customers->rect().center() + QPoint(customers->width() / 4, 0));
     QCOMPARE(layout->currentPath(), QStringLiteral("/customers"));
     // The sidebar is sixteen times the base font size wide.
     QCOMPARE(layout->sidebar()->width(), 16 * 16);
@@ -138,14 +139,16 @@ void MainLayoutTest::draggingAGripReordersAndPersists()
 
     // The next plain click navigates as usual.
     NavigationRow *invoices = list->rows().at(3);
-    QTest::mouseClick(invoices, Qt::LeftButton, Qt::NoModifier, invoices->rect().center() + QPoint(invoices->width() / 4, 0));
+    QTest::mouseClick(invoices, Qt::LeftButton, Qt::NoModifier,
+                      invoices->rect().center() + QPoint(invoices->width() / 4, 0));
     QCOMPARE(m_root->layout()->currentPath(), invoices->item().path);
 
     // A new start shows the same order.
     m_root.reset();
     m_window.reset();
     startShell();
-    QCOMPARE(rowPaths(m_root->layout()->navigation()).mid(0, 3), (QStringList{before.at(2), before.at(0), before.at(1)}));
+    QCOMPARE(rowPaths(m_root->layout()->navigation()).mid(0, 3),
+             (QStringList{before.at(2), before.at(0), before.at(1)}));
 }
 
 void MainLayoutTest::shortPressNavigatesAndDoesNotReorder()
@@ -166,7 +169,8 @@ void MainLayoutTest::toastsStackAndLeave()
     ToastArea *toasts = m_root->toasts();
     m_root->notifier().success(QStringLiteral("Sale created: 12"));
     m_root->notifier().error(QStringLiteral("Failed to load sales"));
-    QCOMPARE(toasts->visibleMessages(), (QStringList{QStringLiteral("Sale created: 12"), QStringLiteral("Failed to load sales")}));
+    QCOMPARE(toasts->visibleMessages(),
+             (QStringList{QStringLiteral("Sale created: 12"), QStringLiteral("Failed to load sales")}));
     QVERIFY(toasts->isVisible());
     // Top right, inside the window.
     QVERIFY(toasts->geometry().right() < m_window->width());

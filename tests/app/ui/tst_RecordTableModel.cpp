@@ -35,8 +35,10 @@ void RecordTableModelTest::rowsFollowTheStoreMovementByMovement()
     RecordingNotifier notifier;
     GodownStockStore store(notifier);
     const qint64 product =
-        executeNonQuery(QStringLiteral("INSERT INTO products (design_no, size) VALUES ('D-1', '600x600')")).lastInsertId;
-    const qint64 other = executeNonQuery(QStringLiteral("INSERT INTO products (design_no) VALUES ('D-2')")).lastInsertId;
+        executeNonQuery(QStringLiteral("INSERT INTO products (design_no, size) VALUES ('D-1', '600x600')"))
+            .lastInsertId;
+    const qint64 other =
+        executeNonQuery(QStringLiteral("INSERT INTO products (design_no) VALUES ('D-2')")).lastInsertId;
     const qint64 godown = executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('Main')")).lastInsertId;
     store.loadStock();
 
@@ -119,12 +121,12 @@ void RecordTableModelTest::pagedListReadsOnThroughTheTable()
     RecordingNotifier notifier;
     SalesStore store(notifier);
     const int invoices = SalesList::pageSize + 30;
-    executeNonQuery(QStringLiteral(
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                        "INSERT INTO sales (invoice_number, sale_date, subtotal, total, paid, balance, payment_status) "
-                        "SELECT 'w-' || i, printf('2026-01-01T10:%02d:%02d.000Z', i / 60, i % 60), 100, 100, 100, 0, "
-                        "'PAID' FROM n"),
-                    {invoices});
+    executeNonQuery(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "INSERT INTO sales (invoice_number, sale_date, subtotal, total, paid, balance, payment_status) "
+                       "SELECT 'w-' || i, printf('2026-01-01T10:%02d:%02d.000Z', i / 60, i % 60), 100, 100, 100, 0, "
+                       "'PAID' FROM n"),
+        {invoices});
     store.loadSales();
     RecordTableModel<Sale> table(store.model(), SalesColumns::invoices());
     QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);

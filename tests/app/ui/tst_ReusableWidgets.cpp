@@ -2,12 +2,12 @@
 // and cards.
 #include "TestEnvironment.h"
 
+#include "app/Theme.h"
 #include "app/ui/Button.h"
 #include "app/ui/Card.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/ModalDialog.h"
 #include "app/ui/SearchableSelect.h"
-#include "app/Theme.h"
 #include "app/ui/WidgetStyles.h"
 
 #include <QGraphicsOpacityEffect>
@@ -220,8 +220,8 @@ void ReusableWidgetsTest::clickingAnOptionChoosesItAndCloses()
     QCOMPARE(form.select->searchField()->placeholderText(), QStringLiteral("Search..."));
     QTest::keyClicks(form.select->searchField(), QStringLiteral("gr"));
     QListView *list = form.select->optionList();
-    QCOMPARE(shownLabels(list), (QStringList{QStringLiteral("Granite"), QStringLiteral("Green Marble"),
-                                             QStringLiteral("Agra Granite")}));
+    QCOMPARE(shownLabels(list),
+             (QStringList{QStringLiteral("Granite"), QStringLiteral("Green Marble"), QStringLiteral("Agra Granite")}));
 
     const QModelIndex green = list->model()->index(1, 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(green).center());
@@ -248,17 +248,17 @@ void ReusableWidgetsTest::keyboardOpensAndChooses_data()
     QTest::addColumn<QString>("chosen");
 
     const QList<int> none;
-    QTest::newRow("enter chooses the best match") << int(Qt::Key_Return) << QStringLiteral("gr") << none
-                                                  << QStringLiteral("Granite");
+    QTest::newRow("enter chooses the best match")
+        << int(Qt::Key_Return) << QStringLiteral("gr") << none << QStringLiteral("Granite");
     QTest::newRow("down moves to the next match")
         << int(Qt::Key_Space) << QStringLiteral("gr") << QList<int>{Qt::Key_Down} << QStringLiteral("Green Marble");
     QTest::newRow("down stops at the last match")
-        << int(Qt::Key_Down) << QStringLiteral("gr") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}
-        << QStringLiteral("Agra Granite");
+        << int(Qt::Key_Down) << QStringLiteral("gr")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << QStringLiteral("Agra Granite");
     QTest::newRow("up moves back") << int(Qt::Key_Enter) << QStringLiteral("marble")
                                    << QList<int>{Qt::Key_Down, Qt::Key_Up} << QStringLiteral("Green Marble");
-    QTest::newRow("empty search starts at the top") << int(Qt::Key_Return) << QString() << QList<int>{Qt::Key_Down}
-                                                    << QStringLiteral("Granite");
+    QTest::newRow("empty search starts at the top")
+        << int(Qt::Key_Return) << QString() << QList<int>{Qt::Key_Down} << QStringLiteral("Granite");
 }
 
 void ReusableWidgetsTest::keyboardOpensAndChooses()
@@ -389,21 +389,13 @@ void ReusableWidgetsTest::dialogCloses()
 
     const QRect panel = dialog->panel()->geometry();
     switch (by) {
-    case CloseBy::CloseButton:
-        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
-        break;
-    case CloseBy::Escape:
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        break;
+    case CloseBy::CloseButton: QTest::mouseClick(dialog->closeButton(), Qt::LeftButton); break;
+    case CloseBy::Escape: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
     case CloseBy::BackdropClick:
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(panel.left() / 2, panel.top() / 2));
         break;
-    case CloseBy::PanelClick:
-        QTest::mouseClick(dialog, Qt::LeftButton, {}, panel.topLeft() + QPoint(3, 3));
-        break;
-    case CloseBy::BodyLabelClick:
-        QTest::mouseClick(setup.note, Qt::LeftButton);
-        break;
+    case CloseBy::PanelClick: QTest::mouseClick(dialog, Qt::LeftButton, {}, panel.topLeft() + QPoint(3, 3)); break;
+    case CloseBy::BodyLabelClick: QTest::mouseClick(setup.note, Qt::LeftButton); break;
     }
 
     QCOMPARE(requested.count(), closes ? 1 : 0);

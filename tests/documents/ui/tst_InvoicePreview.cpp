@@ -10,8 +10,8 @@
 #include "app/ui/ThemeManager.h"
 #include "catalogue/StockLedger.h"
 #include "documents/PdfFileWriter.h"
-#include "documents/ui/InvoicePreview.h"
 #include "documents/StoredInvoice.h"
+#include "documents/ui/InvoicePreview.h"
 #include "main/LinkOpener.h"
 #include "sales/SalesStore.h"
 
@@ -43,8 +43,7 @@ int filePageCount(const QString &path)
 class HeldWorkers
 {
 public:
-    HeldWorkers()
-        : m_maxThreads(PdfFileWriter::threadPool().maxThreadCount())
+    HeldWorkers() : m_maxThreads(PdfFileWriter::threadPool().maxThreadCount())
     {
         PdfFileWriter::threadPool().setMaxThreadCount(1);
         PdfFileWriter::threadPool().start([this] {
@@ -151,10 +150,13 @@ std::unique_ptr<InvoicePreview> InvoicePreviewTest::preview(bool autoSave, int l
 {
     const qint64 godown = executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('Main')")).lastInsertId;
     const qint64 product = executeNonQuery(QStringLiteral("INSERT INTO products (design_no, size, category_id, price) "
-                                                          "VALUES ('Statuario Gold', '600x1200', 1, 850)")).lastInsertId;
+                                                          "VALUES ('Statuario Gold', '600x1200', 1, 850)"))
+                               .lastInsertId;
     StockLedger::addQuantity(product, godown, 1000);
     StockLedger::record({product, godown, 1000, StockType::in, {}, {}, {}});
-    const qint64 customer = executeNonQuery(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('A & B Traders', '98765 43210')")).lastInsertId;
+    const qint64 customer =
+        executeNonQuery(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('A & B Traders', '98765 43210')"))
+            .lastInsertId;
     executeNonQuery(QStringLiteral("UPDATE company_settings SET name = 'Shree Marble', upi_id = 'shree@okaxis'"));
 
     SalesStore sales(m_notifier);
@@ -180,8 +182,9 @@ std::unique_ptr<InvoicePreview> InvoicePreviewTest::preview(bool autoSave, int l
     std::optional<InvoiceData> data = StoredInvoice::load(sales, saleId, company, display);
     if (!data)
         return nullptr;
-    return std::make_unique<InvoicePreview>(m_window.get(), m_notifier, *data, autoSave,
-                                            ScopedFileSystem(m_appData.path(), downloads.isEmpty() ? m_downloads.path() : downloads));
+    return std::make_unique<InvoicePreview>(
+        m_window.get(), m_notifier, *data, autoSave,
+        ScopedFileSystem(m_appData.path(), downloads.isEmpty() ? m_downloads.path() : downloads));
 }
 
 void InvoicePreviewTest::billIsSavedByItselfOnce()
@@ -194,8 +197,8 @@ void InvoicePreviewTest::billIsSavedByItselfOnce()
     dialog->openPreview();
     QVERIFY(!QFile::exists(downloaded(dialog->billFileName())));
     // The file is written on a worker; the toast follows once the outcome is back on this thread.
-    QTRY_COMPARE_WITH_TIMEOUT(m_notifier.all(), QStringList{QStringLiteral("Bill saved to Downloads: A_B_Traders-1.pdf")},
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier.all(),
+                              QStringList{QStringLiteral("Bill saved to Downloads: A_B_Traders-1.pdf")}, 10000);
     QVERIFY(QFile::exists(downloaded(dialog->billFileName())));
     QFile saved(downloaded(dialog->billFileName()));
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -310,8 +313,9 @@ void InvoicePreviewTest::shareSavesThePdfAndOpensTheChat()
         return;
     }
     QCOMPARE(m_opened.size(), 1);
-    QVERIFY2(m_opened.first().startsWith(QStringLiteral("https://wa.me/919876543210?text=A%20%26%20B%20Traders%2C%20%0A")),
-             qPrintable(m_opened.first()));
+    QVERIFY2(
+        m_opened.first().startsWith(QStringLiteral("https://wa.me/919876543210?text=A%20%26%20B%20Traders%2C%20%0A")),
+        qPrintable(m_opened.first()));
     QVERIFY(m_opened.first().contains(QStringLiteral("Invoice%20No%3A%201%20")));
 }
 

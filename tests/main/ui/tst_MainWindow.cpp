@@ -68,17 +68,13 @@ std::unique_ptr<QMimeData> payload(Payload kind, const QString &home)
     const QList<QUrl> files{QUrl::fromLocalFile(home + QStringLiteral("/Documents/price-list.pdf")),
                             QUrl::fromLocalFile(home + QStringLiteral("/Documents/photo.jpg"))};
     switch (kind) {
-    case Payload::FileUrls:
-        mime->setUrls(files);
-        break;
+    case Payload::FileUrls: mime->setUrls(files); break;
     case Payload::FileUrlsWithText:
         // File managers also offer the paths as text, which a text field would paste.
         mime->setUrls(files);
         mime->setText(files.first().toLocalFile());
         break;
-    case Payload::PlainText:
-        mime->setText(QStringLiteral("Makrana white marble"));
-        break;
+    case Payload::PlainText: mime->setText(QStringLiteral("Makrana white marble")); break;
     }
     return mime;
 }
@@ -92,8 +88,7 @@ std::unique_ptr<QDropEvent> dragEvent(QEvent::Type type, const QMimeData *mime)
         return std::make_unique<QDragEnterEvent>(at.toPoint(), actions, mime, Qt::LeftButton, Qt::NoModifier);
     case QEvent::DragMove:
         return std::make_unique<QDragMoveEvent>(at.toPoint(), actions, mime, Qt::LeftButton, Qt::NoModifier);
-    default:
-        return std::make_unique<QDropEvent>(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
+    default: return std::make_unique<QDropEvent>(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
     }
 }
 
@@ -237,7 +232,8 @@ void MainWindowTest::dragsCarryingFilesAreRefused()
 
     QLineEdit *lineEdit = m_lineEdit;
     lineEdit->clear();
-    QWidget *receiver = target == QStringLiteral("line edit") ? static_cast<QWidget *>(lineEdit) : m_window->contentArea();
+    QWidget *receiver =
+        target == QStringLiteral("line edit") ? static_cast<QWidget *>(lineEdit) : m_window->contentArea();
     DeliveryRecorder recorder;
     receiver->installEventFilter(&recorder);
     const std::unique_ptr<QMimeData> mime = payload(kind, m_environment.home());

@@ -64,6 +64,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
 
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(database, path));
     connection->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // A bill the user was told is saved must survive a power cut: every commit waits for the disk.
+    // Set here rather than left to the default SQLite was built with, which another build may lower.
+    connection->execute(QStringLiteral("PRAGMA synchronous = FULL"));
     // SQLite opens lazily: reading the catalogue here makes a file that is not a database fail the
     // open itself rather than some later statement.
     connection->select(QStringLiteral("SELECT count(*) FROM sqlite_master"));

@@ -27,8 +27,9 @@ using DatabaseRows = QList<DatabaseRow>;
 class SqliteConnection
 {
 public:
-    // Opens or creates the file. Every connection has foreign keys on, extended result codes and a
-    // busy timeout of five seconds; a file created here starts in write-ahead-log mode.
+    // Opens or creates the file. Every connection has foreign keys on, extended result codes, a
+    // busy timeout of five seconds and synchronous FULL; a file created here starts in
+    // write-ahead-log mode.
     static std::unique_ptr<SqliteConnection> open(const QString &path);
     ~SqliteConnection();
 

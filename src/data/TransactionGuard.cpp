@@ -40,7 +40,10 @@ TransactionGuard::TransactionGuard(SqliteConnection &connection) : m_connection(
             throw;
         }
     } else {
-        m_connection.execute(QStringLiteral("BEGIN TRANSACTION"));
+        // IMMEDIATE takes the write lock at once, waiting (busy timeout) while another connection
+        // holds it. A deferred transaction would take it only at its first write, and then a
+        // writer elsewhere makes it fail at once with "database is locked" halfway through.
+        m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
     }
 }
 

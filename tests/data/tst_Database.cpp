@@ -6,8 +6,15 @@
 
 #include "data/DatabaseError.h"
 #include "data/GoogleTokens.h"
+#include "data/SqliteConnection.h"
 #include "data/TransactionGuard.h"
 #include "main/SecretProtector.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -76,6 +83,9 @@ private Q_SLOTS:
     void clearingWipesBusinessRowsAndKeepsCounters();
     void clearingFailureWipesNothing();
     void checkpointEmptiesTheLogAndNeverFails();
+    void everyConnectionWaitsForTheDisk();
+    void transactionTakesTheWriteLockAtOnce();
+    void writerWaitsForAnotherWriter();
     void tokensRoundTripProtected();
     void tokenStoredFormsRead_data();
     void tokenStoredFormsRead();
@@ -363,6 +373,68 @@ void DatabaseTest::checkpointEmptiesTheLogAndNeverFails()
         checkpointDatabase();
         QCOMPARE(countOf(QStringLiteral("company_settings")), 1);
     }
+}
+
+void DatabaseTest::everyConnectionWaitsForTheDisk()
+{
+    // New and existing files alike, whatever SQLite's build would default to.
+    ScratchDatabase database;
+    QCOMPARE(executeQuery(QStringLiteral("PRAGMA synchronous")).first().first().toInt(), 2); // FULL
+    QCOMPARE(executeQuery(QStringLiteral("PRAGMA journal_mode")).first().first().toString(), QStringLiteral("wal"));
+    const std::unique_ptr<SqliteConnection> again = SqliteConnection::open(database.filePath());
+    QCOMPARE(again->select(QStringLiteral("PRAGMA synchronous")).first().first().toInt(), 2);
+    QCOMPARE(again->select(QStringLiteral("PRAGMA journal_mode")).first().first().toString(), QStringLiteral("wal"));
+}
+
+void DatabaseTest::transactionTakesTheWriteLockAtOnce()
+{
+    ScratchDatabase database;
+    const std::unique_ptr<SqliteConnection> other = SqliteConnection::open(database.filePath());
+    other->execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    {
+        // Before its first write, the transaction already keeps every other writer out, so it
+        // can never be refused halfway through.
+        TransactionGuard transaction;
+        int code = 0;
+        try {
+            other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const DatabaseError &error) {
+            code = error.extendedCode() & 0xff;
+        }
+        QCOMPARE(code, 5); // SQLITE_BUSY
+        transaction.commit();
+    }
+    other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    other->execute(QStringLiteral("ROLLBACK"));
+}
+
+void DatabaseTest::writerWaitsForAnotherWriter()
+{
+    ScratchDatabase database;
+    countOf(QStringLiteral("godowns")); // the shared connection is open before the other writer
+    std::promise<void> locked;
+    std::thread writer([path = database.filePath(), &locked] {
+        const std::unique_ptr<SqliteConnection> other = SqliteConnection::open(path);
+        other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        other->execute(QStringLiteral("INSERT INTO godowns (name) VALUES ('Yard')"));
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->execute(QStringLiteral("COMMIT"));
+    });
+    locked.get_future().wait();
+    QElapsedTimer waited;
+    waited.start();
+    // Reads first, as a store does, then writes: it waits for the other writer instead of failing.
+    const QString error = errorOf([] {
+        TransactionGuard transaction;
+        countOf(QStringLiteral("godowns"));
+        executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('Main')"));
+        transaction.commit();
+    });
+    writer.join();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(waited.elapsed() >= 200, qPrintable(QString::number(waited.elapsed())));
+    QCOMPARE(countOf(QStringLiteral("godowns")), 2);
 }
 
 void DatabaseTest::tokensRoundTripProtected()

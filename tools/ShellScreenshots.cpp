@@ -54,15 +54,16 @@ int main(int argc, char *argv[])
         int fontSize;
         bool withDialog;
     };
-    const QList<Shot> shots{
-        {QStringLiteral("light"), QStringLiteral("en"), 16, false},
-        {QStringLiteral("dark"), QStringLiteral("en"), 16, false},
-        {QStringLiteral("light"), QStringLiteral("gu"), 16, true},
-        {QStringLiteral("dark"), QStringLiteral("hi"), 16, true},
-        {QStringLiteral("light"), QStringLiteral("en"), 12, false},
-        {QStringLiteral("light"), QStringLiteral("gu"), 24, false},
-        {QStringLiteral("dark"), QStringLiteral("en"), 24, true},
-    };
+    // Both themes, the three languages and the font sizes 16 and 24, a dialog open on half of them,
+    // and the smallest font size once.
+    QList<Shot> shots;
+    for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("gu"), QStringLiteral("hi")}) {
+            for (const int fontSize : {16, 24})
+                shots.append({theme, language, fontSize, (fontSize == 24) == (theme == QLatin1String("dark"))});
+        }
+    }
+    shots.append({QStringLiteral("light"), QStringLiteral("en"), 12, false});
     for (const Shot &shot : shots) {
         TemporaryKeyValueStore persistent;
         TemporaryKeyValueStore temporary;

@@ -26,6 +26,7 @@ struct DataLayerState
     std::unique_ptr<DatabaseBridge> bridge;
     bool isOpen = false;
     std::optional<OpenFailure> failure;
+    std::function<void()> writeGate;
 };
 
 DataLayerState &state()
@@ -107,6 +108,7 @@ QString getDatabase()
         DatabaseBridge &bridge = databaseBridge();
         bridge.load(connectionString());
         bridge.execute(connectionString(), QStringLiteral("PRAGMA busy_timeout = 5000"));
+        bridge.connection(connectionString()).setWriteGate(current.writeGate);
         current.isOpen = true;
     } catch (const DatabaseError &error) {
         qCWarning(lcDatabase) << "Opening the database failed:" << error.message();
@@ -178,6 +180,34 @@ void resetDatabaseConnection()
     current.isOpen = false;
     current.failure.reset();
     getDatabase();
+}
+
+QString databaseFilePath()
+{
+    return databaseBridge().filePath(connectionString());
+}
+
+void closeDatabase()
+{
+    DataLayerState &current = state();
+    if (current.bridge)
+        current.bridge->close();
+    current.isOpen = false;
+    current.failure.reset();
+}
+
+void refuseDatabase(const QString &reason, int code)
+{
+    closeDatabase();
+    state().failure = OpenFailure{reason, code};
+}
+
+void setDatabaseWriteGate(std::function<void()> gate)
+{
+    DataLayerState &current = state();
+    current.writeGate = std::move(gate);
+    if (current.isOpen && current.bridge)
+        current.bridge->connection(connectionString()).setWriteGate(current.writeGate);
 }
 
 void checkpointDatabase()

@@ -44,6 +44,17 @@ QString idListParameter(const QList<qint64> &ids);
 
 // Closes every loaded database and opens the file afresh (after a restore replaced it).
 void resetDatabaseConnection();
+// Closes the shared connection; the next statement opens the file again.
+void closeDatabase();
+// The shop's database file in the configured (or the platform's) application data directory.
+QString databaseFilePath();
+// Closes the shared connection and refuses to open the file again, with `reason` as every later
+// caller's error, until configureDatabaseDirectory or resetDatabaseConnection: for a file that
+// failed its start-up check, so that nothing is ever written to it.
+void refuseDatabase(const QString &reason, int code = 0);
+// Called before every statement that writes on the shared connection, now and after any reopen;
+// empty for none. The start-up check holds writes back with it until it has judged the file.
+void setDatabaseWriteGate(std::function<void()> gate);
 // Copies the write-ahead log into the database file; failures are logged, never raised.
 void checkpointDatabase();
 // Deletes every business row in one transaction and re-creates the default rows.

@@ -2,6 +2,7 @@
 // bring an older database file up to the current shape without losing rows.
 #include "data/DatabaseSchema.h"
 
+#include "data/DataFileCheck.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/SqliteConnection.h"
@@ -92,6 +93,15 @@ const QString performanceIndexes[] = {
                    "WHERE payment_status != 'PAID'"),
 };
 
+// A statement that failed because of the file itself (full disk, read-only, damaged, locked) ends
+// the routine: skipping it like a statement that does not apply would report a shop that cannot
+// save as ready.
+void rethrowFileProblem(const DatabaseError &error)
+{
+    if (DataFileCheck::problemOf(error.extendedCode()) != DataFileProblem::None)
+        throw error;
+}
+
 // Runs one upgrade statement on its own. A column that already exists is the normal case on every
 // start after the first, so it is only noted.
 void runUpgradeStatement(SqliteConnection &connection, const QString &sql)
@@ -99,6 +109,7 @@ void runUpgradeStatement(SqliteConnection &connection, const QString &sql)
     try {
         connection.execute(sql);
     } catch (const DatabaseError &error) {
+        rethrowFileProblem(error);
         if (error.message().contains(QLatin1String("duplicate column name")))
             qCDebug(lcDatabase) << "Upgrade statement ignored:" << error.message();
         else
@@ -217,6 +228,7 @@ void runScript(SqliteConnection &connection, const QStringList &statements)
         try {
             connection.execute(statement);
         } catch (const DatabaseError &error) {
+            rethrowFileProblem(error);
             qCInfo(lcDatabase) << "Migration statement skipped:" << error.message();
         }
     }
@@ -238,6 +250,7 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
         connection.execute(QStringLiteral("INSERT OR IGNORE INTO product_categories (id, name) VALUES (2, 'Marble')"));
         connection.execute(QStringLiteral("INSERT OR IGNORE INTO product_categories (id, name) VALUES (3, 'Granite')"));
     } catch (const DatabaseError &error) {
+        rethrowFileProblem(error);
         qCWarning(lcDatabase) << "Categories table error:" << error.message();
     }
 
@@ -262,6 +275,7 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
         if (upgradeReturnsTables(connection))
             runScript(connection, script);
     } catch (const DatabaseError &error) {
+        rethrowFileProblem(error);
         qCWarning(lcDatabase) << "Returns table migration error:" << error.message();
     }
 
@@ -269,6 +283,7 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
         connection.execute(quotationsTable);
         connection.execute(quotationItemsTable);
     } catch (const DatabaseError &error) {
+        rethrowFileProblem(error);
         qCWarning(lcDatabase) << "Quotation tables error:" << error.message();
     }
 
@@ -328,5 +343,7 @@ void initDatabase()
     }
     runScript(*connection, statements);
     runUpgradeSteps(*connection, statements);
+    if (connection->select(QStringLiteral("PRAGMA user_version")).first().first().toInt() != currentSchemaVersion)
+        connection->execute(QStringLiteral("PRAGMA user_version = %1").arg(currentSchemaVersion));
     qCInfo(lcDatabase) << "Database initialized successfully";
 }

@@ -5,12 +5,17 @@
 #include <QString>
 #include <QStringList>
 
+// The shape the schema routine brings a file to, kept in the file's user_version: a file with a
+// lower number (every file of the versions before it has 0) is about to be upgraded.
+inline constexpr int currentSchemaVersion = 1;
+
 // Splits the schema script into statements: comment lines dropped, trigger bodies kept whole.
 QStringList splitSqlStatements(const QString &script);
 
 // The text of the compiled-in schema script; throws OperationError when it cannot be read.
 QString migrationScript();
 
-// Runs the schema script and the upgrade steps on the shared connection. A failing statement is
-// logged and skipped; only an unopenable database or an unreadable script is raised.
+// Runs the schema script and the upgrade steps on the shared connection, then records the shape
+// reached. A statement that does not apply is logged and skipped; a failure of the file itself
+// (full disk, read-only, damaged, locked), an unopenable database or an unreadable script is raised.
 void initDatabase();

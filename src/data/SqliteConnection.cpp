@@ -27,20 +27,33 @@ public:
         sqlite3_stmt *oneOff = nullptr;
         m_cached = connection.acquire(sql, &oneOff);
         m_raw = m_cached ? m_cached->statement : oneOff;
+        if (connection.m_writeGate && !sqlite3_stmt_readonly(m_raw)) {
+            try {
+                connection.m_writeGate();
+            } catch (...) {
+                release();
+                throw;
+            }
+        }
         m_statement.emplace(connection.m_database, m_raw);
     }
     ~Lease()
     {
-        if (m_cached) {
+        if (m_statement)
             m_statement->reset();
-            m_cached->inUse = false;
-        } else {
-            sqlite3_finalize(m_raw);
-        }
+        release();
     }
     SqliteStatement &statement() { return *m_statement; }
 
 private:
+    void release()
+    {
+        if (m_cached)
+            m_cached->inUse = false;
+        else
+            sqlite3_finalize(m_raw);
+    }
+
     CachedStatement *m_cached = nullptr;
     sqlite3_stmt *m_raw = nullptr;
     std::optional<SqliteStatement> m_statement;

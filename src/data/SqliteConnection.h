@@ -45,6 +45,10 @@ public:
                     const std::function<void(const SqliteStatement &)> &visit);
 
     bool inTransaction() const;
+
+    // Called before every statement that writes, on the thread that runs it; it may wait, or
+    // refuse the write by throwing. Empty for none.
+    void setWriteGate(std::function<void()> gate) { m_writeGate = std::move(gate); }
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_database; }
 
@@ -62,4 +66,5 @@ private:
     sqlite3 *m_database;
     QString m_path;
     QHash<QString, CachedStatement> m_statements;
+    std::function<void()> m_writeGate;
 };

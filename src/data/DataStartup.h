@@ -1,0 +1,71 @@
+// Opening the shop's database at start-up: the file is judged before anything is written to it,
+// copied before its shape is upgraded, and copied once a day. A large file is checked on a worker
+// while the shop already shows; writes wait for that check, so nothing reaches a file that fails it.
+#pragma once
+
+#include "data/DataFileCheck.h"
+#include "data/DatabaseBackups.h"
+
+#include <QFuture>
+#include <QObject>
+
+class DataStartup : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // How long the start-up waits for another program's write lock before saying so.
+        int lockWaitMs = 2000;
+        // Files from this size on are checked on a worker; smaller ones before the shop shows.
+        qint64 backgroundCheckFrom = 16 * 1024 * 1024;
+        // Whether the first start of a day takes a copy.
+        bool dailyBackups = true;
+    };
+
+    // For the data layer's configured directory (the platform's application data directory when
+    // none is configured).
+    explicit DataStartup(const Clock &clock = Clock::system(), QObject *parent = nullptr);
+    DataStartup(const Options &options, const Clock &clock = Clock::system(), QObject *parent = nullptr);
+    ~DataStartup() override;
+
+    // Judges and opens the file. False when it must not be used: verdict() says why, and the data
+    // layer refuses every statement. True when the shop may show; a check may still be running
+    // (isChecking()), and a failure found by it is told by failed().
+    bool open();
+    // Closes the file, puts the newest backup in its place (the current file is kept beside the
+    // backups) and opens again. Raises OperationError when the backup cannot be used or the
+    // current file cannot be kept, with nothing changed; otherwise returns open()'s answer.
+    bool restoreLatest();
+
+    const DataFileVerdict &verdict() const { return m_verdict; }
+    bool isChecking() const { return m_checking; }
+    const DatabaseBackups &backups() const { return m_backups; }
+    QString databasePath() const { return m_backups.databasePath(); }
+
+    // Waits for the worker still copying or checking (tests; the host before it exits).
+    void waitForWorkers();
+
+Q_SIGNALS:
+    // The check that ran on a worker found the file unusable; the data layer already refuses it.
+    void failed(const DataFileVerdict &verdict);
+    // The check passed (or was not needed) and the schema routine has run.
+    void ready();
+    void backupTaken(const QString &path);
+    void backupFailed(const QString &message);
+
+private:
+    bool fail(const DataFileVerdict &verdict);
+    void judgeCheck(const DataFileVerdict &verdict);
+    bool finishOpening();
+    void startDailyBackup();
+
+    Options m_options;
+    DatabaseBackups m_backups;
+    DataFileVerdict m_verdict;
+    QFuture<DataFileVerdict> m_check;
+    QFuture<void> m_backup;
+    bool m_checking = false;
+    int m_generation = 0; // a check of an earlier open() reports nothing
+};

@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "main/TemporaryKeyValueStore.h"
 #include "main/ui/ApplicationHost.h"
+#include "main/ui/DataProblemView.h"
 
 #include "DemoShopWriter.h"
 #include "app/Localisation.h"
@@ -126,6 +127,45 @@ int main(int argc, char *argv[])
             QApplication::processEvents();
         const QString name =
             QStringLiteral("%1/shell-%2-%3-%4.png").arg(output, shot.theme, shot.language).arg(shot.fontSize);
+        window.grab().save(name);
+        std::printf("%s\n", qPrintable(name));
+    }
+
+    // The screen shown in place of the shop when its data file cannot be used.
+    const struct
+    {
+        QString theme;
+        QString language;
+        int fontSize;
+        DataFileProblem problem;
+    } problemShots[] = {
+        {QStringLiteral("light"), QStringLiteral("en"), 16, DataFileProblem::Damaged},
+        {QStringLiteral("light"), QStringLiteral("gu"), 16, DataFileProblem::NotADatabase},
+        {QStringLiteral("light"), QStringLiteral("hi"), 16, DataFileProblem::DiskFull},
+        {QStringLiteral("dark"), QStringLiteral("en"), 24, DataFileProblem::Locked},
+    };
+    for (const auto &shot : problemShots) {
+        TemporaryKeyValueStore persistent;
+        TemporaryKeyValueStore temporary;
+        QWidget window;
+        window.resize(1400, 900);
+        ApplicationRoot root(&window, persistent, temporary);
+        root.settings().setTheme(shot.theme);
+        root.settings().setLanguage(shot.language);
+        root.settings().setFontSize(shot.fontSize);
+        root.applyPreferences();
+        auto *view = new DataProblemView;
+        (new QVBoxLayout(&window))->addWidget(view);
+        view->present(DataFileVerdict::failure(shot.problem, QStringLiteral("database disk image is malformed")),
+                      QStringLiteral("C:/Users/Shop/AppData/Roaming/com.stonewick.manager/stonewick.db"),
+                      QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+        window.show();
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 200)
+            QApplication::processEvents();
+        const QString name =
+            QStringLiteral("%1/data-problem-%2-%3-%4.png").arg(output, shot.theme, shot.language).arg(shot.fontSize);
         window.grab().save(name);
         std::printf("%s\n", qPrintable(name));
     }

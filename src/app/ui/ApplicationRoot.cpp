@@ -1,12 +1,9 @@
-// The root of the interface: settings, database, appearance, main layout and toasts.
+// The root of the interface: settings, appearance, main layout and toasts.
 #include "app/ui/ApplicationRoot.h"
 
 #include "app/Localisation.h"
 #include "app/ui/MainLayout.h"
 #include "app/ui/ThemeManager.h"
-#include "data/DatabaseSchema.h"
-#include "main/LogCategories.h"
-#include "main/OperationError.h"
 
 #include <QVBoxLayout>
 
@@ -28,25 +25,33 @@ void ApplicationRoot::applyAppearance()
     ThemeManager::instance().apply(Theme::named(m_settings.theme(), m_settings.fontSize()));
 }
 
-void ApplicationRoot::start()
+void ApplicationRoot::applyPreferences()
 {
-    try {
-        initDatabase();
-    } catch (const OperationError &error) {
-        // The interface goes on; every store reports its own database errors from here on.
-        qCWarning(lcHost) << "Database start-up failed:" << error.message();
-    }
-
+    if (m_preferencesApplied)
+        return;
+    m_preferencesApplied = true;
     Localisation::instance().setLanguage(m_settings.language());
     connect(&m_settings, &SettingsStore::languageChanged, &Localisation::instance(), &Localisation::setLanguage);
     applyAppearance();
     connect(&m_settings, &SettingsStore::themeChanged, this, &ApplicationRoot::applyAppearance);
     connect(&m_settings, &SettingsStore::fontSizeChanged, this, &ApplicationRoot::applyAppearance);
+}
 
-    m_layout = new MainLayout(m_persistentStore, m_window);
-    auto *fill = new QVBoxLayout(m_window);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_layout);
+void ApplicationRoot::showShop()
+{
+    applyPreferences();
+    if (!m_layout) {
+        m_layout = new MainLayout(m_persistentStore, m_window);
+        auto *fill = new QVBoxLayout(m_window);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(m_layout);
+    }
     m_layout->navigate(QStringLiteral("/"));
     m_toasts->raise();
+}
+
+void ApplicationRoot::start()
+{
+    applyPreferences();
+    showShop();
 }

@@ -1,5 +1,6 @@
-// The root of the interface: restores the settings, prepares the database, applies theme, font and
-// language (and again whenever they change), and shows the main layout with its toasts.
+// The root of the interface: restores the settings, applies theme, font and language (and again
+// whenever they change), and shows the main layout with its toasts. The database is opened and
+// judged before the shop is shown, by whoever starts the root.
 #pragma once
 
 #include "app/SettingsStore.h"
@@ -22,6 +23,12 @@ public:
                     QObject *parent = nullptr);
     ~ApplicationRoot() override;
 
+    // Theme, font and language from the settings, kept up to date from then on. Needs no database:
+    // a screen shown in place of the shop speaks the user's language too.
+    void applyPreferences();
+    // Builds the main layout on first use and shows the dashboard.
+    void showShop();
+    // Both of the above.
     void start();
 
     SettingsStore &settings() { return m_settings; }
@@ -40,4 +47,5 @@ private:
     ToastArea *m_toasts;
     ToastNotifier m_notifier;
     KeyValueStore &m_persistentStore;
+    bool m_preferencesApplied = false;
 };

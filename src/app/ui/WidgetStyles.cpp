@@ -122,6 +122,32 @@ Button[variant="secondary"]:focus, Button[variant="ghost"]:focus {
     border-color: {primary};
 }
 
+DataProblemView {
+    background: {window};
+}
+QLabel#problemTitle {
+    color: {danger};
+    font-size: {px:1.5};
+    font-weight: 700;
+}
+QLabel#problemAdvice {
+    color: {text};
+    font-size: {px:1};
+}
+QLabel#problemCaption {
+    color: {textMuted};
+    font-size: {px:0.8125};
+    font-weight: 600;
+}
+QLabel#problemFile, QLabel#problemBackup {
+    color: {text};
+    font-size: {px:0.9375};
+}
+QLabel#problemDetails {
+    color: {textMuted};
+    font-size: {px:0.8125};
+}
+
 QLabel#inputLabel {
     color: {text};
     font-size: {px:0.875};

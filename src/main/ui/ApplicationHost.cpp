@@ -1,18 +1,25 @@
-// The process start-up: the application data directory, the main window, the database.
+// The process start-up: the application data directory, the main window, the shop's data file.
 #include "main/ui/ApplicationHost.h"
 
+#include "app/Localisation.h"
 #include "app/ui/ApplicationRoot.h"
+#include "data/DataStartup.h"
 #include "data/Database.h"
 #include "main/AppInfo.h"
 #include "main/AppPaths.h"
 #include "main/LogCategories.h"
 #include "main/OperationError.h"
+#include "main/ui/DataProblemView.h"
 #include "main/ui/MainWindow.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QStackedLayout>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -47,10 +54,87 @@ bool ApplicationHost::start(const std::optional<QString> &dataDirectory)
         std::make_unique<PersistentKeyValueStore>(PersistentKeyValueStore::defaultFilePath(m_applicationDataDirectory));
 
     m_mainWindow = std::make_unique<MainWindow>();
+    m_pages = new QStackedLayout(m_mainWindow->contentArea());
+    m_shopArea = new QWidget;
+    m_shopArea->setObjectName(QStringLiteral("shopArea"));
+    m_pages->addWidget(m_shopArea);
+    m_problemView = new DataProblemView;
+    m_pages->addWidget(m_problemView);
+
+    m_root = std::make_unique<ApplicationRoot>(m_shopArea, *m_persistentStore, m_temporaryStore);
+    m_root->applyPreferences();
+
+    m_dataStartup = std::make_unique<DataStartup>();
+    MainWindow *window = m_mainWindow.get();
+    QObject::connect(m_dataStartup.get(), &DataStartup::failed, window, [this] { showProblem(); });
+    QObject::connect(m_dataStartup.get(), &DataStartup::backupFailed, window, [this](const QString &message) {
+        m_root->notifier().error(t(QStringLiteral("dailyBackupFailed")).arg(message));
+    });
+    QObject::connect(m_problemView, &DataProblemView::retryRequested, window, [this] { openData(); });
+    QObject::connect(m_problemView, &DataProblemView::restoreRequested, window, [this] { restoreLatestBackup(); });
+    QObject::connect(m_problemView, &DataProblemView::openFolderRequested, window, [this] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_dataStartup->databasePath()).absolutePath()));
+    });
+    QObject::connect(m_problemView, &DataProblemView::quitRequested, window, &QWidget::close);
+
+    openData();
     m_mainWindow->showMaximized();
     m_mainWindow->activateWindow();
-
-    m_root = std::make_unique<ApplicationRoot>(m_mainWindow->contentArea(), *m_persistentStore, m_temporaryStore);
-    m_root->start();
     return true;
+}
+
+bool ApplicationHost::isShopShowing() const
+{
+    return m_pages && m_pages->currentWidget() == m_shopArea;
+}
+
+void ApplicationHost::openData()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool usable = m_dataStartup->open();
+    QApplication::restoreOverrideCursor();
+    if (usable)
+        showShop();
+    else
+        showProblem();
+}
+
+void ApplicationHost::showShop()
+{
+    m_pages->setCurrentWidget(m_shopArea);
+    m_root->showShop();
+}
+
+void ApplicationHost::showProblem()
+{
+    const std::optional<BackupCopy> latest = m_dataStartup->backups().latest();
+    m_problemView->present(m_dataStartup->verdict(), m_dataStartup->databasePath(),
+                           latest ? std::optional<QDateTime>(latest->takenAt) : std::nullopt);
+    m_pages->setCurrentWidget(m_problemView);
+}
+
+void ApplicationHost::restoreLatestBackup()
+{
+    const std::optional<BackupCopy> latest = m_dataStartup->backups().latest();
+    if (!latest)
+        return;
+    const QString when = DataProblemView::momentText(latest->takenAt);
+    if (QMessageBox::question(m_mainWindow.get(), AppInfo::productName,
+                              t(QStringLiteral("restoreBackupQuestion")).arg(when))
+        != QMessageBox::Yes)
+        return;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool usable = m_dataStartup->restoreLatest();
+        QApplication::restoreOverrideCursor();
+        if (usable)
+            showShop();
+        else
+            showProblem();
+    } catch (const OperationError &error) {
+        QApplication::restoreOverrideCursor();
+        QMessageBox::warning(m_mainWindow.get(), AppInfo::productName,
+                             t(QStringLiteral("restoreBackupFailed")).arg(error.message()));
+        showProblem();
+    }
 }

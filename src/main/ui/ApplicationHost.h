@@ -1,5 +1,6 @@
 // The process start-up: the application data directory, the main window, the key-value stores the
-// interface keeps its own state in, and the interface's root.
+// interface keeps its own state in, the shop's data file, and the interface's root. A data file
+// that cannot be used gets a screen of its own in place of the shop.
 #pragma once
 
 #include "main/PersistentKeyValueStore.h"
@@ -11,7 +12,11 @@
 #include <optional>
 
 class ApplicationRoot;
+class DataProblemView;
+class DataStartup;
 class MainWindow;
+class QStackedLayout;
+class QWidget;
 
 class ApplicationHost
 {
@@ -31,13 +36,26 @@ public:
     QString applicationDataDirectory() const { return m_applicationDataDirectory; }
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
     ApplicationRoot *root() const { return m_root.get(); }
+    DataStartup *dataStartup() const { return m_dataStartup.get(); }
+    DataProblemView *problemView() const { return m_problemView; }
+    // Whether the shop (rather than the screen about its data file) is showing.
+    bool isShopShowing() const;
     KeyValueStore &persistentStore() { return *m_persistentStore; }
     KeyValueStore &temporaryStore() { return m_temporaryStore; }
 
 private:
+    void openData();
+    void showShop();
+    void showProblem();
+    void restoreLatestBackup();
+
     QString m_applicationDataDirectory;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<PersistentKeyValueStore> m_persistentStore;
     TemporaryKeyValueStore m_temporaryStore;
     std::unique_ptr<ApplicationRoot> m_root;
+    std::unique_ptr<DataStartup> m_dataStartup;
+    QStackedLayout *m_pages = nullptr;
+    QWidget *m_shopArea = nullptr;
+    DataProblemView *m_problemView = nullptr;
 };

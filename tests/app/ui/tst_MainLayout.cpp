@@ -89,7 +89,7 @@ private:
 
 void MainLayoutTest::init()
 {
-    m_database = std::make_unique<ScratchDatabase>(ScratchDatabase::Empty);
+    m_database = std::make_unique<ScratchDatabase>();
     m_persistent = std::make_unique<TemporaryKeyValueStore>();
     m_temporary = std::make_unique<TemporaryKeyValueStore>();
     startShell();

@@ -4,7 +4,6 @@
 // The shop folder is the one stonewick-bench fills (its 235 MB shop), or any data folder.
 #include "data/DataStartup.h"
 #include "main/ui/ApplicationHost.h"
-#include "main/ui/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTimer>
@@ -27,9 +28,12 @@ int child(const QString &mode, const QString &folder)
     QApplication application(argc, argv);
     std::unique_ptr<QMainWindow> bare;
     std::unique_ptr<ApplicationHost> host;
-    if (mode == QLatin1String("bare")) {
+    if (mode.startsWith(QLatin1String("bare"))) {
         bare = std::make_unique<QMainWindow>();
         bare->resize(1400, 900);
+        // With one line of text, the window also pays for the font database, as any real one does.
+        if (mode == QLatin1String("bare-text"))
+            bare->setCentralWidget(new QLabel(QStringLiteral("Stonewick Manager")));
         bare->showMaximized();
     } else {
         ApplicationHost::describeApplication();
@@ -115,17 +119,21 @@ int main(int argc, char *argv[])
 
     runOnce(QStringLiteral("shop"), folder); // the first run takes the day's backup and warms the cache
     std::vector<double> bare;
+    std::vector<double> bareText;
     std::vector<double> shopUsable;
     std::vector<double> shopChecked;
     for (int run = 0; run < runs; ++run) {
         bare.push_back(runOnce(QStringLiteral("bare"), folder).usable);
+        bareText.push_back(runOnce(QStringLiteral("bare-text"), folder).usable);
         const Times shop = runOnce(QStringLiteral("shop"), folder);
         shopUsable.push_back(shop.usable);
         shopChecked.push_back(shop.checked);
     }
     const double ratio = median(shopUsable) / median(bare);
-    std::printf("startup bare_window_ms=%.1f shop_usable_ms=%.1f shop_checked_ms=%.1f ratio=%.2f runs=%d\n",
-                median(bare), median(shopUsable), median(shopChecked), ratio, runs);
+    std::printf("startup bare_window_ms=%.1f bare_window_with_text_ms=%.1f shop_usable_ms=%.1f shop_checked_ms=%.1f "
+                "ratio=%.2f ratio_to_window_with_text=%.2f runs=%d\n",
+                median(bare), median(bareText), median(shopUsable), median(shopChecked), ratio,
+                median(shopUsable) / median(bareText), runs);
     std::printf("# target startup: %s (ratio %.2f, limit 1.3)\n", ratio <= 1.3 ? "met" : "MISSED", ratio);
     return 0;
 }

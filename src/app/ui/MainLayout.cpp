@@ -41,10 +41,13 @@ MainLayout::MainLayout(KeyValueStore &storage, QWidget *parent)
     head->addLayout(brand, 1);
     head->addWidget(m_bell, 0, Qt::AlignTop);
 
-    auto *scroll = new QScrollArea;
+    // Made inside the sidebar and told to resize its widget before it gets the list: the list's
+    // size is then worked out once, under its final parent, rather than once more after a move
+    // that makes every row take the style sheet again.
+    auto *scroll = new QScrollArea(m_sidebar);
     scroll->setObjectName(QStringLiteral("navigationScroll"));
-    scroll->setWidget(m_navigation);
     scroll->setWidgetResizable(true);
+    scroll->setWidget(m_navigation);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
 

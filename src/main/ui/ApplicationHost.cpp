@@ -58,8 +58,6 @@ bool ApplicationHost::start(const std::optional<QString> &dataDirectory)
     m_shopArea = new QWidget;
     m_shopArea->setObjectName(QStringLiteral("shopArea"));
     m_pages->addWidget(m_shopArea);
-    m_problemView = new DataProblemView;
-    m_pages->addWidget(m_problemView);
 
     m_root = std::make_unique<ApplicationRoot>(m_shopArea, *m_persistentStore, m_temporaryStore);
     m_root->applyPreferences();
@@ -70,13 +68,6 @@ bool ApplicationHost::start(const std::optional<QString> &dataDirectory)
     QObject::connect(m_dataStartup.get(), &DataStartup::backupFailed, window, [this](const QString &message) {
         m_root->notifier().error(t(QStringLiteral("dailyBackupFailed")).arg(message));
     });
-    QObject::connect(m_problemView, &DataProblemView::retryRequested, window, [this] { openData(); });
-    QObject::connect(m_problemView, &DataProblemView::restoreRequested, window, [this] { restoreLatestBackup(); });
-    QObject::connect(m_problemView, &DataProblemView::openFolderRequested, window, [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_dataStartup->databasePath()).absolutePath()));
-    });
-    QObject::connect(m_problemView, &DataProblemView::quitRequested, window, &QWidget::close);
-
     openData();
     m_mainWindow->showMaximized();
     m_mainWindow->activateWindow();
@@ -107,6 +98,18 @@ void ApplicationHost::showShop()
 
 void ApplicationHost::showProblem()
 {
+    // Made on first need: most starts never show it.
+    if (!m_problemView) {
+        m_problemView = new DataProblemView;
+        m_pages->addWidget(m_problemView);
+        MainWindow *window = m_mainWindow.get();
+        QObject::connect(m_problemView, &DataProblemView::retryRequested, window, [this] { openData(); });
+        QObject::connect(m_problemView, &DataProblemView::restoreRequested, window, [this] { restoreLatestBackup(); });
+        QObject::connect(m_problemView, &DataProblemView::openFolderRequested, window, [this] {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_dataStartup->databasePath()).absolutePath()));
+        });
+        QObject::connect(m_problemView, &DataProblemView::quitRequested, window, &QWidget::close);
+    }
     const std::optional<BackupCopy> latest = m_dataStartup->backups().latest();
     m_problemView->present(m_dataStartup->verdict(), m_dataStartup->databasePath(),
                            latest ? std::optional<QDateTime>(latest->takenAt) : std::nullopt);

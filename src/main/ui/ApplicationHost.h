@@ -37,6 +37,7 @@ public:
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
     ApplicationRoot *root() const { return m_root.get(); }
     DataStartup *dataStartup() const { return m_dataStartup.get(); }
+    // The screen about the data file; none until it was first needed.
     DataProblemView *problemView() const { return m_problemView; }
     // Whether the shop (rather than the screen about its data file) is showing.
     bool isShopShowing() const;

@@ -62,32 +62,35 @@ void saveGoogleTokens(const GoogleTokens &tokens)
 
 std::optional<GoogleTokens> loadGoogleTokens()
 {
+    DatabaseRow row;
     try {
         const DatabaseRows rows = executeQuery(QStringLiteral("SELECT * FROM app_settings WHERE id = 1"));
         if (rows.isEmpty())
             return std::nullopt;
-        const DatabaseRow &row = rows.first();
-        if (!row.contains(QStringLiteral("google_is_connected")))
-            return std::nullopt;
-
-        GoogleTokens tokens;
-        const QVariant connected = row.value(QStringLiteral("google_is_connected"));
-        tokens.isConnected = !connected.isNull() && connected.toLongLong() == 1;
-        tokens.accessToken = unprotectedText(row.value(QStringLiteral("google_access_token")));
-        tokens.refreshToken = unprotectedText(row.value(QStringLiteral("google_refresh_token")));
-        const QVariant expiresAt = row.value(QStringLiteral("google_token_expires_at"));
-        if (!expiresAt.isNull())
-            tokens.tokenExpiresAt = expiresAt.toLongLong();
-        tokens.userEmail = optionalText(row.value(QStringLiteral("google_user_email")));
-        tokens.userName = optionalText(row.value(QStringLiteral("google_user_name")));
-        tokens.userPicture = optionalText(row.value(QStringLiteral("google_user_picture")));
-        const QVariant autoBackup = row.value(QStringLiteral("google_auto_backup"));
-        tokens.autoBackupEnabled = autoBackup.isNull() || autoBackup.toLongLong() != 0;
-        tokens.lastBackupDate = optionalText(row.value(QStringLiteral("google_last_backup_date")));
-        tokens.lastBackupStatus = row.value(QStringLiteral("google_last_backup_status"));
-        return tokens;
+        row = rows.first();
     } catch (const OperationError &error) {
         qCWarning(lcDatabase) << "Loading the Google connection failed:" << error.message();
         return std::nullopt;
     }
+    if (!row.contains(QStringLiteral("google_is_connected")))
+        return std::nullopt;
+
+    GoogleTokens tokens;
+    const QVariant connected = row.value(QStringLiteral("google_is_connected"));
+    tokens.isConnected = !connected.isNull() && connected.toLongLong() == 1;
+    // Outside the database's try: a refused key of secret protection must reach the caller, who
+    // asks the user, rather than pass for a missing record and a silent request to sign in again.
+    tokens.accessToken = unprotectedText(row.value(QStringLiteral("google_access_token")));
+    tokens.refreshToken = unprotectedText(row.value(QStringLiteral("google_refresh_token")));
+    const QVariant expiresAt = row.value(QStringLiteral("google_token_expires_at"));
+    if (!expiresAt.isNull())
+        tokens.tokenExpiresAt = expiresAt.toLongLong();
+    tokens.userEmail = optionalText(row.value(QStringLiteral("google_user_email")));
+    tokens.userName = optionalText(row.value(QStringLiteral("google_user_name")));
+    tokens.userPicture = optionalText(row.value(QStringLiteral("google_user_picture")));
+    const QVariant autoBackup = row.value(QStringLiteral("google_auto_backup"));
+    tokens.autoBackupEnabled = autoBackup.isNull() || autoBackup.toLongLong() != 0;
+    tokens.lastBackupDate = optionalText(row.value(QStringLiteral("google_last_backup_date")));
+    tokens.lastBackupStatus = row.value(QStringLiteral("google_last_backup_status"));
+    return tokens;
 }

@@ -23,5 +23,7 @@ struct GoogleTokens
 
 // Writes the record to settings row 1 (created first when missing); raises database failures.
 void saveGoogleTokens(const GoogleTokens &tokens);
-// Reads the record; none when the row or the Google columns are missing. Never raises.
+// Reads the record; none when the row or the Google columns are missing or the database cannot be
+// read. Raises OperationError only when secret protection cannot work, above all when it refuses
+// its key (a key file other users can open), so the caller can put that to the user.
 std::optional<GoogleTokens> loadGoogleTokens();

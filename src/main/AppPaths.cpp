@@ -3,14 +3,21 @@
 #include "main/AppPaths.h"
 
 #include "main/AppInfo.h"
+#include "main/LogCategories.h"
 #include "main/OperationError.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
 #include <shlobj.h>
 #include <windows.h>
+#else
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -37,6 +44,32 @@ std::optional<QString> xdgDirectory(const QProcessEnvironment &environment, cons
     if (home.isEmpty() || !QDir::isAbsolutePath(home))
         return std::nullopt;
     return QDir::cleanPath(home + QLatin1Char('/') + fallbackInHome);
+}
+
+// The directory holds the shop's database and the key-value store: only its owner may
+// list or enter it. It is made with that mode, so it is never open to others, not even for a
+// moment; the parents keep the default mode, as they are shared folders like ~/.local/share.
+// Returns false when the directory could not be made.
+bool makePrivateDirectory(const QString &path)
+{
+    const QString directory = QDir::cleanPath(path);
+    const QString parent = QFileInfo(directory).absolutePath();
+    if (!QDir().mkpath(parent))
+        return false;
+    const QByteArray name = QFile::encodeName(directory);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat status
+    {};
+    if (::stat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    // A folder of an older version, or one named with --data-dir, may be open to others. Only the
+    // owner's own folder is tightened: another user's folder is theirs to decide.
+    if ((status.st_mode & 0777) != 0700 && status.st_uid == ::geteuid()) {
+        if (::chmod(name.constData(), 0700) != 0)
+            qCWarning(lcHost) << "Unable to make the data folder private:" << directory;
+    }
+    return true;
 }
 #endif
 
@@ -65,7 +98,13 @@ QString AppPaths::prepareDirectory(const std::optional<QString> &directory)
 {
     if (!directory)
         throw OperationError(noPathMessage());
-    if (!QDir().mkpath(*directory))
+#ifdef Q_OS_WIN
+    // The roaming application data folder is private to the user already.
+    const bool prepared = QDir().mkpath(*directory);
+#else
+    const bool prepared = makePrivateDirectory(*directory);
+#endif
+    if (!prepared)
         throw OperationError(creationFailedMessage());
     return *directory;
 }

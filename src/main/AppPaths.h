@@ -20,7 +20,9 @@ public:
     // joined with the application identifier.
     static std::optional<QString> applicationDataDirectoryIn(const QProcessEnvironment &environment);
     // Resolves and creates the directory with all missing parents, raising OperationError with
-    // the two start-up messages above.
+    // the two start-up messages above. Outside Windows the directory itself is made readable by
+    // its owner only (0700), and an existing one the user owns is tightened to that; the parents
+    // keep the default mode.
     static QString prepareApplicationDataDirectory();
     static QString prepareDirectory(const std::optional<QString> &directory);
 

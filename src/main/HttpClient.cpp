@@ -12,12 +12,6 @@
 
 namespace {
 
-// Query strings may carry codes or tokens, so anything shown or logged stops at the path.
-QString shownUrl(const QUrl &url)
-{
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
-}
-
 QString shownSeconds(std::chrono::milliseconds duration)
 {
     return QString::number(static_cast<double>(duration.count()) / 1000.0);
@@ -237,9 +231,10 @@ void HttpClient::onFinished(QNetworkReply *reply)
 
     const HttpResult result = resultOf(reply, pending);
     if (result.ok())
-        qCDebug(lcHttp) << pending.method << shownUrl(pending.requestedUrl) << "->" << result.response().status;
+        qCDebug(lcHttp) << pending.method << HttpScope::shownUrl(pending.requestedUrl) << "->"
+                        << result.response().status;
     else
-        qCDebug(lcHttp) << pending.method << shownUrl(pending.requestedUrl) << "failed";
+        qCDebug(lcHttp) << pending.method << HttpScope::shownUrl(pending.requestedUrl) << "failed";
 
     // Last, because the callback may destroy this client.
     if (pending.callback && (!pending.hasContext || pending.context))
@@ -250,7 +245,7 @@ HttpResult HttpClient::resultOf(QNetworkReply *reply, const Pending &pending) co
 {
     if (pending.timedOut) {
         return HttpResult::failure(QStringLiteral("the request to %1 timed out after %2 s")
-                                       .arg(shownUrl(pending.requestedUrl), shownSeconds(pending.timeout)));
+                                       .arg(HttpScope::shownUrl(pending.requestedUrl), shownSeconds(pending.timeout)));
     }
     if (!pending.refusedRedirect.isEmpty())
         return HttpResult::failure(HttpScope::refusal(pending.refusedRedirect));
@@ -261,8 +256,8 @@ HttpResult HttpClient::resultOf(QNetworkReply *reply, const Pending &pending) co
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     if (!status.isValid() || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)) {
-        return HttpResult::failure(
-            QStringLiteral("the request to %1 failed: %2").arg(shownUrl(pending.requestedUrl), reply->errorString()));
+        return HttpResult::failure(QStringLiteral("the request to %1 failed: %2")
+                                       .arg(HttpScope::shownUrl(pending.requestedUrl), reply->errorString()));
     }
 
     HttpResponse response;
@@ -293,7 +288,7 @@ HttpResult HttpClient::resultOf(QNetworkReply *reply, const Pending &pending) co
             const auto value = parsedJson(text, &parseError);
             if (!value) {
                 return HttpResult::failure(QStringLiteral("the response from %1 is not valid JSON: %2")
-                                               .arg(shownUrl(pending.requestedUrl), parseError));
+                                               .arg(HttpScope::shownUrl(pending.requestedUrl), parseError));
             }
             response.data = *value;
         }

@@ -22,7 +22,18 @@ bool HttpScope::allows(const QUrl &url) const
 
 QString HttpScope::refusal(const QUrl &url)
 {
-    return QStringLiteral("url not allowed on the configured scope: %1").arg(url.toString());
+    QString text = QStringLiteral("url not allowed on the configured scope: %1").arg(shownUrl(url));
+    if (url.isValid() && !url.userInfo().isEmpty())
+        text += QStringLiteral(" (with a user name or password, left out here)");
+    return text;
+}
+
+QString HttpScope::shownUrl(const QUrl &url)
+{
+    // QUrl::errorString() would quote the whole text of an invalid URL, secrets included.
+    if (!url.isValid())
+        return QStringLiteral("(an invalid address)");
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
 std::optional<HttpScope::Origin> HttpScope::originOf(const QUrl &url)

@@ -19,8 +19,14 @@ public:
 
     bool allows(const QUrl &url) const;
 
-    // The exact refusal text callers show and tests compare against.
+    // The exact refusal text callers show and tests compare against. It names the URL as
+    // shownUrl() does, and says so when user info was left out, since that alone refuses a URL.
     static QString refusal(const QUrl &url);
+
+    // A URL as errors and logs may show it: scheme, host, port and path, without the user info,
+    // query and fragment, which can carry passwords, codes and tokens. A URL that cannot be parsed
+    // is only called invalid: its text is not trusted to be free of secrets.
+    static QString shownUrl(const QUrl &url);
 
 private:
     struct Origin

@@ -1,6 +1,7 @@
 // Hands mail, telephone and web links to the system's default handler; nothing else is opened.
 #include "main/LinkOpener.h"
 
+#include "main/HttpScope.h"
 #include "main/OperationError.h"
 
 #include <QDesktopServices>
@@ -25,10 +26,15 @@ bool LinkOpener::isAllowed(const QString &link)
 
 void LinkOpener::open(const QString &link)
 {
-    if (!isAllowed(link))
-        throw OperationError(QStringLiteral("link not allowed on the configured scope: %1").arg(link));
-    if (!handler()(QUrl(link, QUrl::StrictMode)))
-        throw OperationError(QStringLiteral("the link could not be opened: %1").arg(link));
+    // Errors are logged, and links carry what the address holds: a chat link the customer's
+    // message, a web link perhaps a password or a token. They are named without those.
+    if (!isAllowed(link)) {
+        throw OperationError(
+            QStringLiteral("link not allowed on the configured scope: %1").arg(HttpScope::shownUrl(QUrl(link))));
+    }
+    const QUrl url(link, QUrl::StrictMode);
+    if (!handler()(url))
+        throw OperationError(QStringLiteral("the link could not be opened: %1").arg(HttpScope::shownUrl(url)));
 }
 
 void LinkOpener::setHandler(Handler replacement)

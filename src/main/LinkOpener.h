@@ -12,7 +12,8 @@ public:
     using Handler = std::function<bool(const QUrl &)>;
 
     static bool isAllowed(const QString &link);
-    // Raises OperationError when the link is refused or the system cannot open it.
+    // Raises OperationError when the link is refused or the system cannot open it; the message
+    // names the link without its user info, query and fragment.
     static void open(const QString &link);
     // Replaces the system handler (tests capture links instead of opening a browser).
     static void setHandler(Handler handler);

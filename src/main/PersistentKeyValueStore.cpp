@@ -78,7 +78,21 @@ bool PersistentKeyValueStore::save() const
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcHost) << "Unable to write" << m_filePath << file.errorString();
+        return false;
+    }
+#ifndef Q_OS_WIN
+    // The store keeps the shop's settings and the state of its screens, which are no one else's
+    // to read. The mode is set on the temporary file before a byte is written; QSaveFile would
+    // otherwise give a new file the umask's mode and an old one its old mode.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        qCWarning(lcHost) << "Unable to make" << m_filePath << "private:" << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+#endif
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
         qCWarning(lcHost) << "Unable to write" << m_filePath << file.errorString();
         return false;
     }

@@ -1,5 +1,6 @@
 // The key-value store kept across runs: one JSON object (key → text) in a file, rewritten
-// atomically on every change so a crash never leaves half a file.
+// atomically on every change so a crash never leaves half a file. Outside Windows only the owner
+// may read or write the file (0600).
 #pragma once
 
 #include "main/KeyValueStore.h"

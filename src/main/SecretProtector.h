@@ -13,12 +13,19 @@ public:
     virtual ~SecretProtector() = default;
 
     // The stored form of a secret: a marker naming the facility, then the sealed bytes in base64.
-    // Throws OperationError when the secret cannot be sealed.
+    // Throws OperationError when the secret cannot be sealed, and when the facility refuses its
+    // key (a key file other users can open).
     QString protect(const QString &plain);
     // The plain secret. A value without a protection marker was stored before protection existed
     // and comes back as it is; a protected value that cannot be opened here (another machine's,
-    // another user's, a lost key) gives none.
+    // another user's, a lost key) gives none. Throws OperationError when the facility refuses its
+    // key, which is not the same as a value that cannot be opened: the user has to decide.
     std::optional<QString> unprotect(const QString &stored);
+
+    // With the user's consent only: replaces a refused key with a fresh one, keeping the old one
+    // aside. What was sealed before may then no longer open, so the user signs in again.
+    // Facilities that keep their keys themselves (Windows) have nothing to replace.
+    virtual void recreateKey() {}
 
     static bool isProtectedForm(const QString &stored);
 

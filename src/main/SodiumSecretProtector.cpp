@@ -1,8 +1,10 @@
 // Secret protection with libsodium's secretbox and a per-user key file (mode 0600).
 #include "main/SodiumSecretProtector.h"
 
+#include "main/LogCategories.h"
 #include "main/OperationError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,13 @@ void ensureSodium()
         throw OperationError(QStringLiteral("the cryptography library could not start"));
 }
 
+QString refusedKeyMessage(const QString &path)
+{
+    return QStringLiteral("The key file %1, which protects the Google sign-in, can be opened by other users of this "
+                          "computer, so it is not used. Make a new key only if you agree to sign in to Google again.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 } // namespace
 
 SodiumSecretProtector::SodiumSecretProtector(QString keyFilePath) : m_keyFilePath(std::move(keyFilePath)) {}
@@ -33,7 +42,18 @@ QString SodiumSecretProtector::marker() const
 std::optional<QByteArray> SodiumSecretProtector::readKey() const
 {
     QFile file(m_keyFilePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const bool opened = file.open(QIODevice::ReadOnly);
+    // Whoever could read the key can open every secret sealed with it, and whoever could change it
+    // could have the next sign-in sealed under a key they know; so such a file is refused, and it
+    // stays as it is for the user to decide. The mode is taken from the open file where there is
+    // one, so it belongs to the bytes read.
+    struct stat status
+    {};
+    const int examined =
+        opened ? ::fstat(file.handle(), &status) : ::stat(QFile::encodeName(m_keyFilePath).constData(), &status);
+    if (examined == 0 && (status.st_mode & 077) != 0)
+        throw OperationError(refusedKeyMessage(m_keyFilePath));
+    if (!opened)
         return std::nullopt;
     const QByteArray key = file.readAll();
     if (key.size() != crypto_secretbox_KEYBYTES)
@@ -47,7 +67,11 @@ QByteArray SodiumSecretProtector::readOrCreateKey()
         return *key;
     if (QFileInfo::exists(m_keyFilePath))
         throw OperationError(QStringLiteral("the key file is damaged: %1").arg(m_keyFilePath));
+    return createKey();
+}
 
+QByteArray SodiumSecretProtector::createKey()
+{
     const QString directory = QFileInfo(m_keyFilePath).absolutePath();
     if (!QDir().mkpath(directory))
         throw OperationError(QStringLiteral("unable to create directory %1").arg(directory));
@@ -71,6 +95,27 @@ QByteArray SodiumSecretProtector::readOrCreateKey()
         throw OperationError(QStringLiteral("unable to write the key file %1").arg(m_keyFilePath));
     }
     return key;
+}
+
+void SodiumSecretProtector::recreateKey()
+{
+    ensureSodium();
+    const QFileInfo current(m_keyFilePath);
+    if (current.exists() || current.isSymLink()) {
+        // Kept, never deleted: the old key still opens what it sealed, should the user want that back.
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString base = m_keyFilePath + QStringLiteral(".refused-") + stamp;
+        QString aside = base;
+        for (int count = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++count)
+            aside = base + QLatin1Char('-') + QString::number(count);
+        if (!QFile::rename(m_keyFilePath, aside))
+            throw OperationError(QStringLiteral("unable to move the key file %1 aside").arg(m_keyFilePath));
+        // It can still open the secrets sealed with it, so from now on only its owner may read it.
+        if (!current.isSymLink())
+            ::chmod(QFile::encodeName(aside).constData(), 0600);
+        qCInfo(lcHost) << "The old key file was set aside as" << aside;
+    }
+    createKey();
 }
 
 QByteArray SodiumSecretProtector::seal(const QByteArray &plain)

@@ -4,13 +4,45 @@
 #include "main/AppPaths.h"
 #include "main/OperationError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <optional>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using OptionalPath = std::optional<QString>;
 Q_DECLARE_METATYPE(OptionalPath)
+
+#ifndef Q_OS_WIN
+namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat status
+    {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
+// Sets the process's file creation mask for one test, so default modes are known.
+class CreationMask
+{
+public:
+    explicit CreationMask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~CreationMask() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+} // namespace
+#endif
 
 class AppPathsTest : public QObject
 {
@@ -26,6 +58,9 @@ private Q_SLOTS:
     void prepareCreatesMissingParents();
     void prepareWithoutPathRaisesNoPathMessage();
     void prepareUnderRegularFileRaisesCreationMessage();
+    void preparedDirectoryIsPrivate_data();
+    void preparedDirectoryIsPrivate();
+    void anotherUsersDirectoryKeepsItsMode();
 
 private:
     TestEnvironment &m_environment;
@@ -109,6 +144,65 @@ void AppPathsTest::prepareUnderRegularFileRaisesCreationMessage()
     } catch (const OperationError &error) {
         QCOMPARE(error.message(), QStringLiteral("problems creating App directory!"));
     }
+}
+
+void AppPathsTest::preparedDirectoryIsPrivate_data()
+{
+    QTest::addColumn<int>("existingMode"); // -1: the directory and its parents are missing
+
+    QTest::newRow("created with missing parents") << -1;
+    QTest::newRow("existing, readable by everyone") << 0755;
+    QTest::newRow("existing, writable by the group") << 0770;
+    QTest::newRow("existing, readable by others only") << 0704;
+    QTest::newRow("existing, already private") << 0700;
+}
+
+void AppPathsTest::preparedDirectoryIsPrivate()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps the roaming application data private itself; modes are not touched there");
+#else
+    QFETCH(int, existingMode);
+    const CreationMask mask(022);
+    const QString parent =
+        m_environment.root() + QStringLiteral("/private/") + QString::fromLatin1(QTest::currentDataTag());
+    const QString directory = parent + QStringLiteral("/share/com.stonewick.manager");
+    if (existingMode >= 0) {
+        QVERIFY(QDir().mkpath(directory));
+        QVERIFY(::chmod(QFile::encodeName(directory).constData(), mode_t(existingMode)) == 0);
+    }
+
+    QCOMPARE(AppPaths::prepareDirectory(directory), directory);
+
+    QCOMPARE(modeOf(directory), 0700);
+    // The parents are shared folders such as ~/.local/share: they keep the default mode.
+    QCOMPARE(modeOf(parent + QStringLiteral("/share")), 0755);
+    QCOMPARE(modeOf(parent), 0755);
+    // A second start changes nothing.
+    QCOMPARE(AppPaths::prepareDirectory(directory), directory);
+    QCOMPARE(modeOf(directory), 0700);
+#endif
+}
+
+void AppPathsTest::anotherUsersDirectoryKeepsItsMode()
+{
+#ifdef Q_OS_WIN
+    QSKIP("modes are not touched on Windows");
+#else
+    // Only root can hand a folder to another user; as root, chmod would also succeed on it, so
+    // this shows the owner check itself keeps the program off a folder that is not the user's.
+    if (::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root");
+    const QString directory = m_environment.root() + QStringLiteral("/shared-by-another-user");
+    QVERIFY(QDir().mkpath(directory));
+    const QByteArray name = QFile::encodeName(directory);
+    QVERIFY(::chmod(name.constData(), 0775) == 0);
+    QVERIFY(::chown(name.constData(), 65534, 65534) == 0);
+
+    QCOMPARE(AppPaths::prepareDirectory(directory), directory);
+
+    QCOMPARE(modeOf(directory), 0775);
+#endif
 }
 
 STONEWICK_TEST_MAIN(AppPathsTest)

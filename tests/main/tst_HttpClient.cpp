@@ -120,21 +120,35 @@ private Q_SLOTS:
 
     void refusedUrlsNeverReachTheNetwork_data()
     {
-        QTest::addColumn<QString>("url"); // with the ports of the admitted server and of the outsider
+        // Both with the ports of the admitted server and of the outsider.
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("shown"); // in the refusal
 
-        QTest::newRow("outside host") << "http://localhost:{outsider}/files";
-        QTest::newRow("outside port") << "http://127.0.0.1:{outsider}/files";
-        QTest::newRow("wrong scheme") << "https://127.0.0.1:{admitted}/files";
-        QTest::newRow("userinfo trick") << "http://127.0.0.1:{admitted}@127.0.0.1:{outsider}/files";
-        QTest::newRow("credentials on admitted origin") << "http://user:secret@127.0.0.1:{admitted}/files";
-        QTest::newRow("default endpoint no longer configured") << "https://oauth2.googleapis.com/token";
+        const QString withUserInfo = QStringLiteral(" (with a user name or password, left out here)");
+        QTest::newRow("outside host") << "http://localhost:{outsider}/files"
+                                      << "http://localhost:{outsider}/files";
+        QTest::newRow("outside port") << "http://127.0.0.1:{outsider}/files"
+                                      << "http://127.0.0.1:{outsider}/files";
+        QTest::newRow("wrong scheme") << "https://127.0.0.1:{admitted}/files"
+                                      << "https://127.0.0.1:{admitted}/files";
+        QTest::newRow("userinfo trick") << "http://127.0.0.1:{admitted}@127.0.0.1:{outsider}/files"
+                                        << "http://127.0.0.1:{outsider}/files" + withUserInfo;
+        QTest::newRow("credentials on admitted origin") << "http://user:secret@127.0.0.1:{admitted}/files"
+                                                        << "http://127.0.0.1:{admitted}/files" + withUserInfo;
+        QTest::newRow("default endpoint no longer configured") << "https://oauth2.googleapis.com/token"
+                                                               << "https://oauth2.googleapis.com/token";
+        QTest::newRow("not a valid address") << "http://127.0.0.1:{admitted}:port/files"
+                                             << "(an invalid address)";
     }
 
     void refusedUrlsNeverReachTheNetwork()
     {
         QFETCH(QString, url);
-        url.replace(QLatin1String("{admitted}"), QString::number(m_server->port()));
-        url.replace(QLatin1String("{outsider}"), QString::number(m_outsider->port()));
+        QFETCH(QString, shown);
+        for (QString *text : {&url, &shown}) {
+            text->replace(QLatin1String("{admitted}"), QString::number(m_server->port()));
+            text->replace(QLatin1String("{outsider}"), QString::number(m_outsider->port()));
+        }
 
         bool calledInsideSend = false;
         std::optional<HttpResult> result;
@@ -145,11 +159,65 @@ private Q_SLOTS:
         QVERIFY2(!calledInsideSend, "the callback must not run inside send()");
         QTRY_VERIFY(result.has_value());
         QVERIFY(!result->ok());
-        QCOMPARE(result->error(), QStringLiteral("url not allowed on the configured scope: ") + url);
+        QCOMPARE(result->error(), QStringLiteral("url not allowed on the configured scope: ") + shown);
         QVERIFY_THROWS_EXCEPTION(OperationError, result->responseOrThrow());
 
         QTest::qWait(100);
         QCOMPARE(m_server->connectionCount(), 0);
+        QCOMPARE(m_outsider->connectionCount(), 0);
+    }
+
+    void refusalsLeaveOutSecrets_data()
+    {
+        // Both with the ports of the admitted server and of the outsider.
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QStringList>("secrets");
+        QTest::addColumn<QString>("place"); // host, port and path, which the refusal must still name
+
+        QTest::newRow("password on an outside host")
+            << "http://shopuser:S3cretPass@localhost:{outsider}/files" << QStringList{"shopuser", "S3cretPass"}
+            << "localhost:{outsider}/files";
+        QTest::newRow("tokens in the query")
+            << "http://127.0.0.1:{outsider}/oauth/callback?code=4%2FAuthCode&access_token=ya29.QueryToken"
+            << QStringList{"AuthCode", "ya29.QueryToken", "access_token"} << "127.0.0.1:{outsider}/oauth/callback";
+        QTest::newRow("token in the fragment")
+            << "http://127.0.0.1:{outsider}/callback#access_token=ya29.FragmentToken"
+            << QStringList{"ya29.FragmentToken", "access_token"} << "127.0.0.1:{outsider}/callback";
+        QTest::newRow("password and key on the admitted origin")
+            << "http://owner:Hunter22@127.0.0.1:{admitted}/drive/v3/files?key=ApiKey123"
+            << QStringList{"owner", "Hunter22", "ApiKey123"} << "127.0.0.1:{admitted}/drive/v3/files";
+        QTest::newRow("user name only, token in the query")
+            << "http://refresh-1%2F%2FToken@127.0.0.1:{outsider}/upload?upload_id=U-SecretId"
+            << QStringList{"refresh", "Token", "U-SecretId"} << "127.0.0.1:{outsider}/upload";
+    }
+
+    // Refusals end up in logs and in messages shown to staff: they say where, never with what.
+    void refusalsLeaveOutSecrets()
+    {
+        QFETCH(QString, url);
+        QFETCH(QStringList, secrets);
+        QFETCH(QString, place);
+        for (QString *text : {&url, &place}) {
+            text->replace(QLatin1String("{admitted}"), QString::number(m_server->port()));
+            text->replace(QLatin1String("{outsider}"), QString::number(m_outsider->port()));
+        }
+        const QUrl refused(url);
+        QVERIFY(refused.isValid());
+        m_server->setHandler([&](const FakeHttpRequest &) { return FakeHttpResponse::redirect(refused); });
+
+        const auto sent = fetch(*m_client, requestFor(refused));
+        const auto redirected = fetch(*m_client, requestFor(m_server->url(QStringLiteral("/start"))));
+
+        for (const auto &result : {sent, redirected}) {
+            QVERIFY(result);
+            QVERIFY(!result->ok());
+            const QString error = result->error();
+            QVERIFY2(error.startsWith(QLatin1String("url not allowed on the configured scope: ")), qPrintable(error));
+            QVERIFY2(error.contains(place), qPrintable(error));
+            for (const QString &secret : secrets)
+                QVERIFY2(!error.contains(secret), qPrintable(error));
+        }
+        QCOMPARE(m_server->requests().size(), 1); // only the request that was redirected
         QCOMPARE(m_outsider->connectionCount(), 0);
     }
 
@@ -486,10 +554,13 @@ private Q_SLOTS:
         probe.close();
 
         HttpClient client(ServiceEndpoints::onOrigin(origin));
-        const auto result = fetch(client, requestFor(client.endpoints().apiUrl(QStringLiteral("drive/v3/files"))));
+        QUrl url = client.endpoints().apiUrl(QStringLiteral("drive/v3/files"));
+        url.setQuery(QStringLiteral("access_token=ya29.secret-token"));
+        const auto result = fetch(client, requestFor(url));
         QVERIFY(result);
         QVERIFY(!result->ok());
         QVERIFY(!result->error().isEmpty());
+        QVERIFY2(!result->error().contains(QLatin1String("secret-token")), qPrintable(result->error()));
     }
 
     void callbackIsDroppedWithItsContext_data()

@@ -12,6 +12,10 @@
 
 #include <optional>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 using OptionalText = std::optional<QString>;
 
 namespace {
@@ -28,6 +32,17 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+#ifndef Q_OS_WIN
+int modeOf(const QString &path)
+{
+    struct stat status
+    {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+#endif
 
 } // namespace
 
@@ -48,6 +63,8 @@ private Q_SLOTS:
     void nonTextValuesInFileAreSkipped();
     void missingFolderIsCreatedOnWrite();
     void unwritableFileReportsFailure();
+    void fileIsReadableByItsOwnerOnly_data();
+    void fileIsReadableByItsOwnerOnly();
     void defaultFileIsInDataDirectory();
     void temporaryStoreForgetsWithInstance();
 
@@ -157,6 +174,39 @@ void KeyValueStoreTest::unwritableFileReportsFailure()
 
     PersistentKeyValueStore store(blocker + QStringLiteral("/ui-store.json"));
     QVERIFY(!store.setItem(QStringLiteral("k"), QStringLiteral("v")));
+}
+
+void KeyValueStoreTest::fileIsReadableByItsOwnerOnly_data()
+{
+    QTest::addColumn<int>("existingMode"); // -1: no file yet
+
+    QTest::newRow("new file") << -1;
+    QTest::newRow("file of an older version, readable by everyone") << 0644;
+    QTest::newRow("file writable by the group") << 0660;
+}
+
+void KeyValueStoreTest::fileIsReadableByItsOwnerOnly()
+{
+#ifdef Q_OS_WIN
+    QSKIP("file modes are POSIX");
+#else
+    QFETCH(int, existingMode);
+    if (existingMode >= 0) {
+        QVERIFY(writeFile(m_path, R"({"theme": "dark"})"));
+        QVERIFY(::chmod(QFile::encodeName(m_path).constData(), mode_t(existingMode)) == 0);
+    }
+    // With no mask a file would be made 0666: only the store's own choice makes it private.
+    const mode_t previousMask = ::umask(0);
+
+    PersistentKeyValueStore store(m_path);
+    const bool written = store.setItem(QStringLiteral("lastCustomer"), QStringLiteral("Ramesh Patel"));
+    ::umask(previousMask);
+
+    QVERIFY(written);
+    QCOMPARE(modeOf(m_path), 0600);
+    QCOMPARE(PersistentKeyValueStore(m_path).getItem(QStringLiteral("lastCustomer")),
+             OptionalText(QStringLiteral("Ramesh Patel")));
+#endif
 }
 
 void KeyValueStoreTest::defaultFileIsInDataDirectory()

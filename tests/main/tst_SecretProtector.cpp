@@ -1,6 +1,8 @@
 // Tests of secret protection at rest with the per-user key file.
 #include "TestEnvironment.h"
+#include "support/ScratchDatabase.h"
 
+#include "data/GoogleTokens.h"
 #include "main/AppPaths.h"
 #include "main/OperationError.h"
 #include "main/SecretProtector.h"
@@ -9,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 
@@ -28,6 +32,29 @@ int modeOf(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return -1;
     return int(status.st_mode & 07777);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool setMode(const QString &path, int mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
+
+// The message of the OperationError the call raises; empty when it raises none.
+template<typename Call>
+QString refusalOf(Call call)
+{
+    try {
+        call();
+    } catch (const OperationError &error) {
+        return error.message();
+    }
+    return QString();
 }
 
 } // namespace
@@ -52,6 +79,11 @@ private Q_SLOTS:
     void unprotectDoesNotCreateKey();
     void damagedKeyFileIsNotReplaced();
     void platformProtectorUsesConfigurationKeyFile();
+    void keyFileOpenToOthersIsRefused_data();
+    void keyFileOpenToOthersIsRefused();
+    void recreatedKeySetsTheOldOneAside_data();
+    void recreatedKeySetsTheOldOneAside();
+    void refusedKeyReachesTheGoogleConnection();
 
 private:
     QString keyFile(const QString &name) const
@@ -220,6 +252,143 @@ void SecretProtectorTest::platformProtectorUsesConfigurationKeyFile()
     QCOMPARE(modeOf(expectedKey), 0600);
     QVERIFY(!QFileInfo::exists(m_environment.applicationDataDirectory() + QStringLiteral("/secret.key")));
     QCOMPARE(SodiumSecretProtector(expectedKey).unprotect(stored), OptionalText(QStringLiteral("token")));
+}
+
+void SecretProtectorTest::keyFileOpenToOthersIsRefused_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("owner only") << 0600 << false;
+    QTest::newRow("owner may only read") << 0400 << false;
+    QTest::newRow("readable by everyone") << 0644 << true;
+    QTest::newRow("readable by the group") << 0640 << true;
+    QTest::newRow("writable by the group") << 0620 << true;
+    QTest::newRow("readable by others") << 0604 << true;
+    QTest::newRow("writable by others") << 0602 << true;
+}
+
+void SecretProtectorTest::keyFileOpenToOthersIsRefused()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, refused);
+    const QString path = keyFile(QStringLiteral("mode-") + QString::number(mode, 8));
+    const QString sealed = SodiumSecretProtector(path).protect(QStringLiteral("refresh-token"));
+    const QByteArray key = contentOf(path);
+    QVERIFY(setMode(path, mode));
+
+    SodiumSecretProtector protector(path);
+    const QString sealRefusal = refusalOf([&] { protector.protect(QStringLiteral("another token")); });
+    const QString openRefusal = refusalOf([&] { protector.unprotect(sealed); });
+
+    if (refused) {
+        for (const QString &message : {sealRefusal, openRefusal}) {
+            QVERIFY2(message.contains(path), qPrintable(message));
+            QVERIFY2(message.contains(QLatin1String("other users")), qPrintable(message));
+        }
+    } else {
+        QCOMPARE(sealRefusal, QString());
+        QCOMPARE(openRefusal, QString());
+        QCOMPARE(protector.unprotect(sealed), OptionalText(QStringLiteral("refresh-token")));
+    }
+    // Neither used nor replaced: the same key, the same mode, nothing added beside it.
+    QCOMPARE(contentOf(path), key);
+    QCOMPARE(modeOf(path), mode);
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("secret.key")});
+}
+
+void SecretProtectorTest::recreatedKeySetsTheOldOneAside_data()
+{
+    QTest::addColumn<int>("mode"); // of the key file before; -1 when there is none
+
+    QTest::newRow("refused key") << 0644;
+    QTest::newRow("private key") << 0600;
+    QTest::newRow("no key yet") << -1;
+}
+
+void SecretProtectorTest::recreatedKeySetsTheOldOneAside()
+{
+    QFETCH(int, mode);
+    const QString path = keyFile(QStringLiteral("recreate-") + QString::fromLatin1(QTest::currentDataTag()));
+    const QDir directory(QFileInfo(path).absolutePath());
+    QString sealed;
+    QByteArray oldKey;
+    if (mode >= 0) {
+        sealed = SodiumSecretProtector(path).protect(QStringLiteral("old refresh-token"));
+        oldKey = contentOf(path);
+        QVERIFY(setMode(path, mode));
+    }
+    const QRegularExpression asideName(QStringLiteral(R"(^secret\.key\.refused-\d{8}-\d{6}(-\d+)?$)"));
+    const auto setAside = [&] { return directory.entryList({QStringLiteral("secret.key.refused-*")}, QDir::Files); };
+
+    SodiumSecretProtector protector(path);
+    protector.recreateKey();
+
+    const QStringList aside = setAside();
+    QCOMPARE(aside.size(), mode >= 0 ? 1 : 0);
+    if (mode >= 0) {
+        QVERIFY2(asideName.match(aside.first()).hasMatch(), qPrintable(aside.first()));
+        QCOMPARE(contentOf(directory.filePath(aside.first())), oldKey);
+        // It still opens the old secrets, so no one else may read it any longer.
+        QCOMPARE(modeOf(directory.filePath(aside.first())), 0600);
+        // Sealed under the old key: no longer opens, which the caller takes as "sign in again".
+        QCOMPARE(protector.unprotect(sealed), OptionalText());
+    }
+    QCOMPARE(modeOf(path), 0600);
+    QCOMPARE(QFileInfo(path).size(), qint64(32));
+    QVERIFY(contentOf(path) != oldKey);
+    const QString fresh = protector.protect(QStringLiteral("new refresh-token"));
+    QCOMPARE(SodiumSecretProtector(path).unprotect(fresh), OptionalText(QStringLiteral("new refresh-token")));
+
+    // Made again at once, within the same second: the first key set aside is kept as it was.
+    const QByteArray secondKey = contentOf(path);
+    protector.recreateKey();
+    const QStringList both = setAside();
+    QCOMPARE(both.size(), aside.size() + 1);
+    for (const QString &name : both)
+        QVERIFY2(asideName.match(name).hasMatch(), qPrintable(name));
+    if (mode >= 0)
+        QCOMPARE(contentOf(directory.filePath(aside.first())), oldKey);
+    QString added;
+    for (const QString &name : both) {
+        if (!aside.contains(name))
+            added = name;
+    }
+    QCOMPARE(contentOf(directory.filePath(added)), secondKey);
+}
+
+void SecretProtectorTest::refusedKeyReachesTheGoogleConnection()
+{
+    const QString path = keyFile(QStringLiteral("google"));
+    SecretProtector::setPlatform(std::make_unique<SodiumSecretProtector>(path));
+    const auto restorePlatform = qScopeGuard([] { SecretProtector::setPlatform(nullptr); });
+    ScratchDatabase database;
+    GoogleTokens account;
+    account.isConnected = true;
+    account.accessToken = QStringLiteral("ya29.access-token-value");
+    account.refreshToken = QStringLiteral("1//refresh-token-value");
+    account.userEmail = QStringLiteral("owner@example.com");
+    saveGoogleTokens(account);
+    QVERIFY(setMode(path, 0644));
+
+    // An error the caller can show, not a missing record that would only ask for a new sign-in.
+    QVERIFY(refusalOf([] { loadGoogleTokens(); }).contains(path));
+    QVERIFY(refusalOf([&] { saveGoogleTokens(account); }).contains(path));
+
+    // Once the user agrees, a new key is made: the connection is still known, its tokens are not.
+    SecretProtector::platform().recreateKey();
+    std::optional<GoogleTokens> loaded = loadGoogleTokens();
+    QVERIFY(loaded);
+    QCOMPARE(loaded->isConnected, true);
+    QCOMPARE(loaded->userEmail, account.userEmail);
+    QCOMPARE(loaded->accessToken, OptionalText());
+    QCOMPARE(loaded->refreshToken, OptionalText());
+
+    saveGoogleTokens(account);
+    loaded = loadGoogleTokens();
+    QVERIFY(loaded);
+    QCOMPARE(loaded->refreshToken, account.refreshToken);
 }
 
 STONEWICK_TEST_MAIN(SecretProtectorTest)

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/DatabaseSchema.h"
+#include "main/AppPaths.h"
 #include "main/LogCategories.h"
 
 #include <QFileInfo>
@@ -71,6 +72,9 @@ bool DataStartup::open()
         return fail(inspected);
     try {
         SqliteConnection &connection = databaseConnection();
+        // The shop's accounts are nobody else's business on a shared computer; the log and its
+        // index take the file's mode when SQLite creates them.
+        AppPaths::restrictToOwner(path);
         const qint64 tables =
             connection.select(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'table'"))
                 .first()

@@ -2,6 +2,7 @@
 #include "data/DatabaseBackups.h"
 
 #include "data/DataFileCheck.h"
+#include "main/AppPaths.h"
 #include "main/LogCategories.h"
 #include "main/OperationError.h"
 
@@ -49,20 +50,6 @@ std::optional<BackupKind> kindNamed(const QString &name)
             return entry.kind;
     }
     return std::nullopt;
-}
-
-// Owner only: the shop's accounts are nobody else's business on a shared computer.
-void makePrivate(const QString &path, bool isFolder)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(path);
-    Q_UNUSED(isFolder);
-#else
-    QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
-    if (isFolder)
-        owner |= QFile::ExeOwner;
-    QFile::setPermissions(path, owner);
-#endif
 }
 
 class Handle
@@ -166,7 +153,7 @@ BackupCopy DatabaseBackups::take(sqlite3 *source, BackupKind kind, const std::fu
 {
     if (!QDir().mkpath(folder()))
         throw OperationError(QStringLiteral("The backup folder %1 could not be created.").arg(folder()));
-    makePrivate(folder(), true);
+    AppPaths::restrictToOwner(folder(), true);
     const QDateTime at = stamp();
     const QString finalPath = freshPath(kind, at);
     const QString temporary = finalPath + partSuffix;
@@ -181,7 +168,7 @@ BackupCopy DatabaseBackups::take(sqlite3 *source, BackupKind kind, const std::fu
     Handle copy(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!copy.opened())
         return fail(copy.error());
-    makePrivate(temporary, false);
+    AppPaths::restrictToOwner(temporary);
     copy.run("PRAGMA synchronous = FULL");
     sqlite3_backup *backup = sqlite3_backup_init(copy.get(), "main", source, "main");
     if (!backup)
@@ -222,8 +209,9 @@ BackupCopy DatabaseBackups::takeFromFile(BackupKind kind, const std::function<vo
 
 QList<BackupCopy> DatabaseBackups::copies() const
 {
-    const QRegularExpression pattern(QStringLiteral("^%1-([a-z-]+)-(\\d{8}-\\d{6})(?:-\\d+)?\\.db$")
-                                         .arg(QRegularExpression::escape(QFileInfo(m_databasePath).completeBaseName())));
+    const QRegularExpression pattern(
+        QStringLiteral("^%1-([a-z-]+)-(\\d{8}-\\d{6})(?:-\\d+)?\\.db$")
+            .arg(QRegularExpression::escape(QFileInfo(m_databasePath).completeBaseName())));
     QList<BackupCopy> found;
     const QFileInfoList files = QDir(folder()).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
@@ -314,7 +302,7 @@ std::optional<BackupCopy> DatabaseBackups::restore(const QString &backupPath) co
     if (QFileInfo::exists(m_databasePath)) {
         if (!QDir().mkpath(folder()))
             throw OperationError(QStringLiteral("The backup folder %1 could not be created.").arg(folder()));
-        makePrivate(folder(), true);
+        AppPaths::restrictToOwner(folder(), true);
         const QDateTime at = stamp();
         const QString safety = freshPath(BackupKind::BeforeRestore, at);
         const bool copied = QFile::copy(m_databasePath, safety)
@@ -324,7 +312,7 @@ std::optional<BackupCopy> DatabaseBackups::restore(const QString &backupPath) co
             throw OperationError(QStringLiteral("The current data file could not be kept aside, so nothing was "
                                                 "restored. Free some disk space and try again."));
         }
-        makePrivate(safety, false);
+        AppPaths::restrictToOwner(safety);
         kept = BackupCopy{safety, BackupKind::BeforeRestore, at};
     }
 
@@ -346,7 +334,7 @@ std::optional<BackupCopy> DatabaseBackups::restore(const QString &backupPath) co
     QFile::remove(m_databasePath + QStringLiteral("-shm"));
     if (!target.commit())
         throw OperationError(QStringLiteral("The backup could not be copied: %1").arg(target.errorString()));
-    makePrivate(m_databasePath, false);
+    AppPaths::restrictToOwner(m_databasePath);
     qCInfo(lcDatabase) << "Restored" << backupPath << "over" << m_databasePath;
     return kept;
 }

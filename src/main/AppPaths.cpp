@@ -114,6 +114,20 @@ QString AppPaths::prepareApplicationDataDirectory()
     return prepareDirectory(applicationDataDirectory());
 }
 
+bool AppPaths::restrictToOwner(const QString &path, bool isFolder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    Q_UNUSED(isFolder);
+    return true;
+#else
+    QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    if (isFolder)
+        owner |= QFile::ExeOwner;
+    return QFile::setPermissions(path, owner);
+#endif
+}
+
 QString AppPaths::downloadDirectory()
 {
 #ifdef Q_OS_WIN

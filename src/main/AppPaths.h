@@ -26,6 +26,11 @@ public:
     static QString prepareApplicationDataDirectory();
     static QString prepareDirectory(const std::optional<QString> &directory);
 
+    // Leaves a file (or folder) of the shop's data readable and writable by its owner alone; does
+    // nothing on Windows, where the user's application data is private already. False when the
+    // mode could not be set.
+    static bool restrictToOwner(const QString &path, bool isFolder = false);
+
     static QString downloadDirectory();
     static QString secretKeyFile();
 };

@@ -283,6 +283,7 @@ void DataStartupTest::healthyFileOpensAndTurnsToWriteAheadLog()
 {
     ScratchDatabase scratch(ScratchDatabase::Empty);
     writeShop(20);
+    QVERIFY(QFile::setPermissions(scratch.filePath(), QFile::permissions(scratch.filePath()) | QFile::ReadOther));
     // A file an older program left in rollback-journal mode.
     {
         std::unique_ptr<SqliteConnection> old = SqliteConnection::open(scratch.filePath());
@@ -297,6 +298,11 @@ void DataStartupTest::healthyFileOpensAndTurnsToWriteAheadLog()
     QCOMPARE(executeQuery(QStringLiteral("PRAGMA journal_mode")).first().first().toString(), QStringLiteral("wal"));
     addCustomers(1, QStringLiteral("New"));
     QCOMPARE(customerCount(), 21);
+#ifndef Q_OS_WIN
+    // An older version left the file readable by everyone; from now on only its owner reads it.
+    for (const QString &file : QStringList{scratch.filePath(), scratch.filePath() + QStringLiteral("-wal")})
+        QCOMPARE(QFile::permissions(file) & 0x0077, QFile::Permissions());
+#endif
     startup.waitForWorkers();
 }
 

@@ -30,6 +30,28 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+
+void chooseLook(ApplicationRoot &root, const QString &theme, const QString &language, int fontSize)
+{
+    root.settings().setTheme(theme);
+    root.settings().setLanguage(language);
+    root.settings().setFontSize(fontSize);
+}
+
+// Lets the window settle (layouts, toasts, fonts), then writes it to `name`.
+void saveShot(QWidget &window, const QString &name)
+{
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 200)
+        QApplication::processEvents();
+    window.grab().save(name);
+    std::printf("%s\n", qPrintable(name));
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QTemporaryDir home;
@@ -71,9 +93,7 @@ int main(int argc, char *argv[])
         QWidget window;
         window.resize(1400, 900);
         ApplicationRoot root(&window, persistent, temporary);
-        root.settings().setTheme(shot.theme);
-        root.settings().setLanguage(shot.language);
-        root.settings().setFontSize(shot.fontSize);
+        chooseLook(root, shot.theme, shot.language, shot.fontSize);
         root.start();
         root.layout()->navigate(QStringLiteral("/customers"));
         // While no customers screen fills this area, a plain table of the demo's customers stands in,
@@ -121,14 +141,8 @@ int main(int argc, char *argv[])
             bodyLayout->addWidget(body);
             dialog->open();
         }
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 200)
-            QApplication::processEvents();
-        const QString name =
-            QStringLiteral("%1/shell-%2-%3-%4.png").arg(output, shot.theme, shot.language).arg(shot.fontSize);
-        window.grab().save(name);
-        std::printf("%s\n", qPrintable(name));
+        saveShot(window,
+                 QStringLiteral("%1/shell-%2-%3-%4.png").arg(output, shot.theme, shot.language).arg(shot.fontSize));
     }
 
     // The screen shown in place of the shop when its data file cannot be used.
@@ -150,9 +164,7 @@ int main(int argc, char *argv[])
         QWidget window;
         window.resize(1400, 900);
         ApplicationRoot root(&window, persistent, temporary);
-        root.settings().setTheme(shot.theme);
-        root.settings().setLanguage(shot.language);
-        root.settings().setFontSize(shot.fontSize);
+        chooseLook(root, shot.theme, shot.language, shot.fontSize);
         root.applyPreferences();
         auto *view = new DataProblemView;
         (new QVBoxLayout(&window))->addWidget(view);
@@ -160,14 +172,9 @@ int main(int argc, char *argv[])
                       QStringLiteral("C:/Users/Shop/AppData/Roaming/com.stonewick.manager/stonewick.db"),
                       QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
         window.show();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 200)
-            QApplication::processEvents();
-        const QString name =
-            QStringLiteral("%1/data-problem-%2-%3-%4.png").arg(output, shot.theme, shot.language).arg(shot.fontSize);
-        window.grab().save(name);
-        std::printf("%s\n", qPrintable(name));
+        saveShot(
+            window,
+            QStringLiteral("%1/data-problem-%2-%3-%4.png").arg(output, shot.theme, shot.language).arg(shot.fontSize));
     }
     return 0;
 }

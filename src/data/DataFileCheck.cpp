@@ -1,6 +1,8 @@
 // Judging the shop's database file at start-up without writing to it.
 #include "data/DataFileCheck.h"
 
+#include "data/PlainConnection.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,53 +16,7 @@ namespace {
 constexpr qint64 headerSize = 100;
 const QByteArray headerMagic("SQLite format 3\0", 16);
 
-// A connection that only looks: no checkpoint when it closes, so closing writes nothing back.
-class LookingConnection
-{
-public:
-    LookingConnection(const QString &path, int flags)
-    {
-        m_result = sqlite3_open_v2(path.toUtf8().constData(), &m_database, flags, nullptr);
-        if (m_database) {
-            sqlite3_extended_result_codes(m_database, 1);
-            sqlite3_db_config(m_database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        }
-    }
-    ~LookingConnection() { sqlite3_close_v2(m_database); }
-    LookingConnection(const LookingConnection &) = delete;
-    LookingConnection &operator=(const LookingConnection &) = delete;
-
-    bool opened() const { return m_result == SQLITE_OK; }
-    sqlite3 *handle() const { return m_database; }
-    int errorCode() const { return m_database ? sqlite3_extended_errcode(m_database) : m_result; }
-    QString errorText() const
-    {
-        return m_database ? QString::fromUtf8(sqlite3_errmsg(m_database)) : QString::fromUtf8(sqlite3_errstr(m_result));
-    }
-
-    // Runs a statement to its end; the first column of its first row comes back in `firstValue`.
-    bool run(const char *sql, QString *firstValue = nullptr)
-    {
-        sqlite3_stmt *statement = nullptr;
-        int result = sqlite3_prepare_v2(m_database, sql, -1, &statement, nullptr);
-        bool first = true;
-        while (result == SQLITE_OK || result == SQLITE_ROW) {
-            result = sqlite3_step(statement);
-            if (result == SQLITE_ROW && first && firstValue) {
-                *firstValue = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-                first = false;
-            }
-        }
-        sqlite3_finalize(statement);
-        return result == SQLITE_DONE;
-    }
-
-private:
-    sqlite3 *m_database = nullptr;
-    int m_result = SQLITE_OK;
-};
-
-DataFileVerdict failureOf(const LookingConnection &connection)
+DataFileVerdict failureOf(const PlainConnection &connection)
 {
     DataFileProblem problem = DataFileCheck::problemOf(connection.errorCode());
     if (problem == DataFileProblem::None)
@@ -143,10 +99,9 @@ DataFileVerdict DataFileCheck::inspect(const QString &path, int lockWaitMs)
             DataFileProblem::Damaged,
             QStringLiteral("the file is %1 bytes long but its header counts %2 bytes").arg(info.size()).arg(claimed));
 
-    LookingConnection connection(path, SQLITE_OPEN_READWRITE);
+    PlainConnection connection(path, SQLITE_OPEN_READWRITE, lockWaitMs);
     if (!connection.opened())
         return failureOf(connection);
-    sqlite3_busy_timeout(connection.handle(), lockWaitMs);
     if (sqlite3_db_readonly(connection.handle(), "main") == 1)
         return DataFileVerdict::failure(DataFileProblem::ReadOnly, QStringLiteral("the file cannot be written to"));
     if (!connection.run("SELECT count(*) FROM sqlite_master")) {
@@ -168,10 +123,9 @@ DataFileVerdict DataFileCheck::inspect(const QString &path, int lockWaitMs)
 
 DataFileVerdict DataFileCheck::quickCheck(const QString &path)
 {
-    LookingConnection connection(path, SQLITE_OPEN_READONLY);
+    PlainConnection connection(path, SQLITE_OPEN_READONLY);
     if (!connection.opened())
         return failureOf(connection);
-    sqlite3_busy_timeout(connection.handle(), 5000);
     QString firstLine;
     if (!connection.run("PRAGMA quick_check(5)", &firstLine))
         return failureOf(connection);

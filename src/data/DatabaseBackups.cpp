@@ -2,6 +2,7 @@
 #include "data/DatabaseBackups.h"
 
 #include "data/DataFileCheck.h"
+#include "data/PlainConnection.h"
 #include "main/AppPaths.h"
 #include "main/LogCategories.h"
 #include "main/OperationError.h"
@@ -52,55 +53,14 @@ std::optional<BackupKind> kindNamed(const QString &name)
     return std::nullopt;
 }
 
-class Handle
-{
-public:
-    Handle(const QString &path, int flags)
-    {
-        m_result = sqlite3_open_v2(path.toUtf8().constData(), &m_database, flags, nullptr);
-        if (m_database) {
-            sqlite3_extended_result_codes(m_database, 1);
-            sqlite3_db_config(m_database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            sqlite3_busy_timeout(m_database, 5000);
-        }
-    }
-    ~Handle() { close(); }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-
-    void close()
-    {
-        sqlite3_close_v2(m_database);
-        m_database = nullptr;
-    }
-    bool opened() const { return m_result == SQLITE_OK; }
-    sqlite3 *get() const { return m_database; }
-    QString error() const
-    {
-        return m_database ? QString::fromUtf8(sqlite3_errmsg(m_database)) : QString::fromUtf8(sqlite3_errstr(m_result));
-    }
-    bool run(const char *sql) { return sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-private:
-    sqlite3 *m_database = nullptr;
-    int m_result = SQLITE_OK;
-};
-
 // Whether a file holds the shop's tables: a copy of some other database is no backup of the shop.
 bool holdsShop(const QString &path)
 {
-    Handle handle(path, SQLITE_OPEN_READONLY);
-    if (!handle.opened())
-        return false;
-    sqlite3_stmt *statement = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(handle.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sales'",
-                           -1, &statement, nullptr)
-        == SQLITE_OK) {
-        found = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == 1;
-    }
-    sqlite3_finalize(statement);
-    return found;
+    PlainConnection connection(path, SQLITE_OPEN_READONLY);
+    QString count;
+    return connection.opened()
+           && connection.run("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sales'", &count)
+           && count == QLatin1String("1");
 }
 
 void removeWithCompanions(const QString &path)
@@ -165,14 +125,14 @@ BackupCopy DatabaseBackups::take(sqlite3 *source, BackupKind kind, const std::fu
         throw OperationError(QStringLiteral("The backup could not be made: %1").arg(why));
     };
 
-    Handle copy(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    PlainConnection copy(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!copy.opened())
-        return fail(copy.error());
+        return fail(copy.errorText());
     AppPaths::restrictToOwner(temporary);
     copy.run("PRAGMA synchronous = FULL");
-    sqlite3_backup *backup = sqlite3_backup_init(copy.get(), "main", source, "main");
+    sqlite3_backup *backup = sqlite3_backup_init(copy.handle(), "main", source, "main");
     if (!backup)
-        return fail(copy.error());
+        return fail(copy.errorText());
     int result = SQLITE_OK;
     do {
         result = sqlite3_backup_step(backup, pagesPerStep);
@@ -188,7 +148,7 @@ BackupCopy DatabaseBackups::take(sqlite3 *source, BackupKind kind, const std::fu
 
     // One self-contained file: a copy in write-ahead-log mode would need companions to be read.
     if (!copy.run("PRAGMA journal_mode = DELETE"))
-        return fail(copy.error());
+        return fail(copy.errorText());
     copy.close();
     const DataFileVerdict verdict = DataFileCheck::quickCheck(temporary);
     if (!verdict.ok())
@@ -201,10 +161,10 @@ BackupCopy DatabaseBackups::take(sqlite3 *source, BackupKind kind, const std::fu
 
 BackupCopy DatabaseBackups::takeFromFile(BackupKind kind, const std::function<void(double)> &progress) const
 {
-    Handle source(m_databasePath, SQLITE_OPEN_READONLY);
+    PlainConnection source(m_databasePath, SQLITE_OPEN_READONLY);
     if (!source.opened())
-        throw OperationError(QStringLiteral("The backup could not be made: %1").arg(source.error()));
-    return take(source.get(), kind, progress);
+        throw OperationError(QStringLiteral("The backup could not be made: %1").arg(source.errorText()));
+    return take(source.handle(), kind, progress);
 }
 
 QList<BackupCopy> DatabaseBackups::copies() const

@@ -3,6 +3,7 @@
 // writes back; backups are taken, checked, rotated and restored.
 #include "TestEnvironment.h"
 #include "support/FailingVfs.h"
+#include "support/FileDigest.h"
 #include "support/FixedClock.h"
 #include "support/ScratchDatabase.h"
 
@@ -11,7 +12,6 @@
 #include "data/TransactionGuard.h"
 #include "main/OperationError.h"
 
-#include <QCryptographicHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -26,14 +26,6 @@
 Q_DECLARE_METATYPE(DataFileProblem)
 
 namespace {
-
-QByteArray digestOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 qint64 customerCount()
 {

@@ -84,6 +84,11 @@ void ApplicationHost::openData()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool usable = m_dataStartup->open();
     QApplication::restoreOverrideCursor();
+    showOutcome(usable);
+}
+
+void ApplicationHost::showOutcome(bool usable)
+{
     if (usable)
         showShop();
     else
@@ -130,10 +135,7 @@ void ApplicationHost::restoreLatestBackup()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const bool usable = m_dataStartup->restoreLatest();
         QApplication::restoreOverrideCursor();
-        if (usable)
-            showShop();
-        else
-            showProblem();
+        showOutcome(usable);
     } catch (const OperationError &error) {
         QApplication::restoreOverrideCursor();
         QMessageBox::warning(m_mainWindow.get(), AppInfo::productName,

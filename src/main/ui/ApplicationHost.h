@@ -46,6 +46,7 @@ public:
 
 private:
     void openData();
+    void showOutcome(bool usable);
     void showShop();
     void showProblem();
     void restoreLatestBackup();

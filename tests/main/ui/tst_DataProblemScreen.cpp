@@ -1,6 +1,7 @@
 // The screen shown in place of the shop when its data file cannot be used: it names the problem
 // and the file, offers what helps, and leads back to the shop once the problem is gone.
 #include "TestEnvironment.h"
+#include "support/FileDigest.h"
 #include "support/ScratchDatabase.h"
 
 #include "app/Localisation.h"
@@ -11,7 +12,6 @@
 #include "main/ui/DataProblemView.h"
 #include "main/ui/MainWindow.h"
 
-#include <QCryptographicHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -19,14 +19,6 @@
 Q_DECLARE_METATYPE(DataFileProblem)
 
 namespace {
-
-QByteArray digestOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 Button *buttonOf(QWidget *view, const char *name)
 {

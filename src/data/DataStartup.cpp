@@ -161,19 +161,24 @@ bool DataStartup::finishOpening()
         return fail(m_verdict);
     }
     Q_EMIT ready();
-    if (m_options.dailyBackups)
-        startDailyBackup();
+    if (m_options.dailyBackups && m_backups.dailyIsDue())
+        startBackup(BackupKind::Daily);
     return true;
 }
 
-void DataStartup::startDailyBackup()
+bool DataStartup::backUpNow()
 {
-    if (m_backup.isRunning() || !m_backups.dailyIsDue())
-        return;
+    return startBackup(BackupKind::OnDemand);
+}
+
+bool DataStartup::startBackup(BackupKind kind)
+{
+    if (m_backup.isRunning())
+        return false;
     const DatabaseBackups backups = m_backups;
-    QFuture<BackupOutcome> work = QtConcurrent::run([backups] {
+    QFuture<BackupOutcome> work = QtConcurrent::run([backups, kind] {
         try {
-            const BackupCopy copy = backups.takeFromFile(BackupKind::Daily);
+            const BackupCopy copy = backups.takeFromFile(kind);
             backups.prune();
             return BackupOutcome{true, copy.path};
         } catch (const OperationError &error) {
@@ -191,6 +196,7 @@ void DataStartup::startDailyBackup()
             Q_EMIT backupFailed(outcome.text);
     });
     watcher->setFuture(work);
+    return true;
 }
 
 bool DataStartup::restoreLatest()

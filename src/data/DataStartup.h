@@ -44,6 +44,10 @@ public:
     const DatabaseBackups &backups() const { return m_backups; }
     QString databasePath() const { return m_backups.databasePath(); }
 
+    // Takes a copy on demand on a worker; told by backupTaken or backupFailed. False (and nothing
+    // started) while another copy is being taken.
+    bool backUpNow();
+
     // Waits for the worker still copying or checking (tests; the host before it exits).
     void waitForWorkers();
 
@@ -59,7 +63,7 @@ private:
     bool fail(const DataFileVerdict &verdict);
     void judgeCheck(const DataFileVerdict &verdict);
     bool finishOpening();
-    void startDailyBackup();
+    bool startBackup(BackupKind kind);
 
     Options m_options;
     DatabaseBackups m_backups;

@@ -132,6 +132,7 @@ private Q_SLOTS:
     void damageFoundBehindTheShopRefusesWrites();
     void upgradeTakesACopyFirst();
     void firstStartOfTheDayTakesACopy();
+    void backupsOnDemandAndFailedOnesAreTold();
     void rotationOverAHundredDays();
     void interruptedBackupLeavesNothingThatLooksGood();
     void restoreRoundTrip();
@@ -396,6 +397,37 @@ void DataStartupTest::firstStartOfTheDayTakesACopy()
     QCoreApplication::processEvents();
     QCOMPARE(taken.size(), 0);
     QCOMPARE(later.backups().copies().size(), 1);
+}
+
+void DataStartupTest::backupsOnDemandAndFailedOnesAreTold()
+{
+    ScratchDatabase scratch(ScratchDatabase::Empty);
+    writeShop(20);
+    // Something that is not a folder stands where the backups belong: the day's copy cannot be
+    // made, which the shop is told about, and the shop opens all the same.
+    const QString folder = QDir(scratch.directory()).filePath(QStringLiteral("backups"));
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    DataStartup startup;
+    QSignalSpy taken(&startup, &DataStartup::backupTaken);
+    QSignalSpy failed(&startup, &DataStartup::backupFailed);
+    QVERIFY(startup.open());
+    QVERIFY(failed.wait(5000));
+    QVERIFY(failed.first().first().toString().contains(QLatin1String("backup")));
+    QCOMPARE(customerCount(), 20);
+
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(startup.backUpNow());
+    QVERIFY(!startup.backUpNow()); // one copy at a time
+    QVERIFY(taken.wait(5000));
+    const QList<BackupCopy> copies = startup.backups().copies();
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(copies.first().kind, BackupKind::OnDemand);
+    QCOMPARE(copies.first().path, taken.first().first().toString());
+    std::unique_ptr<SqliteConnection> copy = SqliteConnection::open(copies.first().path);
+    QCOMPARE(copy->select(QStringLiteral("SELECT count(*) FROM customers")).first().first().toInt(), 20);
 }
 
 void DataStartupTest::rotationOverAHundredDays()

@@ -362,6 +362,7 @@ QString WidgetStyles::styleSheet(const Theme &theme)
     colour("surface", theme.surface);
     colour("surfaceRaised", theme.surfaceRaised);
     colour("border", theme.border);
+    colour("window", theme.window);
     colour("text", theme.text);
     colour("textMuted", theme.textMuted);
     colour("danger", theme.danger);

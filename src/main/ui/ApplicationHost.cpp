@@ -2,6 +2,7 @@
 #include "main/ui/ApplicationHost.h"
 
 #include "app/Localisation.h"
+#include "app/SettingsStore.h"
 #include "app/ui/ApplicationRoot.h"
 #include "data/DataStartup.h"
 #include "data/Database.h"
@@ -9,7 +10,9 @@
 #include "main/AppPaths.h"
 #include "main/LogCategories.h"
 #include "main/OperationError.h"
+#include "main/SingleInstance.h"
 #include "main/ui/DataProblemView.h"
+#include "main/ui/InstanceActivation.h"
 #include "main/ui/MainWindow.h"
 
 #include <QApplication>
@@ -49,11 +52,30 @@ bool ApplicationHost::start(const std::optional<QString> &dataDirectory)
         QMessageBox::critical(nullptr, AppInfo::productName, error.message());
         return false;
     }
-    configureDatabaseDirectory(m_applicationDataDirectory);
     m_persistentStore =
         std::make_unique<PersistentKeyValueStore>(PersistentKeyValueStore::defaultFilePath(m_applicationDataDirectory));
 
+    // One program per shop: a second start hands over to the first one's window and ends.
+    m_singleInstance = std::make_unique<SingleInstance>(m_applicationDataDirectory);
+    switch (m_singleInstance->tryBecomePrimary()) {
+    case SingleInstance::Outcome::Primary: break;
+    case SingleInstance::Outcome::AnotherInstance:
+        m_exitCode = 0;
+        if (!m_singleInstance->askPrimaryToActivate()) {
+            Localisation::instance().setLanguage(SettingsStore(*m_persistentStore).language());
+            QMessageBox::information(nullptr, AppInfo::productName, t(QStringLiteral("alreadyRunning")));
+        }
+        return false;
+    case SingleInstance::Outcome::LockUnavailable:
+        std::fprintf(stderr, "%s\n", qPrintable(m_singleInstance->errorString()));
+        QMessageBox::critical(nullptr, AppInfo::productName, m_singleInstance->errorString());
+        return false;
+    }
+    configureDatabaseDirectory(m_applicationDataDirectory);
+
     m_mainWindow = std::make_unique<MainWindow>();
+    QObject::connect(m_singleInstance.get(), &SingleInstance::activationRequested, m_mainWindow.get(),
+                     [window = m_mainWindow.get()] { bringToFront(window); });
     m_pages = new QStackedLayout(m_mainWindow->contentArea());
     m_shopArea = new QWidget;
     m_shopArea->setObjectName(QStringLiteral("shopArea"));

@@ -16,6 +16,7 @@ class DataProblemView;
 class DataStartup;
 class MainWindow;
 class QStackedLayout;
+class SingleInstance;
 class QWidget;
 
 class ApplicationHost
@@ -27,12 +28,15 @@ public:
     // Sets the application's metadata and icon; call once, right after the QApplication exists.
     static void describeApplication();
 
-    // Runs the start-up in order. False, after telling the user why, when the application data
-    // directory cannot be named or created: then no window is shown and the process should end.
+    // Runs the start-up in order. False when no window is shown and the process should end, with
+    // exitCode(): after telling the user why, when the application data directory cannot be named,
+    // created or locked; or when the program already runs on that folder and was asked to come to
+    // the front.
     // `dataDirectory` takes the place of the application data directory for the database and the
     // persistent key-value store (a demo shop, say); secrets and configuration stay where they are.
     bool start(const std::optional<QString> &dataDirectory = std::nullopt);
 
+    int exitCode() const { return m_exitCode; }
     QString applicationDataDirectory() const { return m_applicationDataDirectory; }
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
     ApplicationRoot *root() const { return m_root.get(); }
@@ -52,6 +56,9 @@ private:
     void restoreLatestBackup();
 
     QString m_applicationDataDirectory;
+    int m_exitCode = 1;
+    // Declared before the window and the data so that the lock is let go last.
+    std::unique_ptr<SingleInstance> m_singleInstance;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<PersistentKeyValueStore> m_persistentStore;
     TemporaryKeyValueStore m_temporaryStore;

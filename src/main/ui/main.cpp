@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
 
     ApplicationHost host;
     if (!host.start(parser.isSet(dataDirectory) ? std::optional<QString>(parser.value(dataDirectory)) : std::nullopt))
-        return 1;
+        return host.exitCode();
     const int status = QApplication::exec();
     // A PDF still being written when the window closed is finished here, before the application
     // object takes down the fonts and the platform it is drawn with.

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void startWithDataDirectoryKeepsEverythingThere();
     void startShowsMaximisedWindowAndCreatesDatabase();
     void newWindowHasRestoredAndMinimumSize();
+    void secondStartHandsOverToTheFirst();
     void dragsCarryingFilesAreRefused_data();
     void dragsCarryingFilesAreRefused();
 
@@ -175,6 +176,28 @@ void MainWindowTest::startWithDataDirectoryKeepsEverythingThere()
     QVERIFY(earlierState.open(QIODevice::ReadOnly));
     QVERIFY(earlierState.readAll().contains("theme-probe"));
     QCOMPARE(snapshot(m_environment.dataHome()), defaultBefore);
+}
+
+void MainWindowTest::secondStartHandsOverToTheFirst()
+{
+    const QString folder = m_environment.root() + QStringLiteral("/shops/one at a time");
+    ApplicationHost first;
+    QVERIFY(first.start(folder));
+    first.mainWindow()->showMinimized();
+    QTRY_VERIFY(first.mainWindow()->isMinimized());
+
+    {
+        ApplicationHost second;
+        QVERIFY(!second.start(folder));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!second.mainWindow());
+    }
+    QTRY_VERIFY(!first.mainWindow()->isMinimized());
+    QVERIFY(first.mainWindow()->isVisible());
+
+    // Another shop's folder is another program's business.
+    ApplicationHost elsewhere;
+    QVERIFY(elsewhere.start(m_environment.root() + QStringLiteral("/shops/the other one")));
 }
 
 void MainWindowTest::startShowsMaximisedWindowAndCreatesDatabase()

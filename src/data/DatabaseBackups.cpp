@@ -18,7 +18,10 @@
 
 namespace {
 
-constexpr int pagesPerStep = 256;
+// The whole file in one step: the copy reads one snapshot under one read lock, which in
+// write-ahead-log mode holds no writer back. Copied in parts, a write by the shop between two parts
+// would start the copy over, and a busy afternoon could keep it from ever finishing.
+constexpr int pagesPerStep = -1;
 const QString stampFormat = QStringLiteral("yyyyMMdd-HHmmss");
 const QString partSuffix = QStringLiteral(".part");
 

@@ -42,7 +42,7 @@ public:
     // Copies the database open on `source` into a new copy of the given kind. The copy is written
     // under a temporary name, synced, checked with quick_check, and only then renamed, so a copy
     // that is cut short (a crash, a kill, a full disk) never looks like a good one. `progress` gets
-    // the share done (0..1) after each step. Raises OperationError, with nothing left behind.
+    // the share done (0..1) after each step of the copy. Raises OperationError, with nothing left behind.
     BackupCopy take(sqlite3 *source, BackupKind kind, const std::function<void(double)> &progress = {}) const;
     // The same from a read-only connection of its own on the database file: for a worker thread.
     BackupCopy takeFromFile(BackupKind kind, const std::function<void(double)> &progress = {}) const;

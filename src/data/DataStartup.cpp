@@ -58,6 +58,12 @@ bool DataStartup::fail(const DataFileVerdict &verdict)
     return false;
 }
 
+void DataStartup::noticeSlowWork() const
+{
+    if (m_slowWorkNotice)
+        m_slowWorkNotice();
+}
+
 bool DataStartup::open()
 {
     ++m_generation;
@@ -67,7 +73,11 @@ bool DataStartup::open()
     m_backups.removeLeftovers();
 
     const QString path = databasePath();
-    const DataFileVerdict inspected = DataFileCheck::inspect(path, m_options.lockWaitMs);
+    DataFileVerdict inspected = DataFileCheck::inspect(path, 0);
+    if (inspected.problem == DataFileProblem::Locked && m_options.lockWaitMs > 0) {
+        noticeSlowWork();
+        inspected = DataFileCheck::inspect(path, m_options.lockWaitMs);
+    }
     if (!inspected.ok())
         return fail(inspected);
     try {
@@ -88,6 +98,8 @@ bool DataStartup::open()
         }
         const bool upgrade = version < currentSchemaVersion;
         if (upgrade || QFileInfo(path).size() < m_options.backgroundCheckFrom) {
+            if (upgrade)
+                noticeSlowWork();
             const DataFileVerdict checked = DataFileCheck::quickCheck(path);
             if (!checked.ok())
                 return fail(checked);

@@ -9,6 +9,8 @@
 #include <QFuture>
 #include <QObject>
 
+#include <functional>
+
 class DataStartup : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,11 @@ public:
     // current file cannot be kept, with nothing changed; otherwise returns open()'s answer.
     bool restoreLatest();
 
+    // Called, on the calling thread, just before open() starts on something that may take seconds
+    // (waiting for another program's lock, checking and copying a file before its upgrade), so the
+    // window can say what it is doing first. Quick opens never call it.
+    void setSlowWorkNotice(std::function<void()> notice) { m_slowWorkNotice = std::move(notice); }
+
     const DataFileVerdict &verdict() const { return m_verdict; }
     bool isChecking() const { return m_checking; }
     const DatabaseBackups &backups() const { return m_backups; }
@@ -65,7 +72,10 @@ private:
     bool finishOpening();
     bool startBackup(BackupKind kind);
 
+    void noticeSlowWork() const;
+
     Options m_options;
+    std::function<void()> m_slowWorkNotice;
     DatabaseBackups m_backups;
     DataFileVerdict m_verdict;
     QFuture<DataFileVerdict> m_check;

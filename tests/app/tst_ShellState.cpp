@@ -236,9 +236,9 @@ void ShellStateTest::lookupFallsBackInFourSteps()
 void ShellStateTest::tablesHoldTheirKeys()
 {
     const Localisation &texts = Localisation::instance();
-    QCOMPARE(texts.keyCount(QStringLiteral("en")), 453);
-    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 447);
-    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 439);
+    QCOMPARE(texts.keyCount(QStringLiteral("en")), 454);
+    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 448);
+    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 440);
     const QStringList english = texts.keys(QStringLiteral("en"));
     // Every translated key is an English key, and the missing ones are exactly those left to English.
     QSet<QString> missingGujarati(english.begin(), english.end());

@@ -260,9 +260,12 @@ void DataStartupTest::lockHeldElsewhereIsToldWithinSeconds()
     DataStartup::Options options;
     options.lockWaitMs = 300;
     DataStartup startup(options);
+    int notices = 0;
+    startup.setSlowWorkNotice([&notices] { ++notices; });
     QElapsedTimer timer;
     timer.start();
     QVERIFY(!startup.open());
+    QCOMPARE(notices, 1); // the window could say what it waits for
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(startup.verdict().problem, DataFileProblem::Locked);
 
@@ -284,7 +287,10 @@ void DataStartupTest::healthyFileOpensAndTurnsToWriteAheadLog()
     }
     DataStartup startup;
     QSignalSpy ready(&startup, &DataStartup::ready);
+    int notices = 0;
+    startup.setSlowWorkNotice([&notices] { ++notices; });
     QVERIFY(startup.open());
+    QCOMPARE(notices, 0); // a quick open keeps the window's first paint for the shop
     QVERIFY(startup.verdict().ok());
     QVERIFY(!startup.isChecking());
     QCOMPARE(ready.size(), 1);
@@ -357,7 +363,10 @@ void DataStartupTest::upgradeTakesACopyFirst()
     options.dailyBackups = false;
     {
         DataStartup startup(options);
+        int notices = 0;
+        startup.setSlowWorkNotice([&notices] { ++notices; });
         QVERIFY(startup.open());
+        QCOMPARE(notices, 1);
         const QList<BackupCopy> copies = startup.backups().copies();
         QCOMPARE(copies.size(), 1);
         QCOMPARE(copies.first().kind, BackupKind::PreUpgrade);

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStackedLayout>
 #include <QUrl>
@@ -89,6 +90,22 @@ bool ApplicationHost::start(const std::optional<QString> &dataDirectory)
     QObject::connect(m_dataStartup.get(), &DataStartup::failed, window, [this] { showProblem(); });
     QObject::connect(m_dataStartup.get(), &DataStartup::backupFailed, window, [this](const QString &message) {
         m_root->notifier().error(t(QStringLiteral("dailyBackupFailed")).arg(message));
+    });
+    // When opening is going to take seconds (an upgrade copies the file first; another program's
+    // lock is waited for), the window shows at once and says what it is doing.
+    m_dataStartup->setSlowWorkNotice([this] {
+        if (!m_openingNotice) {
+            m_openingNotice = new QLabel(t(QStringLiteral("openingShopData")));
+            m_openingNotice->setObjectName(QStringLiteral("openingShopData"));
+            m_openingNotice->setAlignment(Qt::AlignCenter);
+            m_pages->addWidget(m_openingNotice);
+        }
+        m_pages->setCurrentWidget(m_openingNotice);
+        if (!m_mainWindow->isVisible()) {
+            m_mainWindow->showMaximized();
+            m_mainWindow->activateWindow();
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     openData();
     m_mainWindow->showMaximized();

@@ -15,6 +15,7 @@ class ApplicationRoot;
 class DataProblemView;
 class DataStartup;
 class MainWindow;
+class QLabel;
 class QStackedLayout;
 class SingleInstance;
 class QWidget;
@@ -67,4 +68,5 @@ private:
     QStackedLayout *m_pages = nullptr;
     QWidget *m_shopArea = nullptr;
     DataProblemView *m_problemView = nullptr;
+    QLabel *m_openingNotice = nullptr;
 };

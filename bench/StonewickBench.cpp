@@ -8,6 +8,7 @@
 #include "app/Notifier.h"
 #include "catalogue/GodownStockStore.h"
 #include "catalogue/ProductStore.h"
+#include "catalogue/StockBySize.h"
 #include "catalogue/StockLedger.h"
 #include "customers/PaymentStore.h"
 #include "data/Database.h"
@@ -801,6 +802,19 @@ void Bench::measureStock()
 void Bench::measureLists()
 {
     measureRead("SalesStore::loadSales", 2 * m_runs, [&](int) { m_sales.loadSales(); });
+
+    // The stock of the size with the most stock rows, read and written as a spreadsheet.
+    const DatabaseRows largest = executeQuery(QStringLiteral(
+        "SELECT p.size, COUNT(*) AS n FROM stock s JOIN products p ON p.id = s.product_id "
+        "WHERE s.quantity > 0 AND p.active = 1 AND p.size != '' GROUP BY p.size ORDER BY n DESC LIMIT 1"));
+    if (largest.isEmpty())
+        return;
+    const QString size = largest.first().value(QStringLiteral("size")).toString();
+    std::printf("# stock of size %s: %lld rows\n", qPrintable(size),
+                largest.first().value(QStringLiteral("n")).toLongLong());
+    QList<SizeStockRow> rows;
+    measureRead("StockBySize::rows", m_runs, [&](int) { rows = StockBySize::rows(size); });
+    measureRead("StockBySize::workbook", std::max(10, m_runs / 5), [&](int) { StockBySize::workbook(rows); });
 }
 
 void printShop(sqlite3 *database, const QString &file)

@@ -3,6 +3,8 @@
 // writes nothing back into the file it looked at.
 #pragma once
 
+#include "data/NaturalCollation.h"
+
 #include <QString>
 
 #include <sqlite3.h>
@@ -17,6 +19,10 @@ public:
             sqlite3_extended_result_codes(m_database, 1);
             sqlite3_db_config(m_database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             sqlite3_busy_timeout(m_database, busyTimeoutMs);
+            // The schema may name the collation (an index in natural order), and checking the file
+            // then needs it.
+            if (m_result == SQLITE_OK)
+                m_result = NaturalCollation::addTo(m_database);
         }
     }
     ~PlainConnection() { close(); }

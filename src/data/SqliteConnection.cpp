@@ -2,6 +2,7 @@
 #include "data/SqliteConnection.h"
 
 #include "data/DatabaseError.h"
+#include "data/NaturalCollation.h"
 
 #include <QFileInfo>
 
@@ -80,6 +81,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
     // A bill the user was told is saved must survive a power cut: every commit waits for the disk.
     // Set here rather than left to the default SQLite was built with, which another build may lower.
     connection->execute(QStringLiteral("PRAGMA synchronous = FULL"));
+    if (NaturalCollation::addTo(database) != SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(database)), sqlite3_extended_errcode(database));
     // SQLite opens lazily: reading the catalogue here makes a file that is not a database fail the
     // open itself rather than some later statement.
     connection->select(QStringLiteral("SELECT count(*) FROM sqlite_master"));

@@ -28,8 +28,8 @@ class SqliteConnection
 {
 public:
     // Opens or creates the file. Every connection has foreign keys on, extended result codes, a
-    // busy timeout of five seconds and synchronous FULL; a file created here starts in
-    // write-ahead-log mode.
+    // busy timeout of five seconds, synchronous FULL and the NATURAL_ORDER collation
+    // (NaturalOrder's rule); a file created here starts in write-ahead-log mode.
     static std::unique_ptr<SqliteConnection> open(const QString &path);
     ~SqliteConnection();
 

@@ -32,3 +32,8 @@ int NaturalOrder::compare(QStringView a, QStringView b)
         return byRule;
     return a.compare(b, Qt::CaseSensitive);
 }
+
+QCollatorSortKey NaturalOrder::sortKey(const QString &text)
+{
+    return naturalCollator().sortKey(text);
+}

@@ -2,6 +2,7 @@
 // invoice numbers ("D-2" before "D-10"), in memory and, through the data layer's collation, in SQL.
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QStringView>
 
 namespace NaturalOrder {
@@ -32,5 +33,10 @@ inline bool less(QStringView a, QStringView b)
 {
     return compare(a, b) < 0;
 }
+
+// For sorting many texts at once: each text's key is made once, and two keys compare as the rule
+// above does before its tie-break (compare the texts themselves when the keys are equal). An empty
+// text's key sorts first.
+QCollatorSortKey sortKey(const QString &text);
 
 } // namespace NaturalOrder

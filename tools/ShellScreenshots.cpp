@@ -145,19 +145,26 @@ int main(int argc, char *argv[])
                  QStringLiteral("%1/shell-%2-%3-%4.png").arg(output, shot.theme, shot.language).arg(shot.fontSize));
     }
 
-    // The screen shown in place of the shop when its data file cannot be used.
-    const struct
+    // The screen shown in place of the shop when its data file cannot be used, with a different
+    // problem on each picture so every kind of advice is seen in some language.
+    struct ProblemShot
     {
         QString theme;
         QString language;
         int fontSize;
         DataFileProblem problem;
-    } problemShots[] = {
-        {QStringLiteral("light"), QStringLiteral("en"), 16, DataFileProblem::Damaged},
-        {QStringLiteral("light"), QStringLiteral("gu"), 16, DataFileProblem::NotADatabase},
-        {QStringLiteral("light"), QStringLiteral("hi"), 16, DataFileProblem::DiskFull},
-        {QStringLiteral("dark"), QStringLiteral("en"), 24, DataFileProblem::Locked},
     };
+    const DataFileProblem problems[] = {DataFileProblem::Damaged,    DataFileProblem::NotADatabase,
+                                        DataFileProblem::DiskFull,   DataFileProblem::Locked,
+                                        DataFileProblem::ReadOnly,   DataFileProblem::Empty,
+                                        DataFileProblem::CopyFailed, DataFileProblem::Unopenable};
+    QList<ProblemShot> problemShots;
+    for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("gu"), QStringLiteral("hi")}) {
+            for (const int fontSize : {16, 24})
+                problemShots.append({theme, language, fontSize, problems[problemShots.size() % std::size(problems)]});
+        }
+    }
     for (const auto &shot : problemShots) {
         TemporaryKeyValueStore persistent;
         TemporaryKeyValueStore temporary;

@@ -33,7 +33,13 @@ int NaturalOrder::compare(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseSensitive);
 }
 
-QCollatorSortKey NaturalOrder::sortKey(const QString &text)
+NaturalOrder::Key::Key(const QString &text) : m_text(text), m_key(naturalCollator().sortKey(text)) {}
+
+int NaturalOrder::Key::compare(const Key &other) const
 {
-    return naturalCollator().sortKey(text);
+    // The same steps as NaturalOrder::compare, with the collator's work done once per text.
+    if (m_text.isEmpty() || other.m_text.isEmpty())
+        return int(!m_text.isEmpty()) - int(!other.m_text.isEmpty());
+    const int byRule = m_key.compare(other.m_key);
+    return byRule != 0 ? byRule : m_text.compare(other.m_text, Qt::CaseSensitive);
 }

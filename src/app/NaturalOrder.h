@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCollatorSortKey>
+#include <QString>
 #include <QStringView>
 
 namespace NaturalOrder {
@@ -34,9 +35,18 @@ inline bool less(QStringView a, QStringView b)
     return compare(a, b) < 0;
 }
 
-// For sorting many texts at once: each text's key is made once, and two keys compare as the rule
-// above does before its tie-break (compare the texts themselves when the keys are equal). An empty
-// text's key sorts first.
-QCollatorSortKey sortKey(const QString &text);
+// For sorting many texts at once: each text's key is made once, and two keys compare exactly as
+// compare() compares their texts.
+class Key
+{
+public:
+    explicit Key(const QString &text);
+    int compare(const Key &other) const;
+    bool operator<(const Key &other) const { return compare(other) < 0; }
+
+private:
+    QString m_text;
+    QCollatorSortKey m_key;
+};
 
 } // namespace NaturalOrder

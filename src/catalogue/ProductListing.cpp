@@ -72,20 +72,13 @@ const std::vector<int> &ProductListing::orderOf(Column column, bool ascending)
         }
         // A key per design number, made once, rather than the collator's rules run for every
         // comparison of the sort.
-        std::vector<QCollatorSortKey> keys;
+        std::vector<NaturalOrder::Key> keys;
         keys.reserve(size_t(m_products.size()));
         for (const Product &product : std::as_const(m_products))
-            keys.push_back(NaturalOrder::sortKey(product.designNo));
+            keys.emplace_back(product.designNo);
         std::vector<int> order(size_t(m_products.size()));
         std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [this, &keys](int a, int b) {
-            const QString &left = m_products.at(a).designNo;
-            const QString &right = m_products.at(b).designNo;
-            if (left.isEmpty() || right.isEmpty())
-                return left.isEmpty() && !right.isEmpty();
-            const int byRule = keys[size_t(a)].compare(keys[size_t(b)]);
-            return byRule != 0 ? byRule < 0 : left.compare(right, Qt::CaseSensitive) < 0;
-        });
+        std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
         cached = std::move(order);
         return *cached;
     }

@@ -16,12 +16,9 @@ namespace {
 constexpr qint64 headerSize = 100;
 const QByteArray headerMagic("SQLite format 3\0", 16);
 
-DataFileVerdict failureOf(const PlainConnection &connection)
+DataFileVerdict failureOfConnection(const PlainConnection &connection)
 {
-    DataFileProblem problem = DataFileCheck::problemOf(connection.errorCode());
-    if (problem == DataFileProblem::None)
-        problem = DataFileProblem::Unopenable;
-    return DataFileVerdict::failure(problem, connection.errorText());
+    return DataFileCheck::failureOf(connection.errorCode(), connection.errorText());
 }
 
 bool folderTakesNewFiles(const QString &folder)
@@ -66,6 +63,12 @@ DataFileProblem DataFileCheck::problemOf(int extendedCode)
     }
 }
 
+DataFileVerdict DataFileCheck::failureOf(int extendedCode, const QString &detail)
+{
+    const DataFileProblem problem = problemOf(extendedCode);
+    return DataFileVerdict::failure(problem == DataFileProblem::None ? DataFileProblem::Unopenable : problem, detail);
+}
+
 DataFileVerdict DataFileCheck::inspect(const QString &path, int lockWaitMs)
 {
     const QFileInfo info(path);
@@ -101,11 +104,11 @@ DataFileVerdict DataFileCheck::inspect(const QString &path, int lockWaitMs)
 
     PlainConnection connection(path, SQLITE_OPEN_READWRITE, lockWaitMs);
     if (!connection.opened())
-        return failureOf(connection);
+        return failureOfConnection(connection);
     if (sqlite3_db_readonly(connection.handle(), "main") == 1)
         return DataFileVerdict::failure(DataFileProblem::ReadOnly, QStringLiteral("the file cannot be written to"));
     if (!connection.run("SELECT count(*) FROM sqlite_master")) {
-        DataFileVerdict verdict = failureOf(connection);
+        DataFileVerdict verdict = failureOfConnection(connection);
         // The file itself opened, so a file that cannot be opened now is a companion file (the
         // log or its index) that the folder does not let SQLite create.
         if ((connection.errorCode() & 0xff) == SQLITE_CANTOPEN)
@@ -116,7 +119,7 @@ DataFileVerdict DataFileCheck::inspect(const QString &path, int lockWaitMs)
         return DataFileVerdict::failure(DataFileProblem::ReadOnly, QStringLiteral("the folder cannot be written to"));
     // Taking the write lock writes nothing; it only tells whether another program holds it.
     if (!connection.run("BEGIN IMMEDIATE"))
-        return failureOf(connection);
+        return failureOfConnection(connection);
     connection.run("ROLLBACK");
     return {};
 }
@@ -125,10 +128,10 @@ DataFileVerdict DataFileCheck::quickCheck(const QString &path)
 {
     PlainConnection connection(path, SQLITE_OPEN_READONLY);
     if (!connection.opened())
-        return failureOf(connection);
+        return failureOfConnection(connection);
     QString firstLine;
     if (!connection.run("PRAGMA quick_check(5)", &firstLine))
-        return failureOf(connection);
+        return failureOfConnection(connection);
     if (firstLine != QLatin1String("ok"))
         return DataFileVerdict::failure(DataFileProblem::Damaged, firstLine);
     return {};

@@ -38,6 +38,10 @@ namespace DataFileCheck {
 // the file itself (a constraint, a syntax error).
 DataFileProblem problemOf(int extendedCode);
 
+// A failure with that code as its verdict; a code that names no problem of the file counts as
+// Unopenable, since the file was not usable all the same.
+DataFileVerdict failureOf(int extendedCode, const QString &detail);
+
 // The fast look taken before the data layer opens the file: size and header, whether it opens
 // for writing, the table catalogue, and whether another program holds the write lock (waiting at
 // most `lockWaitMs`). Reads only; a missing file is reported as new. A file that is not a

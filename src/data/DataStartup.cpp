@@ -22,10 +22,7 @@ struct BackupOutcome
 DataFileVerdict verdictOf(const OperationError &error)
 {
     const auto *database = dynamic_cast<const DatabaseError *>(&error);
-    const DataFileProblem problem =
-        database ? DataFileCheck::problemOf(database->extendedCode()) : DataFileProblem::Unopenable;
-    return DataFileVerdict::failure(problem == DataFileProblem::None ? DataFileProblem::Unopenable : problem,
-                                    error.message());
+    return DataFileCheck::failureOf(database ? database->extendedCode() : 0, error.message());
 }
 
 } // namespace

@@ -145,6 +145,9 @@ void NaturalOrderTest::pairsCompareTheSameInMemoryAndInSql()
     QCOMPARE(signOf(NaturalOrder::compare(a, b)), expected);
     QCOMPARE(signOf(NaturalOrder::compare(b, a)), -expected);
     QCOMPARE(NaturalOrder::less(a, b), expected < 0);
+    // Keys made once for a sort compare as the texts do.
+    QCOMPARE(signOf(NaturalOrder::Key(a).compare(NaturalOrder::Key(b))), expected);
+    QCOMPARE(signOf(NaturalOrder::Key(b).compare(NaturalOrder::Key(a))), -expected);
 
     ScratchDatabase scratch(ScratchDatabase::Empty);
     QCOMPARE(sqlSign(a, b), expected);

@@ -4,6 +4,7 @@
 #include "app/Localisation.h"
 #include "app/ui/Button.h"
 #include "app/ui/Card.h"
+#include "app/ui/ThemeManager.h"
 #include "documents/Formatting.h"
 
 #include <QDir>
@@ -13,7 +14,10 @@
 
 namespace {
 
-constexpr int panelWidth = 760;
+// The panel's width, in multiples of the font size: wide enough for the four buttons in every
+// language at every font size, narrow enough for the advice to read as a paragraph, and within the
+// window's smallest width even at the largest font size.
+constexpr double panelWidthInEms = 47.5;
 
 QLabel *label(const char *name, QWidget *parent)
 {
@@ -62,7 +66,9 @@ DataProblemView::DataProblemView(QWidget *parent)
     m_title->setAccessibleName(QStringLiteral("problem"));
 
     auto *card = new Card(this);
-    card->setMaximumWidth(panelWidth);
+    const auto fitPanel = [card](const Theme &theme) { card->setFixedWidth(theme.px(panelWidthInEms)); };
+    fitPanel(ThemeManager::instance().theme());
+    connect(&ThemeManager::instance(), &ThemeManager::themeApplied, card, fitPanel);
     auto *content = new QVBoxLayout(card->body());
     content->setContentsMargins(24, 24, 24, 24);
     content->setSpacing(12);
@@ -87,7 +93,7 @@ DataProblemView::DataProblemView(QWidget *parent)
     outer->addStretch(1);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    row->addWidget(card, 4);
+    row->addWidget(card);
     row->addStretch(1);
     outer->addLayout(row);
     outer->addStretch(2);

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void foreignFileShowsTheScreenAndStaysAsItWas();
     void restoringTheLatestBackupLeadsBackToTheShop();
     void tryingAgainOnceTheLockIsReleased();
+    void keyboardAloneRestores();
 
 private:
     TestEnvironment &m_environment;
@@ -240,6 +241,36 @@ void DataProblemScreenTest::tryingAgainOnceTheLockIsReleased()
     buttonOf(host.problemView(), "tryAgain")->click();
     QVERIFY(host.isShopShowing());
     QCOMPARE(customerCount(), 3);
+    host.dataStartup()->waitForWorkers();
+}
+
+// Enter on the screen takes the step most likely to help, Tab walks the buttons in reading order,
+// and the question before a restore is answered from the keyboard too.
+void DataProblemScreenTest::keyboardAloneRestores()
+{
+    const QString folder = freshFolder("keyboard");
+    writeShopWithBackup(folder, 7);
+    QVERIFY(QFile::resize(folder + QStringLiteral("/stonewick.db"), 0));
+
+    ApplicationHost host;
+    QVERIFY(host.start(folder));
+    QVERIFY(QTest::qWaitForWindowActive(host.mainWindow()));
+    QTRY_COMPARE(QApplication::focusWidget(), buttonOf(host.problemView(), "restoreBackup"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), buttonOf(host.problemView(), "openDataFolder"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), buttonOf(host.problemView(), "tryAgain"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), buttonOf(host.problemView(), "restoreBackup"));
+
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(host.isShopShowing());
+    QCOMPARE(customerCount(), 7);
     host.dataStartup()->waitForWorkers();
 }
 

@@ -1,6 +1,7 @@
-// Grabs the shell with the demo shop loaded in both themes, the three languages and three font sizes
-// to PNG files, with a toast and an open dialog, so its look can be checked by eye:
-//   QT_QPA_PLATFORM=offscreen stonewick-screenshots <output folder>
+// Grabs the shell and every screen with the demo shop loaded in both themes, the three languages and
+// the font sizes to PNG files, with a toast and an open dialog, so their look can be checked by eye:
+//   QT_QPA_PLATFORM=offscreen stonewick-screenshots <output folder> [name]
+// With a name, only the screens whose picture names start with it are grabbed.
 #include "app/ui/ApplicationRoot.h"
 #include "app/ui/Button.h"
 #include "app/ui/MainLayout.h"
@@ -12,6 +13,7 @@
 #include "main/ui/DataProblemView.h"
 
 #include "DemoShopWriter.h"
+#include "ScreenShots.h"
 #include "app/Localisation.h"
 #include "customers/CustomerStore.h"
 #include "documents/Formatting.h"
@@ -70,6 +72,45 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    struct Look
+    {
+        QString theme;
+        QString language;
+        int fontSize;
+    };
+    QList<Look> looks;
+    for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("gu"), QStringLiteral("hi")}) {
+            for (const int fontSize : {16, 24})
+                looks.append({theme, language, fontSize});
+        }
+    }
+    for (const ScreenShot &screen : catalogueScreenShots()) {
+        if (!screen.name.startsWith(only))
+            continue;
+        for (const Look &look : looks) {
+            TemporaryKeyValueStore persistent;
+            TemporaryKeyValueStore temporary;
+            QWidget window;
+            window.resize(1400, 900);
+            ApplicationRoot root(&window, persistent, temporary);
+            chooseLook(root, look.theme, look.language, look.fontSize);
+            root.start();
+            window.show();
+            root.layout()->navigate(screen.route);
+            auto *area = qobject_cast<QScrollArea *>(root.layout()->currentView());
+            QApplication::processEvents();
+            if (screen.prepare && area)
+                screen.prepare(area->widget(), *root.layout());
+            saveShot(window, QStringLiteral("%1/%2-%3-%4-%5.png")
+                                 .arg(output, screen.name, look.theme, look.language)
+                                 .arg(look.fontSize));
+        }
+    }
+    if (!only.isEmpty())
+        return 0;
+
     struct Shot
     {
         QString theme;
@@ -80,12 +121,9 @@ int main(int argc, char *argv[])
     // Both themes, the three languages and the font sizes 16 and 24, a dialog open on half of them,
     // and the smallest font size once.
     QList<Shot> shots;
-    for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        for (const QString &language : {QStringLiteral("en"), QStringLiteral("gu"), QStringLiteral("hi")}) {
-            for (const int fontSize : {16, 24})
-                shots.append({theme, language, fontSize, (fontSize == 24) == (theme == QLatin1String("dark"))});
-        }
-    }
+    for (const Look &look : looks)
+        shots.append({look.theme, look.language, look.fontSize,
+                      (look.fontSize == 24) == (look.theme == QLatin1String("dark"))});
     shots.append({QStringLiteral("light"), QStringLiteral("en"), 12, false});
     for (const Shot &shot : shots) {
         TemporaryKeyValueStore persistent;
@@ -159,12 +197,9 @@ int main(int argc, char *argv[])
                                         DataFileProblem::ReadOnly,   DataFileProblem::Empty,
                                         DataFileProblem::CopyFailed, DataFileProblem::Unopenable};
     QList<ProblemShot> problemShots;
-    for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        for (const QString &language : {QStringLiteral("en"), QStringLiteral("gu"), QStringLiteral("hi")}) {
-            for (const int fontSize : {16, 24})
-                problemShots.append({theme, language, fontSize, problems[problemShots.size() % std::size(problems)]});
-        }
-    }
+    for (const Look &look : looks)
+        problemShots.append(
+            {look.theme, look.language, look.fontSize, problems[problemShots.size() % std::size(problems)]});
     for (const auto &shot : problemShots) {
         TemporaryKeyValueStore persistent;
         TemporaryKeyValueStore temporary;

@@ -4,6 +4,8 @@
 #include "app/Localisation.h"
 #include "app/ui/MainLayout.h"
 #include "app/ui/ThemeManager.h"
+#include "app/ui/ViewContext.h"
+#include "catalogue/ui/CatalogueViews.h"
 
 #include <QVBoxLayout>
 
@@ -45,6 +47,10 @@ void ApplicationRoot::showShop()
         auto *fill = new QVBoxLayout(m_window);
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(m_layout);
+        // Every screen reaches the rest of the program through this context only.
+        const ViewContext context{m_notifier, m_persistentStore,
+                                  [layout = m_layout](const QString &path) { layout->navigate(path); }};
+        CatalogueViews::registerAll(*m_layout, context);
     }
     m_layout->navigate(QStringLiteral("/"));
     m_toasts->raise();

@@ -1,8 +1,12 @@
 // The base of every screen that shows stored data: refreshed when shown and when its data changes.
 #include "app/ui/DataView.h"
 
+#include "app/Localisation.h"
+#include "app/ui/ThemeManager.h"
+
 #include <QShowEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 
 DataView::DataView(DataKinds shows, QWidget *parent) : QWidget(parent), m_shows(shows)
 {
@@ -15,8 +19,34 @@ void DataView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // A window coming back from being minimised shows the same screen; nothing was read meanwhile
     // that the change announcements did not already bring.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         refreshNow();
+        if (m_initialFocus)
+            m_initialFocus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QVBoxLayout *DataView::pageLayout()
+{
+    if (!m_page) {
+        m_page = new QVBoxLayout(this);
+        const auto place = [this](const Theme &theme) {
+            const int margin = theme.px(1.5);
+            m_page->setContentsMargins(margin, margin, margin, margin);
+            m_page->setSpacing(theme.px(1.25));
+        };
+        place(ThemeManager::instance().theme());
+        connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, place);
+    }
+    return m_page;
+}
+
+void DataView::finishSetup()
+{
+    connect(&Localisation::instance(), &Localisation::languageChanged, this, [this] { retranslate(); });
+    connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, [this](const Theme &theme) { applyTheme(theme); });
+    retranslate();
+    applyTheme(ThemeManager::instance().theme());
 }
 
 void DataView::dataChanged(DataKinds kinds)

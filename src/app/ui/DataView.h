@@ -5,7 +5,11 @@
 
 #include "app/ChangeHub.h"
 
+#include <QPointer>
 #include <QWidget>
+
+class QVBoxLayout;
+struct Theme;
 
 class DataView : public QWidget
 {
@@ -17,6 +21,19 @@ public:
     DataKinds shows() const { return m_shows; }
 
 protected:
+    // The screen's column: margins and spacing follow the base font size of the theme.
+    QVBoxLayout *pageLayout();
+    // Sets every text the screen shows from the translation lookup; called by the view once it has
+    // built its widgets, and again whenever the language changes.
+    virtual void retranslate() {}
+    // Lengths that follow the base font size, set again whenever the theme changes.
+    virtual void applyTheme(const Theme &) {}
+    // Starts listening for language and theme changes and applies both once: the view calls it at
+    // the end of its constructor.
+    void finishSetup();
+    // The field that takes the focus each time the screen is shown.
+    void setInitialFocus(QWidget *widget) { m_initialFocus = widget; }
+
     // Reads what the view shows. Called once per showing and once per event-loop turn in which
     // data it shows changed while on screen, however many writes that turn announced.
     virtual void refresh() = 0;
@@ -29,4 +46,6 @@ private:
 
     DataKinds m_shows;
     bool m_refreshPending = false;
+    QVBoxLayout *m_page = nullptr;
+    QPointer<QWidget> m_initialFocus;
 };

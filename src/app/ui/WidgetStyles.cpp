@@ -291,6 +291,137 @@ QLabel#selectNoResults {
     padding: {px:1} {px:0.75};
 }
 
+QLabel#viewTitle {
+    color: {text};
+    font-size: {px:1.875};
+    font-weight: 700;
+}
+QLabel#viewSubtitle {
+    color: {textMuted};
+    font-size: {px:0.9375};
+    margin-top: {px:0.25};
+}
+QLabel#sectionTitle {
+    color: {text};
+    font-size: {px:1.125};
+    font-weight: 600;
+}
+QLabel#mutedText, QLabel#emptyState {
+    color: {textMuted};
+}
+QLabel#emptyState {
+    padding: {px:2} {px:1};
+}
+QLabel#figureValue {
+    color: {text};
+    font-size: {px:1.5};
+    font-weight: 700;
+}
+QLabel#figureCaption {
+    color: {textMuted};
+    font-size: {px:0.875};
+}
+QLabel#strongText {
+    color: {text};
+    font-weight: 600;
+}
+QLabel#positiveText {
+    color: {success};
+    font-weight: 600;
+}
+QLabel#negativeText {
+    color: {danger};
+    font-weight: 600;
+}
+QFrame#noticeBar {
+    background: {noticeBackground};
+    border: {line}px solid {noticeBorder};
+    border-radius: {px:0.5};
+    padding: {px:0.5} {px:0.75};
+}
+QFrame#noticeBar QLabel {
+    color: {noticeText};
+    background: transparent;
+}
+QPlainTextEdit#textArea, QComboBox#choiceBox {
+    background: {inputBackground};
+    color: {text};
+    border: {line}px solid {inputBorder};
+    border-radius: {px:0.5};
+    selection-background-color: {primary};
+    selection-color: {onColour};
+}
+QPlainTextEdit#textArea {
+    padding: {fieldPadV}px {fieldPadH}px;
+}
+QComboBox#choiceBox {
+    padding: {boxPadV}px {boxPadH}px;
+}
+QPlainTextEdit#textArea:focus, QComboBox#choiceBox:focus {
+    border: {ring}px solid {primary};
+}
+QPlainTextEdit#textArea:focus {
+    padding: {fieldPadFocusV}px {fieldPadFocusH}px;
+}
+QComboBox#choiceBox:focus {
+    padding: {boxPadFocusV}px {boxPadFocusH}px;
+}
+QComboBox#choiceBox::drop-down {
+    border: none;
+    width: {px:1.5};
+}
+QComboBox#choiceBox QAbstractItemView {
+    background: {surface};
+    color: {text};
+    border: {line}px solid {popupBorder};
+    selection-background-color: {chosenBackground};
+    selection-color: {chosenText};
+    outline: none;
+}
+QTableView#dataTable {
+    background: {surface};
+    alternate-background-color: {surfaceRaised};
+    color: {text};
+    border: none;
+    gridline-color: {border};
+    selection-background-color: {chosenBackground};
+    selection-color: {chosenText};
+    outline: none;
+}
+QTableView#dataTable::item {
+    padding: {px:0.375} {px:0.75};
+    border-bottom: {line}px solid {border};
+}
+QTableView#dataTable QHeaderView::section {
+    background: {surfaceRaised};
+    color: {textMuted};
+    font-weight: 600;
+    font-size: {px:0.8125};
+    border: none;
+    border-bottom: {line}px solid {border};
+    padding: {px:0.5} {px:0.75};
+}
+QTableView#dataTable QHeaderView::section:hover {
+    color: {text};
+}
+QListView#recordList {
+    background: {surface};
+    color: {text};
+    border: none;
+    outline: none;
+}
+QListView#recordList::item {
+    padding: {px:0.5} {px:0.75};
+    border-bottom: {line}px solid {border};
+}
+QListView#recordList::item:selected {
+    background: {chosenBackground};
+    color: {chosenText};
+}
+QListView#recordList::item:hover:!selected {
+    background: {surfaceRaised};
+}
+
 QScrollArea#modalScroll QScrollBar:vertical, QListView#selectList QScrollBar:vertical {
     background: transparent;
     border: none;
@@ -381,6 +512,9 @@ QString WidgetStyles::styleSheet(const Theme &theme)
     colour("chosenBackground", theme.primarySoft);
     colour("chosenText", theme.isDark ? QColor(0xE0, 0xF2, 0xFE) : theme.primaryHover);
     colour("scrollHandle", theme.secondaryHover);
+    colour("noticeBackground", theme.isDark ? withAlpha(theme.warning, 0.18) : QColor(0xFE, 0xF9, 0xC3));
+    colour("noticeBorder", theme.isDark ? withAlpha(theme.warning, 0.5) : QColor(0xFD, 0xE0, 0x47));
+    colour("noticeText", theme.isDark ? QColor(0xFE, 0xF0, 0x8A) : QColor(0x85, 0x4D, 0x0E));
     number("line", line);
     number("ring", ring);
     number("ringExtra", ring - line);

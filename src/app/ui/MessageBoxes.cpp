@@ -1,0 +1,26 @@
+// The system's question and alert boxes.
+#include "app/ui/MessageBoxes.h"
+
+#include "app/Localisation.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+bool MessageBoxes::confirm(QWidget *parent, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Stonewick"), question, QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(t(QStringLiteral("yes"), QStringLiteral("Yes")), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(t(QStringLiteral("no"), QStringLiteral("No")), QMessageBox::NoRole);
+    // A slip of the Enter key must not delete anything.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void MessageBoxes::alert(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Stonewick"), message, QMessageBox::NoButton, parent);
+    box.addButton(t(QStringLiteral("ok"), QStringLiteral("OK")), QMessageBox::AcceptRole);
+    box.exec();
+}

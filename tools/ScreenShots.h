@@ -1,0 +1,22 @@
+// The shop's screens as the screenshot tool grabs them: a route, and what to do on the screen
+// before the picture (open a form, choose a product) so that every state worth seeing is seen.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class MainLayout;
+
+struct ScreenShot
+{
+    QString name;  // the file name's start: "products", "products-form", ...
+    QString route; // where the screen lives
+    // Runs on the screen once it is shown; `view` is the screen's own widget.
+    std::function<void(QWidget *view, MainLayout &layout)> prepare;
+};
+
+// The catalogue and stock screens.
+QList<ScreenShot> catalogueScreenShots();

@@ -1,6 +1,8 @@
 // A one-line choice among many options, with a popup list that narrows as the user types.
 #include "app/ui/SearchableSelect.h"
 
+#include "app/ui/ChevronPainter.h"
+
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QFrame>
@@ -39,8 +41,7 @@ void repolish(QWidget *widget)
     widget->update();
 }
 
-// A downward chevron in the widget's text colour, drawn rather than taken from a font so that it
-// looks the same whatever fonts are installed.
+// A downward chevron in the widget's text colour.
 class Chevron : public QWidget
 {
 public:
@@ -56,21 +57,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal side = std::min(width(), height());
-        QPen pen(palette().color(QPalette::WindowText), std::max<qreal>(1.5, side / 10.0));
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(pen);
-        const QPointF centre = QRectF(rect()).center();
-        const qreal half = side * 0.25;
-        QPainterPath path;
-        path.moveTo(centre.x() - half, centre.y() - half / 2);
-        path.lineTo(centre.x(), centre.y() + half / 2);
-        path.lineTo(centre.x() + half, centre.y() - half / 2);
-        painter.drawPath(path);
-    }
-};
+        ChevronPainter::paint(painter, QRectF(rect()), palette().color(QPalette::WindowText));
+    }};
 
 } // namespace
 

@@ -9,7 +9,9 @@
 #include "app/ui/ChoiceBox.h"
 #include "catalogue/ui/ProductFormDialog.h"
 #include "catalogue/ui/ProductsView.h"
+#include "catalogue/ui/StockAdjustView.h"
 #include "catalogue/ui/StockInView.h"
+#include <QListView>
 
 #include <QComboBox>
 #include <QFrame>
@@ -62,6 +64,17 @@ QList<ScreenShot> catalogueScreenShots()
                           form->openingQuantityInput()->setText(QStringLiteral("40"));
                           form->restoreBanner()->show();
                           form->autoSavedNote()->show();
+                      }
+                  }});
+    shots.append({QStringLiteral("stock-adjust-empty"), QStringLiteral("/stock-adjust"), {}});
+    shots.append({QStringLiteral("stock-adjust"), QStringLiteral("/stock-adjust"), [](QWidget *view, MainLayout &) {
+                      if (auto *adjust = as<StockAdjustView>(view)) {
+                          adjust->selectRow(0);
+                          auto *grid = adjust->gridModel();
+                          if (grid->rowCount() > 1) {
+                              grid->setData(grid->index(0, AdjustGridModel::NewStock), QStringLiteral("48"));
+                              grid->setData(grid->index(1, AdjustGridModel::NewStock), QStringLiteral("0"));
+                          }
                       }
                   }});
     return shots;

@@ -4,6 +4,7 @@
 #include "app/ui/LabelledInput.h"
 #include "catalogue/ui/ProductListModel.h"
 #include "catalogue/ui/ProductsView.h"
+#include "catalogue/ui/StockAdjustView.h"
 #include "catalogue/ui/StockInView.h"
 
 #include <QLineEdit>
@@ -35,6 +36,30 @@ void measureCatalogueViews(const QString &only)
         search->clear();
         ViewBench::measure(QStringLiteral("view:/products:sort-price"), [&] {
             view.table()->horizontalHeader()->sectionClicked(ProductListModel::Price);
+            ViewBench::settle(&view);
+        });
+    }
+
+    if (wanted(QStringLiteral("/stock-adjust"))) {
+        ViewBench::measure(QStringLiteral("view:/stock-adjust:open"), [] {
+            StockAdjustView view(ViewBench::context());
+            ViewBench::showAndPaint(&view);
+        });
+        StockAdjustView view(ViewBench::context());
+        ViewBench::showAndPaint(&view);
+        int row = 0;
+        ViewBench::measure(QStringLiteral("view:/stock-adjust:select"), [&] {
+            view.selectRow(row);
+            row = (row + 997) % std::max(1, view.productModel()->rowCount());
+            ViewBench::settle(&view);
+        });
+        QLineEdit *search = view.searchInput()->lineEdit();
+        int keystroke = 0;
+        ViewBench::measure(QStringLiteral("view:/stock-adjust:search"), [&] {
+            if (keystroke++ % 4 == 3)
+                QTest::keyClick(search, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(search, QString::number(keystroke % 10));
             ViewBench::settle(&view);
         });
     }

@@ -4,10 +4,12 @@
 #include "app/ui/MainLayout.h"
 #include "app/ui/ViewContext.h"
 #include "catalogue/ui/ProductsView.h"
+#include "catalogue/ui/StockAdjustView.h"
 #include "catalogue/ui/StockInView.h"
 
 void CatalogueViews::registerAll(MainLayout &layout, const ViewContext &context)
 {
     layout.registerView(QStringLiteral("/products"), [context] { return new ProductsView(context); });
+    layout.registerView(QStringLiteral("/stock-adjust"), [context] { return new StockAdjustView(context); });
     layout.registerView(QStringLiteral("/stock-in"), [context] { return new StockInView(context); });
 }

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -368,11 +369,13 @@ StockAdjustView::StockAdjustView(const ViewContext &context, QWidget *parent)
     m_grid->setShowGrid(false);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grid->horizontalHeader()->setSectionResizeMode(AdjustGridModel::Godown, QHeaderView::Stretch);
     m_grid->horizontalHeader()->setHighlightSections(false);
 
     m_unsavedBar->setObjectName(QStringLiteral("noticeBar"));
     m_unsavedTitle->setObjectName(QStringLiteral("strongText"));
+    m_unsavedSummary->setWordWrap(true);
     auto *bar = new QHBoxLayout(m_unsavedBar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addWidget(m_unsavedTitle);
@@ -392,12 +395,12 @@ StockAdjustView::StockAdjustView(const ViewContext &context, QWidget *parent)
     auto *right = new QVBoxLayout(m_details->body());
     right->addWidget(m_detailPages);
 
-    auto *columns = new QHBoxLayout;
-    columns->addWidget(m_productsCard, 2);
-    columns->addWidget(m_details, 3);
+    m_columns = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_columns->addWidget(m_productsCard, 2);
+    m_columns->addWidget(m_details, 3);
     QVBoxLayout *page = pageLayout();
     page->addWidget(m_header);
-    page->addLayout(columns, 1);
+    page->addLayout(m_columns, 1);
 
     connect(m_search, &LabelledInput::textChanged, this, &StockAdjustView::filterChanged);
     connect(m_size, &QComboBox::currentIndexChanged, this, &StockAdjustView::filterChanged);
@@ -479,6 +482,21 @@ void StockAdjustView::applyTheme(const Theme &theme)
     m_grid->setMinimumHeight(theme.px(12));
     m_unsavedBar->layout()->setSpacing(theme.px(0.75));
     m_productsCard->body()->layout()->setSpacing(theme.px(0.75));
+    placeCards();
+}
+
+void StockAdjustView::resizeEvent(QResizeEvent *event)
+{
+    DataView::resizeEvent(event);
+    placeCards();
+}
+
+void StockAdjustView::placeCards()
+{
+    const bool roomy = width() >= ThemeManager::instance().theme().px(52);
+    m_columns->setDirection(roomy ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // One above the other, the list keeps to a few rows so the counts show below it.
+    m_list->setMaximumHeight(roomy ? QWIDGETSIZE_MAX : ThemeManager::instance().theme().px(14));
 }
 
 void StockAdjustView::filterChanged()
@@ -500,7 +518,15 @@ void StockAdjustView::selectRow(int row)
     if (!product)
         return;
     m_selected = product->id;
+    m_list->setCurrentIndex(m_productModel->index(row));
     loadSelected();
+    // When the cards stand one above the other, the chosen product's counts come into view.
+    for (QWidget *parent = parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(parent)) {
+            scroll->ensureWidgetVisible(m_details, 0, 0);
+            break;
+        }
+    }
 }
 
 void StockAdjustView::loadSelected()

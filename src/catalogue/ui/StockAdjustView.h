@@ -115,8 +115,12 @@ protected:
     void refresh() override;
     void retranslate() override;
     void applyTheme(const Theme &theme) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Side by side on a wide screen, one above the other when large text leaves too little room.
+    void placeCards();
+
     void filterChanged();
     void loadSelected();
     void showDetails();
@@ -131,6 +135,7 @@ private:
 
     ViewHeader *m_header;
     Card *m_productsCard;
+    class QBoxLayout *m_columns = nullptr;
     LabelledInput *m_search;
     ChoiceBox *m_size;
     QWidget *m_sizeBox;

@@ -161,12 +161,18 @@ void ProductActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     painter->restore();
 }
 
+int ProductActionsDelegate::preferredWidth(const QFont &font)
+{
+    QStyleOptionViewItem cell;
+    cell.font = font;
+    cell.rect = QRect(0, 0, 10000, QFontMetrics(font).height());
+    return actionRect(cell, Action::Delete).right() + QFontMetrics(font).height() / 2;
+}
+
 QSize ProductActionsDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    QStyleOptionViewItem cell = option;
-    cell.rect = QRect(0, 0, 10000, size.height());
-    size.setWidth(actionRect(cell, Action::Delete).right() + QFontMetrics(option.font).height());
+    size.setWidth(preferredWidth(option.font));
     return size;
 }
 

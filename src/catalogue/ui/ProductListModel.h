@@ -52,6 +52,8 @@ public:
 
     // Where each action is drawn inside a cell.
     static QRect actionRect(const QStyleOptionViewItem &option, Action action);
+    // The width both actions take in this font.
+    static int preferredWidth(const QFont &font);
 
 Q_SIGNALS:
     void actionTriggered(ProductActionsDelegate::Action action, int row);

@@ -7,6 +7,7 @@
 #include "app/ui/Card.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/MessageBoxes.h"
+#include "app/ui/ThemeManager.h"
 #include "app/ui/ViewHeader.h"
 #include "catalogue/ui/ProductFormDialog.h"
 #include "catalogue/ui/ProductListModel.h"
@@ -19,6 +20,8 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <array>
 
 ProductsView::ProductsView(const ViewContext &context, QWidget *parent)
     : DataView(DataKind::Catalogue | DataKind::Godowns, parent),
@@ -56,6 +59,8 @@ ProductsView::ProductsView(const ViewContext &context, QWidget *parent)
     QHeaderView *columns = m_table->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setSectionResizeMode(ProductListModel::DesignNo, QHeaderView::Stretch);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->viewport()->installEventFilter(this);
     columns->setSectionsClickable(true);
     columns->setSortIndicatorShown(true);
     columns->setHighlightSections(false);
@@ -184,12 +189,43 @@ void ProductsView::applyTheme(const Theme &theme)
     // Rows and columns follow the font size; the measures are set, never worked out per row.
     const QFontMetrics metrics(font());
     m_table->verticalHeader()->setDefaultSectionSize(metrics.height() + theme.px(1.25));
+    fitColumns();
+}
+
+bool ProductsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return DataView::eventFilter(watched, event);
+}
+
+void ProductsView::fitColumns()
+{
+    // The price and the actions always get the room their text needs. The other columns have a
+    // width in multiples of the base font size; when the table is narrower than those add up to
+    // (large text, a small window), each gives up the same share, so no column is squeezed to
+    // nothing and no sideways scrolling appears.
+    const Theme &theme = ThemeManager::instance().theme();
+    const QFontMetrics metrics(m_table->font());
+    const int padding = theme.px(1.25);
+    const int price = metrics.horizontalAdvance(QStringLiteral("₹0,00,000.00")) + padding;
+    const int actions = ProductActionsDelegate::preferredWidth(m_table->font()) + padding;
+    const std::array<std::pair<int, double>, 4> flexible{{{ProductListModel::DesignNo, 16},
+                                                           {ProductListModel::Size, 10},
+                                                           {ProductListModel::QuantityPerBox, 6},
+                                                           {ProductListModel::Company, 12}}};
+    double wanted = 0;
+    for (const auto &[column, width] : flexible)
+        wanted += theme.px(width);
+    const int available = m_table->viewport()->width() - price - actions;
+    const double share = available > 0 ? std::min(1.0, available / wanted) : 0.3;
     QHeaderView *columns = m_table->horizontalHeader();
-    columns->resizeSection(ProductListModel::Size, theme.px(9));
-    columns->resizeSection(ProductListModel::QuantityPerBox, theme.px(6));
-    columns->resizeSection(ProductListModel::Company, theme.px(12));
-    columns->resizeSection(ProductListModel::Price, theme.px(8));
-    columns->resizeSection(ProductListModel::Actions, theme.px(8.5));
+    columns->resizeSection(ProductListModel::Price, price);
+    columns->resizeSection(ProductListModel::Actions, actions);
+    for (const auto &[column, width] : flexible) {
+        if (column != ProductListModel::DesignNo)
+            columns->resizeSection(column, int(theme.px(width) * share));
+    }
 }
 
 void ProductsView::searchChanged(const QString &text)

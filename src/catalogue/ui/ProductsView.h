@@ -43,8 +43,10 @@ protected:
     void retranslate() override;
     void applyTheme(const Theme &theme) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitColumns();
     void searchChanged(const QString &text);
     void headerClicked(int column);
     void listingChanged();

@@ -4,7 +4,7 @@
 #include "TestEnvironment.h"
 #include "support/CatalogueFixture.h"
 #include "support/LedgerChecks.h"
-#include "support/MessageBoxAnswer.h"
+#include "support/ui/MessageBoxAnswer.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
 

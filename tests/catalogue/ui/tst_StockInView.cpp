@@ -2,10 +2,10 @@
 #include "TestEnvironment.h"
 #include "support/CatalogueFixture.h"
 #include "support/LedgerChecks.h"
-#include "support/MessageBoxAnswer.h"
+#include "support/ui/MessageBoxAnswer.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
-#include "support/ViewDriving.h"
+#include "support/ui/ViewDriving.h"
 
 #include "app/ui/Button.h"
 #include "app/ui/LabelledInput.h"

@@ -1,6 +1,8 @@
 // A one-line choice among many options, with a popup list that narrows as the user types.
 #include "app/ui/SearchableSelect.h"
 
+#include "app/ui/Chevron.h"
+
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QFrame>
@@ -38,39 +40,6 @@ void repolish(QWidget *widget)
     QCoreApplication::sendEvent(widget, &styleChange);
     widget->update();
 }
-
-// A downward chevron in the widget's text colour, drawn rather than taken from a font so that it
-// looks the same whatever fonts are installed.
-class Chevron : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-    QSize sizeHint() const override
-    {
-        const int side = QFontInfo(font()).pixelSize();
-        return {side, side};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal side = std::min(width(), height());
-        QPen pen(palette().color(QPalette::WindowText), std::max<qreal>(1.5, side / 10.0));
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(pen);
-        const QPointF centre = QRectF(rect()).center();
-        const qreal half = side * 0.25;
-        QPainterPath path;
-        path.moveTo(centre.x() - half, centre.y() - half / 2);
-        path.lineTo(centre.x(), centre.y() + half / 2);
-        path.lineTo(centre.x() + half, centre.y() - half / 2);
-        painter.drawPath(path);
-    }
-};
 
 } // namespace
 
@@ -249,7 +218,6 @@ SearchableSelect::SearchableSelect(QWidget *parent)
     m_box->setObjectName(QStringLiteral("selectBox"));
     m_text->setObjectName(QStringLiteral("selectText"));
     m_clear->setObjectName(QStringLiteral("selectClear"));
-    m_chevron->setObjectName(QStringLiteral("selectChevron"));
     m_search->setObjectName(QStringLiteral("selectSearch"));
     m_noResults->setObjectName(QStringLiteral("selectNoResults"));
 
@@ -261,7 +229,6 @@ SearchableSelect::SearchableSelect(QWidget *parent)
     m_clear->setFocusPolicy(Qt::NoFocus);
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::PointingHandCursor);
-    m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The row's height is the text's: the larger × and the chevron stretch to it instead of
     // making the box taller than a text field.
     m_clear->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);

@@ -356,6 +356,9 @@ QPlainTextEdit#textArea {
 }
 QComboBox#choiceBox {
     padding: {boxPadV}px {boxPadH}px;
+    /* The list opens under the box, a dozen rows high; the kind that opens over the box measures
+       every entry first, a tenth of a second over twenty thousand products. */
+    combobox-popup: 0;
 }
 QPlainTextEdit#textArea:focus, QComboBox#choiceBox:focus {
     border: {ring}px solid {primary};

@@ -4,8 +4,12 @@
 #include "app/ui/MainLayout.h"
 #include "app/ui/ViewContext.h"
 #include "catalogue/ui/StockInView.h"
+#include "catalogue/ui/StockView.h"
+#include "catalogue/ui/TransferView.h"
 
 void CatalogueViews::registerAll(MainLayout &layout, const ViewContext &context)
 {
     layout.registerView(QStringLiteral("/stock-in"), [context] { return new StockInView(context); });
+    layout.registerView(QStringLiteral("/stock-view"), [context] { return new StockView(context); });
+    layout.registerView(QStringLiteral("/transfer-stock"), [context] { return new TransferView(context); });
 }

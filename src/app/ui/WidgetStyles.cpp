@@ -500,6 +500,7 @@ QString WidgetStyles::styleSheet(const Theme &theme)
     colour("text", theme.text);
     colour("textMuted", theme.textMuted);
     colour("danger", theme.danger);
+    colour("success", theme.success);
     colour("dangerHover", theme.dangerHover);
     colour("dangerPressed", theme.dangerHover.darker(115));
     colour("secondary", theme.secondary);

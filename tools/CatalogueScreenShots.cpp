@@ -1,22 +1,25 @@
 // The catalogue and stock screens as the screenshot tool grabs them.
 #include "ScreenShots.h"
 
-#include "app/ui/LabelledInput.h"
 #include "app/ui/Button.h"
+#include "app/ui/ChoiceBox.h"
+#include "app/ui/LabelledInput.h"
 #include "app/ui/SearchableSelect.h"
 #include "app/ui/TextArea.h"
-#include "catalogue/ui/StockInForm.h"
-#include "app/ui/ChoiceBox.h"
 #include "catalogue/ui/ProductFormDialog.h"
 #include "catalogue/ui/ProductsView.h"
 #include "catalogue/ui/StockAdjustView.h"
+#include "catalogue/ui/StockInForm.h"
 #include "catalogue/ui/StockInView.h"
-#include <QListView>
+#include "catalogue/ui/StockView.h"
+#include "catalogue/ui/TransferView.h"
+#include "data/Database.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QTableView>
 
 namespace {
@@ -25,6 +28,20 @@ template<typename View>
 View *as(QWidget *view)
 {
     return qobject_cast<View *>(view);
+}
+
+// The first value the query gives, or an empty one.
+QVariant first(const QString &sql)
+{
+    const DatabaseRows rows = executeQuery(sql);
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
+}
+
+void chooseText(QComboBox *box, const QString &text)
+{
+    const int row = box->findText(text);
+    if (row >= 0)
+        box->setCurrentIndex(row);
 }
 
 } // namespace
@@ -75,6 +92,42 @@ QList<ScreenShot> catalogueScreenShots()
                               grid->setData(grid->index(0, AdjustGridModel::NewStock), QStringLiteral("48"));
                               grid->setData(grid->index(1, AdjustGridModel::NewStock), QStringLiteral("0"));
                           }
+                      }
+                  }});
+    shots.append({QStringLiteral("stock-view-product"), QStringLiteral("/stock-view"), [](QWidget *view, MainLayout &) {
+                      if (auto *stock = as<StockView>(view)) {
+                          // A product held in two or three godowns.
+                          stock->chooseProduct(
+                              first(QStringLiteral("SELECT s.product_id FROM stock s JOIN products p ON p.id = s.product_id "
+                                                   "WHERE s.quantity > 0 AND p.active = 1 GROUP BY s.product_id "
+                                                   "ORDER BY COUNT(*) = 3 DESC, COUNT(*) = 2 DESC, s.product_id LIMIT 1"))
+                                  .toLongLong());
+                      }
+                  }});
+    shots.append({QStringLiteral("stock-view-size"), QStringLiteral("/stock-view"), [](QWidget *view, MainLayout &) {
+                      if (auto *stock = as<StockView>(view)) {
+                          stock->setMode(StockView::Mode::BySize);
+                          // The size held by the most products.
+                          stock->chooseSize(
+                              first(QStringLiteral("SELECT p.size FROM stock s JOIN products p ON p.id = s.product_id "
+                                                   "WHERE s.quantity > 0 AND p.active = 1 AND p.size != '' "
+                                                   "GROUP BY p.size ORDER BY COUNT(DISTINCT p.id) DESC LIMIT 1"))
+                                  .toString());
+                      }
+                  }});
+    shots.append({QStringLiteral("transfer-stock"), QStringLiteral("/transfer-stock"), [](QWidget *view, MainLayout &) {
+                      if (auto *transfer = as<TransferView>(view)) {
+                          const DatabaseRows held = executeQuery(QStringLiteral(
+                              "SELECT p.design_no, g.name FROM stock s JOIN products p ON p.id = s.product_id "
+                              "JOIN godowns g ON g.id = s.godown_id WHERE s.quantity >= 5 AND p.active = 1 "
+                              "AND g.active = 1 ORDER BY p.design_no LIMIT 1"));
+                          if (held.isEmpty())
+                              return;
+                          chooseText(transfer->productBox(), held.first().value(QStringLiteral("design_no")).toString());
+                          chooseText(transfer->fromBox(), held.first().value(QStringLiteral("name")).toString());
+                          transfer->toBox()->setCurrentIndex(transfer->fromBox()->currentIndex() == 1 ? 2 : 1);
+                          transfer->quantityInput()->setText(QStringLiteral("5"));
+                          transfer->notesInput()->setText(QStringLiteral("For the Patel bungalow site"));
                       }
                   }});
     return shots;

@@ -6,6 +6,64 @@
 #include "catalogue/ui/ProductsView.h"
 #include "catalogue/ui/StockAdjustView.h"
 #include "catalogue/ui/StockInView.h"
+#include "catalogue/ui/StockView.h"
+#include "catalogue/ui/TransferView.h"
+#include "data/Database.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// The first value the query gives, or an empty one.
+QVariant first(const QString &sql)
+{
+    const DatabaseRows rows = executeQuery(sql);
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
+}
+
+// The size whose stock rows are nearest to `rows` in number (the largest for a huge number).
+QString sizeWithAbout(int rows)
+{
+    return first(QStringLiteral("SELECT p.size FROM stock s JOIN products p ON p.id = s.product_id "
+                                "WHERE s.quantity > 0 AND p.active = 1 AND p.size != '' GROUP BY p.size "
+                                "ORDER BY ABS(COUNT(*) - %1), p.size LIMIT 1")
+                     .arg(rows))
+        .toString();
+}
+
+// Points the download folder at a temporary home for the life of the object, so timing an export
+// never writes into the user's own Downloads.
+class TemporaryDownloads
+{
+public:
+    TemporaryDownloads() : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", m_folder.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_folder.path() + QStringLiteral("/.config")).toUtf8());
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    }
+    ~TemporaryDownloads()
+    {
+        qputenv("HOME", m_home);
+        qputenv("XDG_CONFIG_HOME", m_config);
+    }
+    TemporaryDownloads(const TemporaryDownloads &) = delete;
+    TemporaryDownloads &operator=(const TemporaryDownloads &) = delete;
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_home;
+    QByteArray m_config;
+};
+
+} // namespace
 
 #include <QLineEdit>
 #include <QHeaderView>
@@ -68,6 +126,62 @@ void measureCatalogueViews(const QString &only)
         ViewBench::measure(QStringLiteral("view:/stock-in:open"), [] {
             StockInView view(ViewBench::context());
             ViewBench::showAndPaint(&view);
+        });
+    }
+
+    if (wanted(QStringLiteral("/stock-view"))) {
+        ViewBench::measure(QStringLiteral("view:/stock-view:open"), [] {
+            StockView view(ViewBench::context());
+            ViewBench::showAndPaint(&view);
+        });
+
+        StockView view(ViewBench::context());
+        ViewBench::showAndPaint(&view);
+        // A product held in the most godowns: the longest table this mode shows.
+        const qint64 product = first(QStringLiteral("SELECT product_id FROM stock WHERE quantity > 0 "
+                                                    "GROUP BY product_id ORDER BY COUNT(*) DESC, product_id LIMIT 1"))
+                                   .toLongLong();
+        ViewBench::measure(QStringLiteral("view:/stock-view:by-product"), [&view, product] {
+            view.chooseProduct(product);
+            ViewBench::settle(&view);
+        });
+
+        view.setMode(StockView::Mode::BySize);
+        const QString largest = sizeWithAbout(1000000);
+        ViewBench::measure(QStringLiteral("view:/stock-view:by-size"), [&view, &largest] {
+            view.chooseSize(largest);
+            ViewBench::settle(&view);
+        });
+        std::fprintf(stderr, "by-size: size %s, %lld rows\n", qPrintable(largest), qint64(view.sizeRows().size()));
+
+        const QString medium = sizeWithAbout(500);
+        view.chooseSize(medium);
+        std::fprintf(stderr, "export: size %s, %lld rows\n", qPrintable(medium), qint64(view.sizeRows().size()));
+        TemporaryDownloads downloads;
+        const auto exportOnce = [&view] {
+            if (!view.exportSizeStock())
+                std::fprintf(stderr, "export failed\n");
+        };
+        ViewBench::measure(QStringLiteral("view:/stock-view:export"), exportOnce);
+        view.chooseSize(largest);
+        ViewBench::measure(QStringLiteral("view:/stock-view:export-largest"), exportOnce);
+    }
+
+    if (wanted(QStringLiteral("/transfer-stock"))) {
+        ViewBench::measure(QStringLiteral("view:/transfer-stock:open"), [] {
+            TransferView view(ViewBench::context());
+            ViewBench::showAndPaint(&view);
+        });
+
+        // The product drop-down of every product, opened and painted.
+        TransferView view(ViewBench::context());
+        ViewBench::showAndPaint(&view);
+        ViewBench::measure(QStringLiteral("view:/transfer-stock:product-list"), [&view] {
+            view.productBox()->showPopup();
+            QApplication::processEvents();
+            view.productBox()->view()->window()->repaint();
+            view.productBox()->hidePopup();
+            QApplication::processEvents();
         });
     }
 }

@@ -168,13 +168,16 @@ void GodownStockStore::deleteGodown(qint64 id)
     loadStock();
 }
 
-QList<StockEntry> GodownStockStore::getStockByProduct(qint64 productId)
+QList<StockEntry> GodownStockStore::getStockByProduct(qint64 productId, bool *ok)
 {
     QList<StockEntry> rows;
-    read(QString(), [productId, &rows] {
-        executeQueryEach(stockEntrySelect + QStringLiteral("WHERE s.product_id = ? AND s.quantity > 0"), {productId},
-                         [&rows](const SqliteStatement &row) { rows.append(readStockEntry(row)); });
+    const bool succeeded = read(QString(), [productId, &rows] {
+        executeQueryEach(stockEntrySelect
+                             + QStringLiteral("WHERE s.product_id = ? AND s.quantity > 0 ORDER BY g.name, s.godown_id"),
+                         {productId}, [&rows](const SqliteStatement &row) { rows.append(readStockEntry(row)); });
     });
+    if (ok)
+        *ok = succeeded;
     return rows;
 }
 

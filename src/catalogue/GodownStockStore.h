@@ -24,8 +24,9 @@ public:
     void updateGodown(qint64 id, const QString &name, const QString &location = {});
     void deleteGodown(qint64 id);
 
-    // The product's rows holding stock, in every godown (deleted ones included), with godown names.
-    QList<StockEntry> getStockByProduct(qint64 productId);
+    // The product's rows holding stock, in every godown (deleted ones included), with godown names,
+    // by godown name. Empty on failure; `ok` tells a failed read from a product without stock.
+    QList<StockEntry> getStockByProduct(qint64 productId, bool *ok = nullptr);
     double getTotalStock(qint64 productId);
 
     void stockIn(const StockMovement &movement);

@@ -11,6 +11,8 @@ ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent)
     setObjectName(QStringLiteral("choiceBox"));
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
+    // With the style sheet's list under the box, a dozen rows open at once however long the list.
+    setMaxVisibleItems(12);
 }
 
 void ChoiceBox::setEntries(const QString &noneText, const QList<QPair<qint64, QString>> &entries)

@@ -2,8 +2,10 @@
 #include "app/ui/DataView.h"
 
 #include "app/Localisation.h"
+#include "app/ui/Card.h"
 #include "app/ui/ThemeManager.h"
 
+#include <QHBoxLayout>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,6 +41,25 @@ QVBoxLayout *DataView::pageLayout()
         connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, place);
     }
     return m_page;
+}
+
+void DataView::placeFormCard(QWidget *header, Card *card)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(card, 1);
+    row->addStretch(0);
+    QVBoxLayout *page = pageLayout();
+    page->addWidget(header);
+    page->addLayout(row);
+    page->addStretch(1);
+    const auto size = [card](const Theme &theme) {
+        card->setMaximumWidth(theme.px(42));
+        const int padding = theme.px(1.5);
+        if (QLayout *body = card->body()->layout())
+            body->setContentsMargins(padding, padding, padding, padding);
+    };
+    size(ThemeManager::instance().theme());
+    connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, size);
 }
 
 void DataView::finishSetup()

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class Card;
 class QVBoxLayout;
 struct Theme;
 
@@ -23,6 +24,9 @@ public:
 protected:
     // The screen's column: margins and spacing follow the base font size of the theme.
     QVBoxLayout *pageLayout();
+    // The page of a screen that is one form: the header, then the form's card at a readable width
+    // on a wide window (narrowing with a narrow one), padded around the layout of its body.
+    void placeFormCard(QWidget *header, Card *card);
     // Sets every text the screen shows from the translation lookup; called by the view once it has
     // built its widgets, and again whenever the language changes.
     virtual void retranslate() {}

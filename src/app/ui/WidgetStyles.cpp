@@ -356,6 +356,9 @@ QPlainTextEdit#textArea {
 }
 QComboBox#choiceBox {
     padding: {boxPadV}px {boxPadH}px;
+    /* The list opens under the box, a dozen rows high; the kind that opens over the box measures
+       every entry first, a tenth of a second over twenty thousand products. */
+    combobox-popup: 0;
 }
 QPlainTextEdit#textArea:focus, QComboBox#choiceBox:focus {
     border: {ring}px solid {primary};
@@ -497,6 +500,7 @@ QString WidgetStyles::styleSheet(const Theme &theme)
     colour("text", theme.text);
     colour("textMuted", theme.textMuted);
     colour("danger", theme.danger);
+    colour("success", theme.success);
     colour("dangerHover", theme.dangerHover);
     colour("dangerPressed", theme.dangerHover.darker(115));
     colour("secondary", theme.secondary);

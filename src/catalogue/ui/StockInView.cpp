@@ -2,13 +2,11 @@
 #include "catalogue/ui/StockInView.h"
 
 #include "app/Localisation.h"
-#include "app/Theme.h"
 #include "app/ui/Card.h"
 #include "app/ui/ViewHeader.h"
 #include "catalogue/ui/StockInForm.h"
 
 #include <QLabel>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 StockInView::StockInView(const ViewContext &context, QWidget *parent)
@@ -25,14 +23,7 @@ StockInView::StockInView(const ViewContext &context, QWidget *parent)
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->addWidget(m_form);
 
-    // The form keeps a readable width on a wide window and narrows with a narrow one.
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_card, 1);
-    row->addStretch(0);
-    QVBoxLayout *page = pageLayout();
-    page->addWidget(m_header);
-    page->addLayout(row);
-    page->addStretch(1);
+    placeFormCard(m_header, m_card);
 
     connect(m_header->subtitleLabel(), &QLabel::linkActivated, this,
             [this](const QString &link) { m_context.navigate(link); });
@@ -57,11 +48,4 @@ void StockInView::retranslate()
                                    t(QStringLiteral("supplierBillImport"), QStringLiteral("Supplier bill import"))
                                        .toHtmlEscaped()));
     m_form->retranslate();
-}
-
-void StockInView::applyTheme(const Theme &theme)
-{
-    m_card->setMaximumWidth(theme.px(42));
-    const int padding = theme.px(1.5);
-    m_card->body()->layout()->setContentsMargins(padding, padding, padding, padding);
 }

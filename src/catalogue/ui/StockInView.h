@@ -24,7 +24,6 @@ public:
 protected:
     void refresh() override;
     void retranslate() override;
-    void applyTheme(const Theme &theme) override;
 
 private:
     ViewContext m_context;

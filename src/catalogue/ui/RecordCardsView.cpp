@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,7 +39,7 @@ RecordCardsView::RecordCardsView(const ViewContext &context, Texts texts, QList<
       m_products(context.notifier),
       m_stock(context.notifier),
       m_texts(std::move(texts)),
-      m_pages(new QStackedWidget),
+      m_listPage(new QWidget),
       m_header(new ViewHeader),
       m_add(new Button(QString(), Button::Variant::Primary)),
       m_grid(new CardGrid),
@@ -53,8 +52,7 @@ RecordCardsView::RecordCardsView(const ViewContext &context, Texts texts, QList<
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
 
-    auto *listPage = new QWidget;
-    auto *list = new QVBoxLayout(listPage);
+    auto *list = new QVBoxLayout(m_listPage);
     list->setContentsMargins(0, 0, 0, 0);
     list->addWidget(m_header);
     if (!m_texts.searchPlaceholder.english.isEmpty()) {
@@ -66,8 +64,9 @@ RecordCardsView::RecordCardsView(const ViewContext &context, Texts texts, QList<
     list->addWidget(m_grid);
     list->addWidget(m_empty);
     list->addStretch(1);
-    m_pages->addWidget(listPage);
-    pageLayout()->addWidget(m_pages, 1);
+    // The list and the stock screen take turns in the page; a hidden one takes no room (a stacked
+    // widget would make the stock screen as tall as all the cards).
+    pageLayout()->addWidget(m_listPage, 1);
 
     connect(m_add, &QPushButton::clicked, this, &RecordCardsView::openAddForm);
     // A booking changes the stock list row by row: the open screen shows it at once.
@@ -263,7 +262,7 @@ QList<StockEntry> RecordCardsView::stockRows(qint64 id) const
 
 bool RecordCardsView::isStockScreenShown() const
 {
-    return m_stockScreen && m_pages->currentWidget() == m_stockScreen;
+    return m_stockScreen && !m_stockScreen->isHidden();
 }
 
 void RecordCardsView::ensureStockScreen()
@@ -272,7 +271,8 @@ void RecordCardsView::ensureStockScreen()
     if (m_stockScreen)
         return;
     m_stockScreen = new RecordStockScreen(m_stock, m_stockColumns);
-    m_pages->addWidget(m_stockScreen);
+    m_stockScreen->hide();
+    pageLayout()->addWidget(m_stockScreen, 1);
     connect(m_stockScreen, &RecordStockScreen::backRequested, this, &RecordCardsView::showList);
     connect(m_stockScreen, &RecordStockScreen::formOpening, this,
             [this] { prepareStockForm(*m_stockScreen->form(), m_stockScreen->recordId()); });
@@ -288,14 +288,17 @@ void RecordCardsView::openStockScreen(qint64 recordId)
     ensureStockScreen();
     m_stockScreen->open(record->id, record->name, stockSubtitle(*record));
     m_stockScreen->setRows(stockRows(record->id));
-    m_pages->setCurrentWidget(m_stockScreen);
+    m_listPage->hide();
+    m_stockScreen->show();
     m_stockScreen->productFilter()->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordCardsView::showList()
 {
     const qint64 shown = m_stockScreen ? m_stockScreen->recordId() : 0;
-    m_pages->setCurrentIndex(0);
+    if (m_stockScreen)
+        m_stockScreen->hide();
+    m_listPage->show();
     // Back where the user left: on the card of the record just seen.
     if (Card *card = cardFor(shown))
         card->setFocus(Qt::OtherFocusReason);
@@ -428,6 +431,10 @@ void RecordCardsView::retranslate()
         m_search->setPlaceholderText(m_texts.searchPlaceholder());
     if (m_stockScreen)
         m_stockScreen->retranslate();
+    if (isStockScreenShown()) {
+        if (const std::optional<CardRecord> record = recordById(m_stockScreen->recordId()))
+            m_stockScreen->setHeading(record->name, stockSubtitle(*record));
+    }
     retranslateDialog();
     // The cards carry translated words too.
     m_shownRecords.clear();
@@ -454,7 +461,7 @@ void RecordCardsView::applyTheme(const Theme &theme)
     m_grid->setColumnWidth(theme.px(17), theme.px(1.25));
     if (m_stockScreen)
         m_stockScreen->applyTheme(theme);
-    if (auto *list = m_pages->widget(0)->layout())
+    if (auto *list = m_listPage->layout())
         list->setSpacing(theme.px(1.25));
     // The place signs are drawn in the theme's colour.
     m_shownRecords.clear();

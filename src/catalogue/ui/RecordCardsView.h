@@ -16,7 +16,6 @@ class Card;
 class CardGrid;
 class LabelledInput;
 class QLabel;
-class QStackedWidget;
 class RecordStockScreen;
 class StockInForm;
 class ViewHeader;
@@ -129,7 +128,7 @@ private:
     QList<StockEntry> stockRows(qint64 id) const;
 
     Texts m_texts;
-    QStackedWidget *m_pages;
+    QWidget *m_listPage;
     ViewHeader *m_header;
     Button *m_add;
     LabelledInput *m_search = nullptr;

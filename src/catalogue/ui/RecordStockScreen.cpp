@@ -7,6 +7,7 @@
 #include "app/ui/Button.h"
 #include "app/ui/Card.h"
 #include "app/ui/LabelledInput.h"
+#include "app/ui/PlainTextDelegate.h"
 #include "app/ui/SearchableSelect.h"
 #include "app/ui/ViewHeader.h"
 #include "catalogue/ui/StockInForm.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -46,8 +46,8 @@ RecordStockScreen::RecordStockScreen(GodownStockStore &stock, QList<RecordStockM
       m_back(new Button(QStringLiteral("←"), Button::Variant::Ghost)),
       m_header(new ViewHeader),
       m_toggle(new Button(QString(), Button::Variant::Primary)),
-      m_pages(new QStackedWidget),
       m_listPage(new QWidget),
+      m_formPage(new QWidget),
       m_productFilter(new LabelledInput),
       m_sizeFilter(new LabelledInput),
       m_totalProductsCaption(label("figureCaption")),
@@ -78,13 +78,13 @@ RecordStockScreen::RecordStockScreen(GodownStockStore &stock, QList<RecordStockM
 
     m_table->setObjectName(QStringLiteral("dataTable"));
     m_table->setModel(m_model);
+    m_table->setItemDelegate(new PlainTextDelegate(m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setAlternatingRowColors(true);
     m_table->setShowGrid(false);
     m_table->setWordWrap(false);
-    m_table->setTextElideMode(Qt::ElideNone);
     m_table->verticalHeader()->hide();
     // Stretched columns cost nothing per row: no column is measured against its contents.
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -110,16 +110,12 @@ RecordStockScreen::RecordStockScreen(GodownStockStore &stock, QList<RecordStockM
     list->addLayout(figures);
     list->addWidget(m_tableCard, 1);
 
-    auto *formPage = new QWidget;
     auto *formCardLayout = new QVBoxLayout(m_formCard->body());
     formCardLayout->addWidget(m_form);
-    auto *formRow = new QHBoxLayout(formPage);
+    auto *formRow = new QHBoxLayout(m_formPage);
     formRow->setContentsMargins(0, 0, 0, 0);
     formRow->addWidget(m_formCard, 1, Qt::AlignTop);
     formRow->addStretch(0);
-
-    m_pages->addWidget(m_listPage);
-    m_pages->addWidget(formPage);
 
     auto *top = new QHBoxLayout;
     top->addWidget(m_back, 0, Qt::AlignTop);
@@ -127,7 +123,10 @@ RecordStockScreen::RecordStockScreen(GodownStockStore &stock, QList<RecordStockM
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
-    layout->addWidget(m_pages, 1);
+    // The list and the form take turns; the hidden one takes no room.
+    layout->addWidget(m_listPage, 1);
+    layout->addWidget(m_formPage, 1);
+    m_formPage->hide();
 
     setTabOrder(m_back, m_toggle);
     setTabOrder(m_toggle, m_productFilter->lineEdit());
@@ -182,13 +181,14 @@ void RecordStockScreen::setRows(QList<StockEntry> rows)
 
 bool RecordStockScreen::isFormShown() const
 {
-    return m_pages->currentIndex() == 1;
+    return !m_formPage->isHidden();
 }
 
 void RecordStockScreen::showList()
 {
     const bool fromForm = isFormShown();
-    m_pages->setCurrentIndex(0);
+    m_formPage->hide();
+    m_listPage->show();
     updateToggle();
     if (fromForm && isVisible())
         m_productFilter->lineEdit()->setFocus(Qt::OtherFocusReason);
@@ -197,7 +197,8 @@ void RecordStockScreen::showList()
 void RecordStockScreen::showForm()
 {
     Q_EMIT formOpening();
-    m_pages->setCurrentIndex(1);
+    m_listPage->hide();
+    m_formPage->show();
     updateToggle();
     if (isVisible())
         m_form->productSelect()->setFocus(Qt::OtherFocusReason);
@@ -248,5 +249,5 @@ void RecordStockScreen::applyTheme(const Theme &theme)
         card->body()->layout()->setSpacing(theme.px(0.25));
     }
     m_table->verticalHeader()->setDefaultSectionSize(theme.px(2.5));
-    m_table->setMinimumHeight(theme.px(16));
+    m_table->setMinimumHeight(theme.px(10));
 }

@@ -12,7 +12,6 @@ class GodownStockStore;
 class LabelledInput;
 class QLabel;
 class QShortcut;
-class QStackedWidget;
 class QTableView;
 class StockInForm;
 class ViewHeader;
@@ -65,8 +64,8 @@ private:
     Button *m_back;
     ViewHeader *m_header;
     Button *m_toggle;
-    QStackedWidget *m_pages;
     QWidget *m_listPage;
+    QWidget *m_formPage;
     LabelledInput *m_productFilter;
     LabelledInput *m_sizeFilter;
     Card *m_productsFigure;

@@ -212,6 +212,8 @@ Card *RecordCardsView::makeCard(const CardRecord &record)
     auto *footer = new QLabel(t(QStringLiteral("clickToViewStock"), QStringLiteral("Click to view stock")));
     footer->setObjectName(QStringLiteral("cardFooter"));
     body->addWidget(footer);
+    // A card made taller by its row's neighbour keeps its lines together at the top.
+    body->addStretch(1);
 
     const qint64 id = record.id;
     connect(card, &Card::clicked, this, [this, id] { openStockScreen(id); });

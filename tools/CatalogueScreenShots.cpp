@@ -9,6 +9,10 @@
 #include "catalogue/ui/ProductFormDialog.h"
 #include "catalogue/ui/ProductsView.h"
 #include "catalogue/ui/StockAdjustView.h"
+#include "app/ui/CardGrid.h"
+#include "catalogue/ui/CompaniesView.h"
+#include "catalogue/ui/GodownsView.h"
+#include "catalogue/ui/RecordStockScreen.h"
 #include "catalogue/ui/StockInForm.h"
 #include "catalogue/ui/StockInView.h"
 #include "catalogue/ui/StockView.h"
@@ -42,6 +46,16 @@ void chooseText(QComboBox *box, const QString &text)
     const int row = box->findText(text);
     if (row >= 0)
         box->setCurrentIndex(row);
+}
+
+// Opens the stock screen of the first record that holds stock.
+void openStockedRecord(RecordCardsView *view)
+{
+    for (QWidget *card : view->cardGrid()->cards()) {
+        view->openStockScreen(card->property("recordId").toLongLong());
+        if (view->stockScreen()->model()->shownCount() > 0)
+            return;
+    }
 }
 
 } // namespace
@@ -128,6 +142,30 @@ QList<ScreenShot> catalogueScreenShots()
                           transfer->toBox()->setCurrentIndex(transfer->fromBox()->currentIndex() == 1 ? 2 : 1);
                           transfer->quantityInput()->setText(QStringLiteral("5"));
                           transfer->notesInput()->setText(QStringLiteral("For the Patel bungalow site"));
+                      }
+                  }});
+    shots.append({QStringLiteral("companies"), QStringLiteral("/companies"), {}});
+    shots.append({QStringLiteral("companies-form"), QStringLiteral("/companies"), [](QWidget *view, MainLayout &) {
+                      if (auto *companies = as<CompaniesView>(view)) {
+                          companies->openAddForm();
+                          companies->nameInput()->setText(QStringLiteral("Orient Bell"));
+                      }
+                  }});
+    shots.append({QStringLiteral("companies-stock"), QStringLiteral("/companies"), [](QWidget *view, MainLayout &) {
+                      if (auto *companies = as<CompaniesView>(view))
+                          openStockedRecord(companies);
+                  }});
+    shots.append({QStringLiteral("godowns"), QStringLiteral("/godowns"), {}});
+    shots.append({QStringLiteral("godowns-stock-add"), QStringLiteral("/godowns"), [](QWidget *view, MainLayout &) {
+                      if (auto *godowns = as<GodownsView>(view)) {
+                          openStockedRecord(godowns);
+                          godowns->stockScreen()->showForm();
+                          StockInForm *form = godowns->stockScreen()->form();
+                          const auto products = form->productSelect()->options();
+                          if (!products.isEmpty())
+                              form->productSelect()->setValue(products.first().value);
+                          form->quantityInput()->setText(QStringLiteral("40"));
+                          form->notesInput()->setText(QStringLiteral("Unloaded from lorry GJ-05-XY-7788"));
                       }
                   }});
     return shots;

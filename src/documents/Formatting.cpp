@@ -218,6 +218,14 @@ QString formatDate(const QString &isoText, const QString &pattern)
     return formatDate(moment.toLocalTime().date(), pattern);
 }
 
+QString formatTimestamp(const QString &storedText, const QString &pattern)
+{
+    static const QRegularExpression withoutZone(
+        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}[T ]\d{2}:\d{2}(?::\d{2}(?:[.,]\d+)?)?$)"));
+    const QString text = storedText.trimmed();
+    return formatDate(withoutZone.match(text).hasMatch() ? text + QLatin1Char('Z') : text, pattern);
+}
+
 QString amountInWords(double amount)
 {
     const RoundedAmount rounded = roundToPaise(amount);

@@ -19,6 +19,10 @@ QString formatCurrency(double amount);
 // comes back as it is.
 QString formatDate(const QString &isoText, const QString &pattern = QStringLiteral("dd MMM yyyy"));
 QString formatDate(const QDate &date, const QString &pattern = QStringLiteral("dd MMM yyyy"));
+// The local date of a time stamp as the database writes it (CURRENT_TIMESTAMP: "2026-03-01 19:45:00",
+// UTC without a zone), in the same patterns; a text with a zone or without a time is read as
+// formatDate reads it.
+QString formatTimestamp(const QString &storedText, const QString &pattern = QStringLiteral("dd MMM yyyy"));
 
 // "One Lakh Fifty Thousand Rupees Only", "Zero Rupees and Fifty Paise Only".
 QString amountInWords(double amount);

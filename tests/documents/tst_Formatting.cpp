@@ -63,6 +63,8 @@ private Q_SLOTS:
     void dateFromText();
     void unreadableDateComesBackAsItIs_data();
     void unreadableDateComesBackAsItIs();
+    void storedTimestampIsUtc_data();
+    void storedTimestampIsUtc();
     void monthNamesStayEnglishUnderAnotherLocale();
 
     void formEncode_data();
@@ -251,6 +253,29 @@ void FormattingTest::unreadableDateComesBackAsItIs()
     QFETCH(QString, text);
     QCOMPARE(Formatting::formatDate(text), text);
     QCOMPARE(Formatting::formatDate(text, QStringLiteral("dd/MM/yyyy")), text);
+}
+
+void FormattingTest::storedTimestampIsUtc_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    // The database writes UTC without a zone: 18:30 UTC is already the next day in India.
+    QTest::newRow("evening in UTC") << QStringLiteral("2025-03-10 18:30:00") << QStringLiteral("11 Mar 2025");
+    QTest::newRow("before the turn") << QStringLiteral("2025-03-10 18:29:59") << QStringLiteral("10 Mar 2025");
+    QTest::newRow("T and fraction") << QStringLiteral("2025-03-10T20:00:00.250") << QStringLiteral("11 Mar 2025");
+    QTest::newRow("without seconds") << QStringLiteral("2025-03-10 19:00") << QStringLiteral("11 Mar 2025");
+    // A zone given, or no time at all, is taken as written.
+    QTest::newRow("zone given") << QStringLiteral("2025-03-10T23:00:00+05:30") << QStringLiteral("10 Mar 2025");
+    QTest::newRow("date only") << QStringLiteral("2025-03-10") << QStringLiteral("10 Mar 2025");
+    QTest::newRow("unreadable") << QStringLiteral("yesterday") << QStringLiteral("yesterday");
+}
+
+void FormattingTest::storedTimestampIsUtc()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(Formatting::formatTimestamp(text), expected);
 }
 
 void FormattingTest::monthNamesStayEnglishUnderAnotherLocale()

@@ -118,7 +118,9 @@ void Card::mouseReleaseEvent(QMouseEvent *event)
 void Card::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if (m_clickable && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+    // Only the card's own keys: Enter on a button inside it reaches here too when the button
+    // leaves it, and must not open what the card opens.
+    if (m_clickable && hasFocus() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
         && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
         event->accept();
         Q_EMIT clicked();

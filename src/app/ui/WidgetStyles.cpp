@@ -49,6 +49,10 @@ QFrame#cardBody {
 QFrame#cardBody[padded="true"] {
     padding: {px:1.25};
 }
+QLabel#cardFooter {
+    color: {primary};
+    font-size: {px:0.875};
+}
 
 Button {
     border: {ring}px solid transparent;

@@ -5,6 +5,8 @@
 #include "app/ui/ViewContext.h"
 #include "catalogue/ui/ProductsView.h"
 #include "catalogue/ui/StockAdjustView.h"
+#include "catalogue/ui/CompaniesView.h"
+#include "catalogue/ui/GodownsView.h"
 #include "catalogue/ui/StockInView.h"
 #include "catalogue/ui/StockView.h"
 #include "catalogue/ui/TransferView.h"
@@ -16,4 +18,6 @@ void CatalogueViews::registerAll(MainLayout &layout, const ViewContext &context)
     layout.registerView(QStringLiteral("/stock-in"), [context] { return new StockInView(context); });
     layout.registerView(QStringLiteral("/stock-view"), [context] { return new StockView(context); });
     layout.registerView(QStringLiteral("/transfer-stock"), [context] { return new TransferView(context); });
+    layout.registerView(QStringLiteral("/companies"), [context] { return new CompaniesView(context); });
+    layout.registerView(QStringLiteral("/godowns"), [context] { return new GodownsView(context); });
 }

@@ -1,0 +1,21 @@
+// The godowns screen: the storage places as cards, each opening the stock it holds.
+#pragma once
+
+#include "catalogue/ui/RecordCardsView.h"
+
+class GodownsView : public RecordCardsView
+{
+    Q_OBJECT
+
+public:
+    explicit GodownsView(const ViewContext &context, QWidget *parent = nullptr);
+
+protected:
+    void load() override;
+    QList<CardRecord> cardRecords(bool searched) const override;
+    void saveRecord(qint64 id, const QString &name, const QString &location) override;
+    void deleteRecord(qint64 id) override;
+    QString stockSubtitle(const CardRecord &record) const override;
+    bool holds(qint64 id, const StockEntry &entry) const override { return entry.godownId == id; }
+    void prepareStockForm(StockInForm &form, qint64 id) override;
+};

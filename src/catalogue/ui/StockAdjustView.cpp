@@ -421,7 +421,9 @@ StockAdjustView::StockAdjustView(const ViewContext &context, QWidget *parent)
     auto *save = new QShortcut(QKeySequence::Save, this);
     save->setContext(Qt::WidgetWithChildrenShortcut);
     connect(save, &QShortcut::activated, this, [this] {
-        if (m_unsavedBar->isVisible() && m_update->isEnabled())
+        // A count still in its cell counts: Ctrl+S right after typing it books it too.
+        m_grid->setCurrentIndex(QModelIndex());
+        if (m_adjustment.hasEdits() && m_update->isEnabled())
             updateStock();
     });
 

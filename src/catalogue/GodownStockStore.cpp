@@ -73,18 +73,35 @@ void GodownStockStore::loadGodowns()
     }
 }
 
+std::optional<QList<StockEntry>> GodownStockStore::readStock(const QString &condition, const QVariantList &values,
+                                                             qsizetype expected)
+{
+    QList<StockEntry> stock;
+    stock.reserve(expected);
+    const bool loaded = read(QStringLiteral("Failed to load stock"), [&] {
+        executeQueryEach(stockEntrySelect + QStringLiteral("WHERE p.active = 1 AND g.active = 1 ") + condition +
+                             QStringLiteral(" ORDER BY p.design_no, g.name"),
+                         values, [&stock](const SqliteStatement &row) { stock.append(readStockEntry(row)); });
+    });
+    return loaded ? std::optional<QList<StockEntry>>(std::move(stock)) : std::nullopt;
+}
+
+std::optional<QList<StockEntry>> GodownStockStore::stockOfCompany(qint64 companyId)
+{
+    return readStock(QStringLiteral("AND p.company_id = ?"), {companyId});
+}
+
+std::optional<QList<StockEntry>> GodownStockStore::stockInGodown(qint64 godownId)
+{
+    return readStock(QStringLiteral("AND s.godown_id = ?"), {godownId});
+}
+
 void GodownStockStore::loadStock()
 {
     LoadingScope loading(*this);
-    QList<StockEntry> stock;
-    stock.reserve(m_stockModel.records().size() + 64);
-    const bool loaded = read(QStringLiteral("Failed to load stock"), [&stock] {
-        executeQueryEach(stockEntrySelect
-                             + QStringLiteral("WHERE p.active = 1 AND g.active = 1 ORDER BY p.design_no, g.name"),
-                         {}, [&stock](const SqliteStatement &row) { stock.append(readStockEntry(row)); });
-    });
-    if (loaded) {
-        m_stockModel.setRecords(std::move(stock));
+    std::optional<QList<StockEntry>> stock = readStock({}, {}, m_stockModel.records().size() + 64);
+    if (stock) {
+        m_stockModel.setRecords(std::move(*stock));
         m_stockLoaded = true;
         Q_EMIT stockChanged();
     }

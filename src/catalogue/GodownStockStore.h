@@ -20,6 +20,11 @@ public:
     void loadGodowns();
     // Stock rows of active products in active godowns, any quantity, by design number and godown.
     void loadStock();
+    // The rows of the stock list (same rule, same order) of one company's products, or held in one
+    // godown: what a company's or a godown's stock screen shows, read without the whole list.
+    // None when the read failed.
+    std::optional<QList<StockEntry>> stockOfCompany(qint64 companyId);
+    std::optional<QList<StockEntry>> stockInGodown(qint64 godownId);
     void createGodown(const QString &name, const QString &location = {});
     void updateGodown(qint64 id, const QString &name, const QString &location = {});
     void deleteGodown(qint64 id);
@@ -45,6 +50,9 @@ Q_SIGNALS:
     void stockChanged();
 
 private:
+    // The stock list's rows that also meet `condition` ("AND ..." with `?` for `values`).
+    std::optional<QList<StockEntry>> readStock(const QString &condition, const QVariantList &values,
+                                               qsizetype expected = 0);
     using StockKey = QPair<qint64, qint64>; // product, godown
 
     // Brings the listed rows of these product/godown pairs up to date after a movement: one small

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void godownNamesAreUniqueAgainstDeletedOnes();
     void stockListShowsActiveProductsInActiveGodowns();
     void stockOfDeletedGodownStillCounts();
+    void stockOfOneCompanyOrGodownIsThatPartOfTheList();
     void deletingStockOfProductsTakesTheirHistory();
 };
 
@@ -443,6 +444,46 @@ void GodownStockStoreTest::stockListShowsActiveProductsInActiveGodowns()
     store.loadStock();
     QCOMPARE(store.stockModel()->rowCount(), 3);
     QCOMPARE(store.stock().first().godownName, QStringLiteral("A Main"));
+}
+
+void GodownStockStoreTest::stockOfOneCompanyOrGodownIsThatPartOfTheList()
+{
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    RecordingNotifier notifier;
+    GodownStockStore store(notifier);
+    const qint64 orbit = executeNonQuery(QStringLiteral("INSERT INTO companies (name) VALUES ('Orbit')")).lastInsertId;
+    executeNonQuery(QStringLiteral("UPDATE products SET company_id = ? WHERE id = ?"), {orbit, shop.product});
+    const qint64 c = executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('C Shed')")).lastInsertId;
+    store.stockIn({shop.product, shop.b, 3, {}});
+    store.stockIn({shop.product, shop.a, 2, {}});
+    store.stockIn({shop.product, c, 1, {}});
+    store.stockIn({shop.other, shop.a, 4, {}});
+    store.stockOut({shop.other, shop.a, 4, {}}); // a zero row belongs to the list too
+    store.deleteGodown(c);                        // a closed godown's row does not
+    store.loadStock();
+
+    const auto rowsOf = [](const std::optional<QList<StockEntry>> &rows) {
+        QStringList listed;
+        for (const StockEntry &entry : rows.value_or(QList<StockEntry>()))
+            listed.append(entry.productName + QLatin1Char('@') + entry.godownName);
+        return listed;
+    };
+    const auto partOfList = [&store](auto belongs) {
+        QStringList listed;
+        for (const StockEntry &entry : store.stock()) {
+            if (belongs(entry))
+                listed.append(entry.productName + QLatin1Char('@') + entry.godownName);
+        }
+        return listed;
+    };
+    QCOMPARE(rowsOf(store.stockOfCompany(orbit)),
+             partOfList([orbit](const StockEntry &entry) { return entry.companyId == orbit; }));
+    QCOMPARE(rowsOf(store.stockOfCompany(orbit)), (QStringList{QStringLiteral("D-100@A Main"), QStringLiteral("D-100@B Yard")}));
+    QCOMPARE(rowsOf(store.stockInGodown(shop.a)),
+             partOfList([&shop](const StockEntry &entry) { return entry.godownId == shop.a; }));
+    QCOMPARE(rowsOf(store.stockInGodown(shop.a)), (QStringList{QStringLiteral("D-100@A Main"), QStringLiteral("D-200@A Main")}));
+    QVERIFY(rowsOf(store.stockInGodown(c)).isEmpty());
 }
 
 void GodownStockStoreTest::stockOfDeletedGodownStillCounts()

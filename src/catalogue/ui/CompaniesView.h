@@ -18,7 +18,7 @@ protected:
     void saveRecord(qint64 id, const QString &name, const QString &location) override;
     void deleteRecord(qint64 id) override;
     QString stockSubtitle(const CardRecord &record) const override;
-    bool holds(qint64 id, const StockEntry &entry) const override { return entry.companyId == id; }
+    std::optional<QList<StockEntry>> readStockRows(qint64 id) override { return m_stock.stockOfCompany(id); }
     void prepareStockForm(StockInForm &form, qint64 id) override;
     void searchChanged(const QString &text) override;
 

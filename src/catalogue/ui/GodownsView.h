@@ -16,6 +16,6 @@ protected:
     void saveRecord(qint64 id, const QString &name, const QString &location) override;
     void deleteRecord(qint64 id) override;
     QString stockSubtitle(const CardRecord &record) const override;
-    bool holds(qint64 id, const StockEntry &entry) const override { return entry.godownId == id; }
+    std::optional<QList<StockEntry>> readStockRows(qint64 id) override { return m_stock.stockInGodown(id); }
     void prepareStockForm(StockInForm &form, qint64 id) override;
 };

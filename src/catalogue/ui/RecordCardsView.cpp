@@ -72,7 +72,7 @@ RecordCardsView::RecordCardsView(const ViewContext &context, Texts texts, QList<
     // A booking changes the stock list row by row: the open screen shows it at once.
     connect(&m_stock, &GodownStockStore::stockChanged, this, [this] {
         if (isStockScreenShown())
-            m_stockScreen->setRows(stockRows(m_stockScreen->recordId()));
+            showStockRows(m_stockScreen->recordId());
     });
     setInitialFocus(m_search ? static_cast<QWidget *>(m_search->lineEdit()) : m_add);
 }
@@ -86,18 +86,8 @@ RecordCardsView::~RecordCardsView()
 void RecordCardsView::refresh()
 {
     load();
-    m_stockCurrent = false;
     showRecords();
     refreshStockScreen();
-}
-
-void RecordCardsView::ensureStockRead()
-{
-    // The whole stock list is the largest read of the screen: only a stock screen needs it.
-    if (m_stockCurrent)
-        return;
-    m_stock.loadStock();
-    m_stockCurrent = true;
 }
 
 void RecordCardsView::showRecords()
@@ -252,14 +242,11 @@ std::optional<RecordCardsView::CardRecord> RecordCardsView::recordById(qint64 id
     return std::nullopt;
 }
 
-QList<StockEntry> RecordCardsView::stockRows(qint64 id) const
+void RecordCardsView::showStockRows(qint64 id)
 {
-    QList<StockEntry> rows;
-    for (const StockEntry &entry : m_stock.stock()) {
-        if (holds(id, entry))
-            rows.append(entry);
-    }
-    return rows;
+    // Only the record's own rows are read: the whole stock list is the largest read there is.
+    if (std::optional<QList<StockEntry>> rows = readStockRows(id))
+        m_stockScreen->setRows(*rows);
 }
 
 bool RecordCardsView::isStockScreenShown() const
@@ -286,10 +273,10 @@ void RecordCardsView::openStockScreen(qint64 recordId)
     const std::optional<CardRecord> record = recordById(recordId);
     if (!record)
         return;
-    ensureStockRead();
     ensureStockScreen();
     m_stockScreen->open(record->id, record->name, stockSubtitle(*record));
-    m_stockScreen->setRows(stockRows(record->id));
+    m_stockScreen->setRows({});
+    showStockRows(record->id);
     m_listPage->hide();
     m_stockScreen->show();
     m_stockScreen->productFilter()->lineEdit()->setFocus(Qt::OtherFocusReason);
@@ -317,9 +304,8 @@ void RecordCardsView::refreshStockScreen()
         showList(); // deleted meanwhile
         return;
     }
-    ensureStockRead();
     m_stockScreen->setHeading(record->name, stockSubtitle(*record));
-    m_stockScreen->setRows(stockRows(record->id));
+    showStockRows(record->id);
     if (m_stockScreen->isFormShown())
         prepareStockForm(*m_stockScreen->form(), record->id);
 }

@@ -97,7 +97,8 @@ protected:
     // (read afresh as it opens).
     virtual QString stockSubtitle(const CardRecord &record) const = 0;
     // Whether a row of the stock list is the record's.
-    virtual bool holds(qint64 id, const StockEntry &entry) const = 0;
+    // The record's rows of the stock list, read for it alone; none when the read failed.
+    virtual std::optional<QList<StockEntry>> readStockRows(qint64 id) = 0;
     virtual void prepareStockForm(StockInForm &form, qint64 id) = 0;
     // The search typed into the box.
     virtual void searchChanged(const QString &) {}
@@ -121,11 +122,11 @@ private:
     void closeForm();
     void confirmDelete(qint64 recordId);
     void refreshStockScreen();
-    void ensureStockRead();
     void ensureStockScreen();
     std::optional<CardRecord> recordById(qint64 id) const;
     // The record's rows, in the stock list's order.
-    QList<StockEntry> stockRows(qint64 id) const;
+    // Shows the record's rows on the stock screen; a failed read leaves what it showed.
+    void showStockRows(qint64 id);
 
     Texts m_texts;
     QWidget *m_listPage;
@@ -144,5 +145,4 @@ private:
     Button *m_cancel = nullptr;
     Button *m_submit = nullptr;
     qint64 m_editing = 0;
-    bool m_stockCurrent = false; // the stock list was read since the last change announced
 };

@@ -432,6 +432,13 @@ StockAdjustView::StockAdjustView(const ViewContext &context, QWidget *parent)
     showDetails();
 }
 
+StockAdjustView::~StockAdjustView()
+{
+    // The grid's model reads the adjustment, a member that is gone before the child widgets are:
+    // the grid must not ask it anything while it is taken down.
+    m_grid->setModel(nullptr);
+}
+
 void StockAdjustView::refresh()
 {
     m_products.loadProducts();

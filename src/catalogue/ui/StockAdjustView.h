@@ -90,6 +90,7 @@ class StockAdjustView : public DataView
 
 public:
     explicit StockAdjustView(const ViewContext &context, QWidget *parent = nullptr);
+    ~StockAdjustView() override;
 
     LabelledInput *searchInput() const { return m_search; }
     ChoiceBox *sizeBox() const { return m_size; }

@@ -3,6 +3,7 @@
 
 #include "app/ChangeHub.h"
 #include "app/ui/Card.h"
+#include "app/ui/ChoiceBox.h"
 #include "app/ui/LabelledInput.h"
 #include "catalogue/ui/CompaniesView.h"
 #include "catalogue/ui/GodownsView.h"

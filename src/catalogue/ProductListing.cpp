@@ -30,14 +30,7 @@ std::vector<QCollatorSortKey> textKeys(const QList<Product> &products, QString (
 void ProductListing::setProducts(QList<Product> products)
 {
     m_products = std::move(products);
-    m_foldedDesign.clear();
-    m_foldedCompany.clear();
-    m_foldedDesign.reserve(m_products.size());
-    m_foldedCompany.reserve(m_products.size());
-    for (const Product &product : std::as_const(m_products)) {
-        m_foldedDesign.append(product.designNo.toCaseFolded());
-        m_foldedCompany.append(product.companyName.toCaseFolded());
-    }
+    m_matcher.setProducts(m_products);
     for (auto &order : m_orders)
         order.reset();
     rebuild();
@@ -46,7 +39,7 @@ void ProductListing::setProducts(QList<Product> products)
 void ProductListing::setSearch(const QString &text)
 {
     m_search = text;
-    m_foldedSearch = text.toCaseFolded();
+    m_matcher.setText(text);
     rebuild();
 }
 
@@ -119,8 +112,6 @@ void ProductListing::rebuild()
     const std::vector<int> &order = orderOf(m_column, m_ascending);
     m_rows.clear();
     m_rows.reserve(order.size());
-    std::copy_if(order.begin(), order.end(), std::back_inserter(m_rows), [this](int index) {
-        return m_foldedSearch.isEmpty() || m_foldedDesign.at(index).contains(m_foldedSearch)
-               || m_foldedCompany.at(index).contains(m_foldedSearch);
-    });
+    std::copy_if(order.begin(), order.end(), std::back_inserter(m_rows),
+                 [this](int index) { return m_matcher.matches(index); });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "catalogue/CatalogueRecords.h"
+#include "catalogue/ProductSearch.h"
 
 #include <QList>
 #include <QString>
@@ -41,13 +42,11 @@ private:
     void rebuild();
 
     QList<Product> m_products;
-    QList<QString> m_foldedDesign;  // lower-case, for the search
-    QList<QString> m_foldedCompany; // lower-case, for the search
+    ProductSearch m_matcher;
     // Per column, ascending and descending: products alike in the column stay in design-number
     // order either way.
     std::array<std::optional<std::vector<int>>, 10> m_orders;
     QString m_search;
-    QString m_foldedSearch;
     Column m_column = Column::DesignNo;
     bool m_ascending = true;
     std::vector<int> m_rows;

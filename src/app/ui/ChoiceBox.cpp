@@ -1,13 +1,15 @@
-// A plain drop-down for a short fixed list.
+// A plain drop-down of records, filled in one step.
 #include "app/ui/ChoiceBox.h"
 
 #include "app/ui/ChevronPainter.h"
+#include "app/ui/ChoiceListModel.h"
 #include "app/ui/ThemeManager.h"
 
 #include <QPainter>
 
-ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent)
+ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent), m_choices(new ChoiceListModel(this))
 {
+    setModel(m_choices);
     setObjectName(QStringLiteral("choiceBox"));
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
@@ -15,20 +17,27 @@ ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent)
     setMaxVisibleItems(12);
 }
 
-void ChoiceBox::setEntries(const QString &noneText, const QList<QPair<qint64, QString>> &entries)
+void ChoiceBox::setOptions(QList<SearchableSelect::Option> options)
 {
     const qint64 chosen = value();
     const QSignalBlocker quiet(this);
-    clear();
-    addItem(noneText, qint64(0));
-    for (const auto &[id, name] : entries)
-        addItem(name, id);
-    setCurrentIndex(std::max(0, findData(chosen)));
+    m_choices->setOptions(std::move(options));
+    setCurrentIndex(m_choices->rowOf(chosen));
+}
+
+void ChoiceBox::setNoneText(const QString &text)
+{
+    m_choices->setPlaceholder(text);
+}
+
+qint64 ChoiceBox::value() const
+{
+    return m_choices->valueAt(currentIndex());
 }
 
 void ChoiceBox::setValue(qint64 value)
 {
-    setCurrentIndex(std::max(0, findData(value)));
+    setCurrentIndex(m_choices->rowOf(value));
 }
 
 void ChoiceBox::paintEvent(QPaintEvent *event)

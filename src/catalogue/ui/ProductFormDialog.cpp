@@ -194,15 +194,15 @@ void ProductFormDialog::retranslate()
     m_size->setLabel(t(QStringLiteral("size"), QStringLiteral("Size")));
     m_quantityPerBox->setLabel(t(QStringLiteral("qtyPerBox"), QStringLiteral("Qty/Box")));
     m_companyBox->setLabel(t(QStringLiteral("company"), QStringLiteral("Company")));
-    m_company->setItemText(0, QStringLiteral("Select Company"));
+    m_company->setNoneText(QStringLiteral("Select Company"));
     m_categoryBox->setLabel(t(QStringLiteral("category"), QStringLiteral("Category")));
-    m_category->setItemText(0, QStringLiteral("Select Category"));
+    m_category->setNoneText(QStringLiteral("Select Category"));
     m_price->setLabel(t(QStringLiteral("price"), QStringLiteral("Price")));
     m_lowStockAlert->setLabel(QStringLiteral("Low Stock Alert (Quantity)"));
     m_descriptionBox->setLabel(t(QStringLiteral("description"), QStringLiteral("Description")));
     m_openingHeading->setText(QStringLiteral("Opening Stock (Optional)"));
     m_openingGodownBox->setLabel(QStringLiteral("Godown"));
-    m_openingGodown->setItemText(0, QStringLiteral("Select Godown"));
+    m_openingGodown->setNoneText(QStringLiteral("Select Godown"));
     m_openingQuantity->setLabel(QStringLiteral("Quantity"));
     m_cancel->setText(t(QStringLiteral("cancel"), QStringLiteral("Cancel")));
     m_cancel->setToolTip(QStringLiteral("Esc"));
@@ -215,18 +215,18 @@ void ProductFormDialog::setChoices(const QList<Company> &companies, const QList<
                                    const QList<Godown> &godowns)
 {
     const bool wasFilling = std::exchange(m_filling, true);
-    QList<QPair<qint64, QString>> entries;
+    QList<SearchableSelect::Option> options;
     for (const Company &company : companies)
-        entries.append({company.id, company.name});
-    m_company->setEntries(QStringLiteral("Select Company"), entries);
-    entries.clear();
+        options.append({company.id, company.name});
+    m_company->setOptions(options);
+    options.clear();
     for (const Category &category : categories)
-        entries.append({category.id, category.name});
-    m_category->setEntries(QStringLiteral("Select Category"), entries);
-    entries.clear();
+        options.append({category.id, category.name});
+    m_category->setOptions(options);
+    options.clear();
     for (const Godown &godown : godowns)
-        entries.append({godown.id, godown.name});
-    m_openingGodown->setEntries(QStringLiteral("Select Godown"), entries);
+        options.append({godown.id, godown.name});
+    m_openingGodown->setOptions(options);
     m_filling = wasFilling;
 }
 

@@ -107,18 +107,13 @@ public:
 void AdjustProductModel::setProducts(const QList<Product> &products)
 {
     m_products = products;
-    m_foldedDesign.clear();
-    m_foldedCompany.clear();
-    for (const Product &product : std::as_const(m_products)) {
-        m_foldedDesign.append(product.designNo.toCaseFolded());
-        m_foldedCompany.append(product.companyName.toCaseFolded());
-    }
+    m_search.setProducts(m_products);
     rebuild();
 }
 
 void AdjustProductModel::setFilter(const QString &search, const QString &size)
 {
-    m_search = search.toCaseFolded();
+    m_search.setText(search);
     m_size = size;
     rebuild();
 }
@@ -130,7 +125,7 @@ void AdjustProductModel::rebuild()
     for (qsizetype i = 0; i < m_products.size(); ++i) {
         if (!m_size.isEmpty() && m_products.at(i).size != m_size)
             continue;
-        if (!m_search.isEmpty() && !m_foldedDesign.at(i).contains(m_search) && !m_foldedCompany.at(i).contains(m_search))
+        if (!m_search.matches(i))
             continue;
         m_rows.push_back(int(i));
     }
@@ -444,11 +439,11 @@ void StockAdjustView::refresh()
     m_products.loadProducts();
     m_productModel->setProducts(m_products.products());
     const QString chosenSize = m_size->currentIndex() > 0 ? m_size->currentText() : QString();
-    QList<QPair<qint64, QString>> sizes;
+    QList<SearchableSelect::Option> sizes;
     const QStringList known = m_productModel->sizes();
     for (qsizetype i = 0; i < known.size(); ++i)
         sizes.append({i + 1, known.at(i)});
-    m_size->setEntries(t(QStringLiteral("allSizes"), QStringLiteral("All Sizes")), sizes);
+    m_size->setOptions(sizes);
     {
         const QSignalBlocker quiet(m_size);
         m_size->setCurrentIndex(chosenSize.isEmpty() ? 0 : std::max(0, m_size->findText(chosenSize)));
@@ -469,7 +464,7 @@ void StockAdjustView::retranslate()
     m_search->setPlaceholderText(
         t(QStringLiteral("searchProducts"), QStringLiteral("Search products by name, design no, or company...")));
     static_cast<FieldBox *>(m_sizeBox)->setLabel(t(QStringLiteral("filterBySize"), QStringLiteral("Filter by Size")));
-    m_size->setItemText(0, t(QStringLiteral("allSizes"), QStringLiteral("All Sizes")));
+    m_size->setNoneText(t(QStringLiteral("allSizes"), QStringLiteral("All Sizes")));
     m_noProducts->setText(t(QStringLiteral("noProductsFound"), QStringLiteral("No products found")));
     m_nothingTitle->setText(QStringLiteral("Select a product from the list"));
     m_nothingHint->setText(QStringLiteral("Click on a product to view and adjust its stock"));

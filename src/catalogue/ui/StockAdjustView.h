@@ -5,6 +5,7 @@
 #include "app/ui/DataView.h"
 #include "app/ui/ViewContext.h"
 #include "catalogue/GodownStockStore.h"
+#include "catalogue/ProductSearch.h"
 #include "catalogue/ProductStore.h"
 #include "catalogue/StockAdjustment.h"
 
@@ -50,9 +51,7 @@ private:
     void rebuild();
 
     QList<Product> m_products;
-    QList<QString> m_foldedDesign;
-    QList<QString> m_foldedCompany;
-    QString m_search;
+    ProductSearch m_search;
     QString m_size;
     std::vector<int> m_rows;
 };

@@ -85,6 +85,7 @@ StockView::StockView(const ViewContext &context, QWidget *parent)
     m_productSelect->setObjectName(QStringLiteral("productSelect"));
     m_sizeSelect->setObjectName(QStringLiteral("sizeSelect"));
     m_sizeSelect->setPlaceholderText(QStringLiteral("Select a size..."));
+    m_companyBox->setNoneText(QStringLiteral("All Companies"));
     m_productEmpty->setAlignment(Qt::AlignCenter);
     m_sizeEmpty->setAlignment(Qt::AlignCenter);
     m_sizeEmpty->setText(QStringLiteral("No stock found for this size"));
@@ -250,13 +251,10 @@ void StockView::setSizeOptions(const QStringList &sizes)
 
 void StockView::setCompanyOptions(const QList<Company> &companies)
 {
-    const qint64 chosen = m_companyBox->currentData().toLongLong();
-    m_companyBox->clear();
-    m_companyBox->addItem(QStringLiteral("All Companies"), qint64(0));
+    QList<SearchableSelect::Option> options;
     for (const Company &company : companies)
-        m_companyBox->addItem(company.name, company.id);
-    const int index = m_companyBox->findData(chosen);
-    m_companyBox->setCurrentIndex(index < 0 ? 0 : index);
+        options.append({company.id, company.name});
+    m_companyBox->setOptions(options);
 }
 
 void StockView::chooseProduct(qint64 productId)
@@ -279,7 +277,7 @@ QString StockView::chosenSize() const
 
 std::optional<qint64> StockView::chosenCompany() const
 {
-    const qint64 id = m_companyBox->currentData().toLongLong();
+    const qint64 id = m_companyBox->value();
     return id > 0 ? std::optional<qint64>(id) : std::nullopt;
 }
 

@@ -14,7 +14,7 @@
 class Button;
 class Card;
 class FieldBox;
-class QComboBox;
+class ChoiceBox;
 class QLabel;
 class QBoxLayout;
 class QTableView;
@@ -56,7 +56,7 @@ public:
     QLabel *productEmptyLabel() const { return m_productEmpty; }
     QTableView *productTable() const { return m_productTable; }
     SearchableSelect *sizeSelect() const { return m_sizeSelect; }
-    QComboBox *companyBox() const { return m_companyBox; }
+    ChoiceBox *companyBox() const { return m_companyBox; }
     QLabel *filterLine() const { return m_filterLine; }
     Card *sizeCard() const { return m_sizeCard; }
     QLabel *sizeTotalLabel() const { return m_sizeTotal; }
@@ -106,7 +106,7 @@ private:
     QTableView *m_productTable;
     SearchableSelect *m_sizeSelect;
     FieldBox *m_sizeBox;
-    QComboBox *m_companyBox;
+    ChoiceBox *m_companyBox;
     FieldBox *m_companyField;
     QLabel *m_filterLine;
     Card *m_sizeCard;

@@ -6,7 +6,6 @@
 #include "app/ui/Button.h"
 #include "app/ui/Card.h"
 #include "app/ui/ChoiceBox.h"
-#include "app/ui/ChoiceListModel.h"
 #include "app/ui/FieldBox.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/MessageBoxes.h"
@@ -23,26 +22,11 @@
 
 namespace {
 
-ChoiceBox *choiceBox(ChoiceListModel *choices, const char *name)
+ChoiceBox *choiceBox(const char *name)
 {
     auto *box = new ChoiceBox;
     box->setAccessibleName(QLatin1String(name));
-    box->setModel(choices);
     return box;
-}
-
-// The id behind the box's current entry; 0 for the placeholder.
-qint64 chosenIn(const QComboBox *box, const ChoiceListModel *choices)
-{
-    return choices->valueAt(box->currentIndex());
-}
-
-// Puts new options in, keeping the entry chosen when it is still offered.
-void replaceOptions(QComboBox *box, ChoiceListModel *choices, QList<SearchableSelect::Option> options)
-{
-    const qint64 chosen = chosenIn(box, choices);
-    choices->setOptions(std::move(options));
-    box->setCurrentIndex(choices->rowOf(chosen));
 }
 
 } // namespace
@@ -52,16 +36,13 @@ TransferView::TransferView(const ViewContext &context, QWidget *parent)
       m_context(context),
       m_products(context.notifier),
       m_stock(context.notifier),
-      m_productChoices(new ChoiceListModel(this)),
-      m_fromChoices(new ChoiceListModel(this)),
-      m_toChoices(new ChoiceListModel(this)),
       m_header(new ViewHeader),
       m_card(new Card),
-      m_product(choiceBox(m_productChoices, "product")),
+      m_product(choiceBox("product")),
       m_productBox(new FieldBox(QString(), m_product)),
-      m_from(choiceBox(m_fromChoices, "from godown")),
+      m_from(choiceBox("from godown")),
       m_fromBox(new FieldBox(QString(), m_from)),
-      m_to(choiceBox(m_toChoices, "to godown")),
+      m_to(choiceBox("to godown")),
       m_toBox(new FieldBox(QString(), m_to)),
       m_quantity(new LabelledInput),
       m_notes(new TextArea(3)),
@@ -110,31 +91,30 @@ TransferView::TransferView(const ViewContext &context, QWidget *parent)
 
 qint64 TransferView::chosenProduct() const
 {
-    return chosenIn(m_product, m_productChoices);
+    return m_product->value();
 }
 
 qint64 TransferView::chosenSource() const
 {
-    return chosenIn(m_from, m_fromChoices);
+    return m_from->value();
 }
 
 qint64 TransferView::chosenDestination() const
 {
-    return chosenIn(m_to, m_toChoices);
+    return m_to->value();
 }
 
 void TransferView::refresh()
 {
     m_products.loadProducts();
     m_stock.loadGodowns();
-    replaceOptions(m_product, m_productChoices,
-                   CatalogueChoices::products(m_products.products(), CatalogueChoices::ProductLabel::DesignNo));
+    m_product->setOptions(CatalogueChoices::products(m_products.products(), CatalogueChoices::ProductLabel::DesignNo));
     // The godowns by name alone: the same godown on both sides must be plain to see.
     QList<SearchableSelect::Option> godowns;
     for (const Godown &godown : m_stock.godowns())
         godowns.append({godown.id, godown.name});
-    replaceOptions(m_from, m_fromChoices, godowns);
-    replaceOptions(m_to, m_toChoices, godowns);
+    m_from->setOptions(godowns);
+    m_to->setOptions(godowns);
 }
 
 void TransferView::clear()
@@ -177,11 +157,11 @@ void TransferView::retranslate()
     m_header->setSubtitle(
         t(QStringLiteral("transferStockBetweenGodowns"), QStringLiteral("Transfer stock between godowns")));
     m_productBox->setLabel(t(QStringLiteral("selectProductRequired"), QStringLiteral("Select Product *")));
-    m_productChoices->setPlaceholder(t(QStringLiteral("selectAProduct"), QStringLiteral("Select a product...")));
+    m_product->setNoneText(t(QStringLiteral("selectAProduct"), QStringLiteral("Select a product...")));
     m_fromBox->setLabel(t(QStringLiteral("fromGodownRequired"), QStringLiteral("From Godown *")));
-    m_fromChoices->setPlaceholder(t(QStringLiteral("selectSource"), QStringLiteral("Select source...")));
+    m_from->setNoneText(t(QStringLiteral("selectSource"), QStringLiteral("Select source...")));
     m_toBox->setLabel(t(QStringLiteral("toGodownRequired"), QStringLiteral("To Godown *")));
-    m_toChoices->setPlaceholder(t(QStringLiteral("selectDestination"), QStringLiteral("Select destination...")));
+    m_to->setNoneText(t(QStringLiteral("selectDestination"), QStringLiteral("Select destination...")));
     m_quantity->setLabel(t(QStringLiteral("quantityRequired"), QStringLiteral("Quantity *")));
     m_notesBox->setLabel(t(QStringLiteral("notesOptional"), QStringLiteral("Notes (Optional)")));
     m_notes->setPlaceholderText(

@@ -8,10 +8,9 @@
 
 class Button;
 class Card;
-class ChoiceListModel;
 class FieldBox;
 class LabelledInput;
-class QComboBox;
+class ChoiceBox;
 class TextArea;
 class ViewHeader;
 
@@ -31,9 +30,9 @@ public:
     bool submit();
 
     ViewHeader *header() const { return m_header; }
-    QComboBox *productBox() const { return m_product; }
-    QComboBox *fromBox() const { return m_from; }
-    QComboBox *toBox() const { return m_to; }
+    ChoiceBox *productBox() const { return m_product; }
+    ChoiceBox *fromBox() const { return m_from; }
+    ChoiceBox *toBox() const { return m_to; }
     LabelledInput *quantityInput() const { return m_quantity; }
     TextArea *notesInput() const { return m_notes; }
     Button *resetButton() const { return m_reset; }
@@ -52,16 +51,13 @@ private:
     ViewContext m_context;
     ProductStore m_products;
     GodownStockStore m_stock;
-    ChoiceListModel *m_productChoices;
-    ChoiceListModel *m_fromChoices;
-    ChoiceListModel *m_toChoices;
     ViewHeader *m_header;
     Card *m_card;
-    QComboBox *m_product;
+    ChoiceBox *m_product;
     FieldBox *m_productBox;
-    QComboBox *m_from;
+    ChoiceBox *m_from;
     FieldBox *m_fromBox;
-    QComboBox *m_to;
+    ChoiceBox *m_to;
     FieldBox *m_toBox;
     LabelledInput *m_quantity;
     TextArea *m_notes;

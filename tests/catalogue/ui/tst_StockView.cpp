@@ -10,6 +10,7 @@
 #include "app/ui/Button.h"
 #include "app/ui/Card.h"
 #include "catalogue/ui/SizeStockList.h"
+#include "app/ui/ChoiceBox.h"
 #include "catalogue/ui/StockView.h"
 #include "main/TemporaryKeyValueStore.h"
 

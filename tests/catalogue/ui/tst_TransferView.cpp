@@ -11,6 +11,7 @@
 #include "app/ui/Button.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/TextArea.h"
+#include "app/ui/ChoiceBox.h"
 #include "catalogue/ui/TransferView.h"
 #include "main/TemporaryKeyValueStore.h"
 

@@ -30,6 +30,14 @@ void ChoiceBox::setNoneText(const QString &text)
     m_choices->setPlaceholder(text);
 }
 
+void ChoiceBox::setNoneRowShown(bool shown)
+{
+    const qint64 chosen = value();
+    const QSignalBlocker quiet(this);
+    m_choices->setPlaceholderShown(shown);
+    setCurrentIndex(m_choices->rowOf(chosen));
+}
+
 qint64 ChoiceBox::value() const
 {
     return m_choices->valueAt(currentIndex());

@@ -22,6 +22,8 @@ public:
     void setOptions(QList<SearchableSelect::Option> options);
     // The text of the "nothing chosen" row (value 0).
     void setNoneText(const QString &text);
+    // Without the "nothing chosen" row a choice is always made: the first option until another is.
+    void setNoneRowShown(bool shown);
     qint64 value() const;
     // Chooses the entry of this value, or "nothing chosen" when none has it.
     void setValue(qint64 value);

@@ -15,10 +15,14 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setPlaceholder(const QString &placeholder);
+    // A list where a choice is required has no placeholder row; its first option is row 0.
+    void setPlaceholderShown(bool shown);
+    bool isPlaceholderShown() const { return m_placeholderShown; }
     void setOptions(QList<SearchableSelect::Option> options);
     const QList<SearchableSelect::Option> &options() const { return m_options; }
 
-    // The row of the option with this id; 0 (the placeholder) when there is none.
+    // The row of the option with this id; 0 (the placeholder, or the first option when there is no
+    // placeholder row) when there is none.
     int rowOf(qint64 value) const;
     // The id of the option in the row; 0 for the placeholder.
     qint64 valueAt(int row) const;
@@ -27,7 +31,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    int firstOptionRow() const { return m_placeholderShown ? 1 : 0; }
+
     QString m_placeholder;
+    bool m_placeholderShown = true;
     QList<SearchableSelect::Option> m_options;
     QHash<qint64, int> m_rowByValue;
 };

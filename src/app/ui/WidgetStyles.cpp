@@ -347,6 +347,36 @@ QFrame#noticeBar QLabel {
     color: {noticeText};
     background: transparent;
 }
+QFrame#panelBox {
+    background: {surfaceRaised};
+    border: {line}px solid {border};
+    border-radius: {px:0.625};
+}
+QFrame#panelBox QLabel {
+    background: transparent;
+}
+QPushButton#linkButton {
+    background: transparent;
+    color: {primary};
+    border: {ring}px solid transparent;
+    border-radius: {px:0.25};
+    font-size: {px:0.875};
+    font-weight: 600;
+    padding: 0px {px:0.125};
+    margin-top: {px:0.25};
+    text-align: left;
+}
+QPushButton#linkButton:hover {
+    color: {primaryHover};
+    text-decoration: underline;
+}
+QPushButton#linkButton:focus {
+    border-color: {primary};
+}
+QFrame#datePopup {
+    background: {surface};
+    border: {line}px solid {popupBorder};
+}
 QPlainTextEdit#textArea, QComboBox#choiceBox {
     background: {inputBackground};
     color: {text};

@@ -1,15 +1,17 @@
-// Tests of the reusable widgets: the searchable select, the modal dialog, buttons, labelled inputs
-// and cards.
+// Tests of the reusable widgets: the searchable select, the modal dialog, buttons, labelled inputs,
+// the date field and cards.
 #include "TestEnvironment.h"
 
 #include "app/Theme.h"
 #include "app/ui/Button.h"
 #include "app/ui/Card.h"
+#include "app/ui/DateField.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/ModalDialog.h"
 #include "app/ui/SearchableSelect.h"
 #include "app/ui/WidgetStyles.h"
 
+#include <QCalendarWidget>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +127,9 @@ private Q_SLOTS:
 
     void disabledButtonIgnoresClicks();
     void inputErrorToggles();
+    void dateFieldReadsWhatIsTyped_data();
+    void dateFieldReadsWhatIsTyped();
+    void dateFieldCalendarPicksFromTheKeyboard();
     void cardClicks_data();
     void cardClicks();
     void cardBodyPaddedOnlyUnderHeader();
@@ -553,6 +558,118 @@ void ReusableWidgetsTest::inputErrorToggles()
     // Without a label only the field remains.
     input->setLabel(QString());
     QVERIFY(!input->labelWidget()->isVisible());
+}
+
+void ReusableWidgetsTest::dateFieldReadsWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("minimum");
+    QTest::addColumn<bool>("leave"); // Tab out of the field after typing
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+
+    const QDate noMinimum;
+    const QDate tenth(2025, 3, 10);
+    const QString unreadable = QStringLiteral("Enter a date as dd/mm/yyyy");
+    QTest::newRow("empty") << QString() << tenth << true << QDate() << QString() << QString();
+    QTest::newRow("a whole date") << QStringLiteral("05/03/2025") << noMinimum << false << QDate(2025, 3, 5)
+                                  << QStringLiteral("05/03/2025") << QString();
+    QTest::newRow("short day and month are written out on leaving")
+        << QStringLiteral("5/3/2025") << noMinimum << true << QDate(2025, 3, 5) << QStringLiteral("05/03/2025")
+        << QString();
+    QTest::newRow("letters are not typed") << QStringLiteral("1a/3b/2025") << noMinimum << false << QDate(2025, 3, 1)
+                                           << QStringLiteral("1/3/2025") << QString();
+    QTest::newRow("half a date while typing")
+        << QStringLiteral("05/03") << noMinimum << false << QDate() << QStringLiteral("05/03") << QString();
+    QTest::newRow("half a date on leaving")
+        << QStringLiteral("05/03") << noMinimum << true << QDate() << QStringLiteral("05/03") << unreadable;
+    QTest::newRow("a two-digit year is not a year")
+        << QStringLiteral("05/03/25") << noMinimum << true << QDate() << QStringLiteral("05/03/25") << unreadable;
+    QTest::newRow("no such day") << QStringLiteral("31/02/2025") << noMinimum << true << QDate()
+                                 << QStringLiteral("31/02/2025") << unreadable;
+    QTest::newRow("before the first allowed date, at once")
+        << QStringLiteral("09/03/2025") << tenth << false << QDate() << QStringLiteral("09/03/2025")
+        << QStringLiteral("Choose 10/03/2025 or later");
+    QTest::newRow("the first allowed date")
+        << QStringLiteral("10/03/2025") << tenth << true << tenth << QStringLiteral("10/03/2025") << QString();
+}
+
+void ReusableWidgetsTest::dateFieldReadsWhatIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, minimum);
+    QFETCH(bool, leave);
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    QWidget window;
+    auto *field = new DateField(&window);
+    auto *after = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(field);
+    layout->addWidget(after);
+    field->setMinimumDate(minimum);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy changes(field, &DateField::dateChanged);
+    field->setFocus();
+    QTest::keyClicks(field->lineEdit(), typed);
+    if (leave)
+        QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
+
+    QCOMPARE(field->date(), date);
+    QCOMPARE(field->lineEdit()->text(), text);
+    QCOMPARE(field->error(), error);
+    QCOMPARE(field->errorLabel()->isVisible(), !error.isEmpty());
+    QCOMPARE(field->isAcceptable(), text.isEmpty() || date.isValid());
+    // A refusal is drawn as a red border, focused or not.
+    const QColor border = field->lineEdit()->grab().toImage().pixelColor(field->lineEdit()->width() / 2, 0);
+    QCOMPARE(border == Theme::light().danger, !error.isEmpty());
+    // Only an accepted date is announced, once.
+    QCOMPARE(changes.size(), date.isValid() ? 1 : 0);
+    if (date.isValid())
+        QCOMPARE(changes.first().first().toDate(), date);
+}
+
+void ReusableWidgetsTest::dateFieldCalendarPicksFromTheKeyboard()
+{
+    QWidget window;
+    auto *field = new DateField(&window);
+    (new QVBoxLayout(&window))->addWidget(field);
+    window.resize(500, 400);
+    field->setMinimumDate(QDate(2025, 3, 10));
+    field->setDate(QDate(2025, 3, 12));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The button inside the field opens the calendar on the date shown, limited to the minimum.
+    auto *button = field->lineEdit()->findChild<QToolButton *>();
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(field->isCalendarVisible());
+    QCOMPARE(field->calendar()->selectedDate(), QDate(2025, 3, 12));
+    QCOMPARE(field->calendar()->minimumDate(), QDate(2025, 3, 10));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!field->isCalendarVisible());
+    QCOMPARE(field->date(), QDate(2025, 3, 11));
+    QCOMPARE(field->lineEdit()->text(), QStringLiteral("11/03/2025"));
+    QTRY_COMPARE(QApplication::focusWidget(), field->lineEdit());
+
+    // Alt+Down opens it from the keyboard; the calendar goes no earlier than the minimum, and
+    // Escape leaves the date as it was.
+    QTest::keyClick(field->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(field->isCalendarVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(field->calendar()->selectedDate(), QDate(2025, 3, 10));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!field->isCalendarVisible());
+    QCOMPARE(field->date(), QDate(2025, 3, 11));
+    QTRY_COMPARE(QApplication::focusWidget(), field->lineEdit());
 }
 
 void ReusableWidgetsTest::cardClicks_data()

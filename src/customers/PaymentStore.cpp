@@ -138,12 +138,12 @@ void PaymentStore::loadPendingBills(qint64 customerId)
     }
 }
 
-void PaymentStore::collectPayment(qint64 customerId, double amount, const QString &notes, const QString &method,
+bool PaymentStore::collectPayment(qint64 customerId, double amount, const QString &notes, const QString &method,
                                   const QString &date)
 {
     const QString day = paymentDate(date);
     if (refusedAmount(amount))
-        return;
+        return false;
     int itemsPaid = 0;
     double advance = 0;
     write(QStringLiteral("Failed to collect payment"), [&] {
@@ -176,14 +176,15 @@ void PaymentStore::collectPayment(qint64 customerId, double amount, const QStrin
             QStringLiteral("₹%1 collected and applied to %2 item(s)").arg(Money::plain(amount)).arg(itemsPaid));
     }
     loadPendingBills(customerId);
+    return true;
 }
 
-void PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QString &notes, const QString &method,
+bool PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QString &notes, const QString &method,
                                          const QString &date)
 {
     const QString day = paymentDate(date);
     if (refusedAmount(amount))
-        return;
+        return false;
     struct Booked
     {
         bool done = false;
@@ -223,7 +224,7 @@ void PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QSt
         booked.done = true;
     });
     if (!booked.done)
-        return;
+        return false;
     if (Money::isPositive(booked.left)) {
         notifier().success(
             QStringLiteral("₹%1 collected. Remaining: ₹%2").arg(Money::plain(booked.share), Money::plain(booked.left)));
@@ -232,6 +233,7 @@ void PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QSt
     }
     if (Money::isPositive(amount - booked.share))
         notifier().success(QStringLiteral("Excess ₹%1 not applied.").arg(Money::plain(amount - booked.share)));
+    return true;
 }
 
 void PaymentStore::loadPaymentHistory(qint64 customerId)

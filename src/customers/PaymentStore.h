@@ -23,10 +23,11 @@ public:
     static QList<BillShare> distribute(const QList<PendingBill> &bills, double amount, double *excess = nullptr);
 
     void loadPendingBills(qint64 customerId);
-    // An empty date means today's date on the UTC clock.
-    void collectPayment(qint64 customerId, double amount, const QString &notes = {},
+    // An empty date means today's date on the UTC clock. Both return true when the money was booked
+    // and false when it was refused (the user has been told why); a failed write raises.
+    bool collectPayment(qint64 customerId, double amount, const QString &notes = {},
                         const QString &method = PaymentMethod::cash, const QString &date = {});
-    void collectPaymentForSale(qint64 saleId, double amount, const QString &notes = {},
+    bool collectPaymentForSale(qint64 saleId, double amount, const QString &notes = {},
                                const QString &method = PaymentMethod::cash, const QString &date = {});
     void loadPaymentHistory(qint64 customerId);
 

@@ -421,9 +421,20 @@ void SalesStore::deleteSale(qint64 saleId, bool restoreStock)
 
 void SalesStore::setReminder(qint64 saleId, const QString &date)
 {
+    setReminders({saleId}, date);
+}
+
+void SalesStore::setReminders(const QList<qint64> &saleIds, const QString &date)
+{
+    if (saleIds.isEmpty())
+        return;
     write(QStringLiteral("Failed to set reminder"), [&] {
-        executeNonQuery(QStringLiteral("UPDATE sales SET reminder_date = ? WHERE id = ?"), {textOrNull(date), saleId});
+        TransactionGuard transaction;
+        for (const qint64 saleId : saleIds)
+            executeNonQuery(QStringLiteral("UPDATE sales SET reminder_date = ? WHERE id = ?"),
+                            {textOrNull(date), saleId});
         ChangeHub::instance().record(DataKind::Sales | DataKind::Reminders);
+        transaction.commit();
     });
     notifier().success(date.isEmpty() ? QStringLiteral("Payment reminder cleared")
                                       : QStringLiteral("Payment reminder set"));

@@ -27,6 +27,8 @@ public:
     void deleteSale(qint64 saleId, bool restoreStock = false);
     // A null date clears the reminder.
     void setReminder(qint64 saleId, const QString &date);
+    // The same date on several sales at once: one write, one message, one reload.
+    void setReminders(const QList<qint64> &saleIds, const QString &date);
     // Unpaid invoices whose reminder date is today (local calendar) or earlier.
     QList<DueReminder> getDueReminders();
 

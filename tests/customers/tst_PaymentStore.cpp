@@ -1,6 +1,7 @@
 // Collections: an amount spread over pending bills oldest first, then the opening balance, the rest
 // kept as advance; a payment against one bill; and nothing half-booked when a write fails.
 #include "TestEnvironment.h"
+#include "support/CustomerAccounts.h"
 #include "support/Errors.h"
 #include "support/FixedClock.h"
 #include "support/RecordingNotifier.h"
@@ -9,74 +10,6 @@
 #include "customers/PaymentStore.h"
 
 namespace {
-
-struct Account
-{
-    qint64 customer = 0;
-    QList<qint64> bills; // oldest first
-};
-
-// A customer with the given balance and pending bills of the given balances, dated a day apart.
-Account account(double balance, const QList<double> &billBalances)
-{
-    Account result;
-    result.customer =
-        executeNonQuery(QStringLiteral("INSERT INTO customers (name, balance) VALUES ('Mehta Builders', ?)"), {balance})
-            .lastInsertId;
-    int day = 1;
-    for (const double owed : billBalances) {
-        result.bills.append(
-            executeNonQuery(
-                QStringLiteral("INSERT INTO sales (invoice_number, customer_id, sale_date, total, paid, balance, "
-                               "payment_status, reminder_date) VALUES (?, ?, ?, ?, 0, ?, 'PENDING', '2025-03-20')"),
-                {QString::number(day), result.customer,
-                 QStringLiteral("2025-01-%1T00:00:00.000Z").arg(day, 2, 10, QLatin1Char('0')), owed, owed})
-                .lastInsertId);
-        ++day;
-    }
-    return result;
-}
-
-// "paid balance status reminder" of a sale.
-QString billState(qint64 saleId)
-{
-    const DatabaseRow row =
-        executeQuery(QStringLiteral("SELECT paid, balance, payment_status, reminder_date FROM sales WHERE id = ?"),
-                     {saleId})
-            .first();
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(row.value(QStringLiteral("paid")).toDouble())
-        .arg(row.value(QStringLiteral("balance")).toDouble())
-        .arg(row.value(QStringLiteral("payment_status")).toString(),
-             row.value(QStringLiteral("reminder_date")).isNull()
-                 ? QStringLiteral("-")
-                 : row.value(QStringLiteral("reminder_date")).toString());
-}
-
-// "sale-or-none amount method notes date" of every payment row.
-QStringList paymentRows()
-{
-    QStringList rows;
-    for (const DatabaseRow &row : executeQuery(QStringLiteral("SELECT * FROM payments ORDER BY id")))
-        rows.append(
-            QStringLiteral("%1 %2 %3 %4 %5")
-                .arg(row.value(QStringLiteral("sale_id")).isNull() ? QStringLiteral("-")
-                                                                   : row.value(QStringLiteral("sale_id")).toString())
-                .arg(row.value(QStringLiteral("amount")).toDouble())
-                .arg(row.value(QStringLiteral("payment_method")).toString(),
-                     row.value(QStringLiteral("notes")).isNull() ? QStringLiteral("-")
-                                                                 : row.value(QStringLiteral("notes")).toString(),
-                     row.value(QStringLiteral("payment_date")).toString()));
-    return rows;
-}
-
-double balanceOf(qint64 customer)
-{
-    return executeQuery(QStringLiteral("SELECT balance FROM customers WHERE id = ?"), {customer})
-        .first()
-        .first()
-        .toDouble();
-}
 
 const QDateTime morning(QDate(2025, 3, 10), QTime(4, 0), Qt::UTC);
 
@@ -205,7 +138,7 @@ void PaymentStoreTest::collectionSpreadsOldestFirst()
     FixedClock clock(morning);
     PaymentStore store(notifier, clock);
 
-    store.collectPayment(customer.customer, amount, notes, QStringLiteral("UPI"));
+    QVERIFY(store.collectPayment(customer.customer, amount, notes, QStringLiteral("UPI")));
 
     QStringList billStates;
     for (const qint64 bill : customer.bills)
@@ -246,12 +179,12 @@ void PaymentStoreTest::refusedCollectionsWriteNothing()
     PaymentStore store(notifier);
     const auto before = ScratchDatabase::snapshot();
 
+    bool booked = true;
     QVERIFY(errorOf([&] {
-                if (forOneBill)
-                    store.collectPaymentForSale(customer.bills.first(), amount);
-                else
-                    store.collectPayment(customer.customer, amount);
+                booked = forOneBill ? store.collectPaymentForSale(customer.bills.first(), amount)
+                                    : store.collectPayment(customer.customer, amount);
             }).isEmpty());
+    QVERIFY(!booked);
 
     QCOMPARE(notifier.all(), QStringList{expectedToast});
     QCOMPARE(ScratchDatabase::snapshot(), before);
@@ -300,8 +233,8 @@ void PaymentStoreTest::paymentAgainstOneBill()
     FixedClock clock(morning);
     PaymentStore store(notifier, clock);
 
-    store.collectPaymentForSale(customer.bills.first(), amount, QStringLiteral("By hand"), QStringLiteral("CASH"),
-                                QStringLiteral("2025-03-08"));
+    QVERIFY(store.collectPaymentForSale(customer.bills.first(), amount, QStringLiteral("By hand"),
+                                        QStringLiteral("CASH"), QStringLiteral("2025-03-08")));
 
     QCOMPARE(billState(customer.bills.first()), expectedBill);
     QCOMPARE(billState(customer.bills.last()), QStringLiteral("0 600 PENDING 2025-03-20"));
@@ -313,7 +246,7 @@ void PaymentStoreTest::paymentAgainstOneBill()
     QCOMPARE(notifier.all(), expectedToasts);
 
     notifier.clear();
-    store.collectPaymentForSale(999, 100);
+    QVERIFY(!store.collectPaymentForSale(999, 100));
     QCOMPARE(notifier.all(), QStringList{QStringLiteral("Sale not found")});
 }
 

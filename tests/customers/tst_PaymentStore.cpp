@@ -140,10 +140,7 @@ void PaymentStoreTest::collectionSpreadsOldestFirst()
 
     QVERIFY(store.collectPayment(customer.customer, amount, notes, QStringLiteral("UPI")));
 
-    QStringList billStates;
-    for (const qint64 bill : customer.bills)
-        billStates.append(billState(bill));
-    QCOMPARE(billStates, expectedBills);
+    QCOMPARE(billStates(customer.bills), expectedBills);
     QCOMPARE(paymentRows(), expectedPayments);
     QCOMPARE(balanceOf(customer.customer), expectedBalance);
     QCOMPARE(notifier.all(), QStringList{expectedToast});

@@ -51,6 +51,14 @@ inline QString billState(qint64 saleId)
                  : row.value(QStringLiteral("reminder_date")).toString());
 }
 
+inline QStringList billStates(const QList<qint64> &saleIds)
+{
+    QStringList states;
+    for (const qint64 saleId : saleIds)
+        states.append(billState(saleId));
+    return states;
+}
+
 // "sale-or-none amount method notes date" of every payment row.
 inline QStringList paymentRows()
 {

@@ -181,8 +181,7 @@ void DateField::showCalendar()
         return;
     const QDate shown = date();
     const QDate today = QDate::currentDate();
-    m_calendar->setSelectedDate(shown.isValid() ? shown
-                                                : (m_minimum.isValid() ? std::max(today, m_minimum) : today));
+    m_calendar->setSelectedDate(shown.isValid() ? shown : (m_minimum.isValid() ? std::max(today, m_minimum) : today));
     m_popup->adjustSize();
 
     const int gap = std::max(2, fontInfo().pixelSize() / 4);
@@ -236,6 +235,7 @@ void DateField::changeEvent(QEvent *event)
 void DateField::applyTheme()
 {
     const Theme &theme = ThemeManager::instance().theme();
+    // Drawn large and scaled down by the field to the size its style gives icons.
     m_calendarAction->setIcon(
-        ThemeManager::navigationIcon(QStringLiteral("calendar"), theme.textMuted, fontInfo().pixelSize()));
+        ThemeManager::navigationIcon(QStringLiteral("calendar"), theme.textMuted, std::max(32, theme.px(2))));
 }

@@ -7,12 +7,12 @@
 
 struct BillLine
 {
-    QString title;      // the invoice number
-    QString detail;     // the sale date under it; may be empty
-    QString amount;     // formatted money, at the right
-    QString amountNote; // under the amount ("of ₹1,200.00"); may be empty
-    QString tag;        // a small mark before the amount ("FULL"); may be empty
-    bool owed = false;  // the amount is money still owed, drawn red
+    QString title;            // the invoice number
+    QString detail;           // the sale date under it; may be empty
+    QString amount;           // formatted money, at the right
+    QString amountNote;       // under the amount ("of ₹1,200.00"); may be empty
+    QString tag;              // a small mark before the amount ("FULL"); may be empty
+    bool owed = false;        // the amount is money still owed, drawn red
     bool highlighted = false; // the opening-balance entry, drawn amber
 };
 

@@ -99,6 +99,8 @@ PaymentDialog::PaymentDialog(PaymentStore &payments, SalesStore &sales, Clock &c
     m_emptyState->setAlignment(Qt::AlignCenter);
     m_emptyState->setWordWrap(true);
     m_billList->setAccessibleName(QStringLiteral("Pending Items (Oldest First)"));
+    // Enough lines to see the oldest bills at a glance and leave the form in view; more scroll.
+    m_billList->setVisibleLines(4);
 
     NumberEntry::allow(m_amount->lineEdit(), 2);
     m_amount->setPlaceholderText(QStringLiteral("0.00"));

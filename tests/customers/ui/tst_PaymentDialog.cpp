@@ -53,8 +53,8 @@ QStringList linesOf(const BillLineList *list)
 QStringList reminderDates(const QList<qint64> &sales)
 {
     QStringList dates;
-    for (const qint64 sale : sales)
-        dates.append(billState(sale).section(QLatin1Char(' '), 3));
+    for (const QString &state : billStates(sales))
+        dates.append(state.section(QLatin1Char(' '), 3));
     return dates;
 }
 
@@ -170,14 +170,16 @@ void PaymentDialogTest::collectsOverTheBillsOldestFirst_data()
                        QStringLiteral("- 300 CASH Opening Balance 2025-03-10"),
                        QStringLiteral("- 500 CASH Advance Payment 2025-03-10")}
         << -500.0 << QStringLiteral("₹2000.00 collected. ₹500.00 added as Advance.");
-    QTest::newRow("pay full amount")
-        << QString()
-        << QStringList{QStringLiteral("1 · FULL · ₹500.00"), QStringLiteral("2 · FULL · ₹700.00"),
-                       QStringLiteral("Opening Balance · FULL · ₹300.00")}
-        << QString() << QString() << QStringList{QStringLiteral("800 0 PAID -"), QStringLiteral("700 0 PAID -")}
-        << QStringList{QStringLiteral("1 500 CASH - 2025-03-10"), QStringLiteral("2 700 CASH - 2025-03-10"),
-                       QStringLiteral("- 300 CASH Opening Balance 2025-03-10")}
-        << 0.0 << QStringLiteral("₹1500.00 collected and applied to 3 item(s)");
+    QTest::newRow("pay full amount") << QString()
+                                     << QStringList{QStringLiteral("1 · FULL · ₹500.00"),
+                                                    QStringLiteral("2 · FULL · ₹700.00"),
+                                                    QStringLiteral("Opening Balance · FULL · ₹300.00")}
+                                     << QString() << QString()
+                                     << QStringList{QStringLiteral("800 0 PAID -"), QStringLiteral("700 0 PAID -")}
+                                     << QStringList{QStringLiteral("1 500 CASH - 2025-03-10"),
+                                                    QStringLiteral("2 700 CASH - 2025-03-10"),
+                                                    QStringLiteral("- 300 CASH Opening Balance 2025-03-10")}
+                                     << 0.0 << QStringLiteral("₹1500.00 collected and applied to 3 item(s)");
 }
 
 void PaymentDialogTest::collectsOverTheBillsOldestFirst()
@@ -199,10 +201,9 @@ void PaymentDialogTest::collectsOverTheBillsOldestFirst()
     QCOMPARE(m_dialog->title(), QStringLiteral("Collect Payment - Mehta Builders"));
     QCOMPARE(m_dialog->totalPendingLabel()->text(), QStringLiteral("₹1,500.00"));
     QCOMPARE(m_dialog->pendingCountLabel()->text(), QStringLiteral("3"));
-    QCOMPARE(linesOf(m_dialog->billList()),
-             (QStringList{QStringLiteral("1 · 01 Jan 2025 · ₹500.00 · of ₹800.00"),
-                          QStringLiteral("2 · 02 Jan 2025 · ₹700.00 · of ₹700.00"),
-                          QStringLiteral("Opening Balance · ₹300.00")}));
+    QCOMPARE(linesOf(m_dialog->billList()), (QStringList{QStringLiteral("1 · 01 Jan 2025 · ₹500.00 · of ₹800.00"),
+                                                         QStringLiteral("2 · 02 Jan 2025 · ₹700.00 · of ₹700.00"),
+                                                         QStringLiteral("Opening Balance · ₹300.00")}));
     const QList<BillLine> &listed = m_dialog->billList()->lines();
     QCOMPARE(listed.at(0).highlighted, false);
     QCOMPARE(listed.at(2).highlighted, true);
@@ -231,17 +232,14 @@ void PaymentDialogTest::collectsOverTheBillsOldestFirst()
     // While the store works the button reads "Processing..." and takes no second press.
     QStringList buttonWhileBooking;
     m_notifier.onNotify = [&] {
-        buttonWhileBooking.append(m_dialog->collectButton()->text()
-                                  + (m_dialog->collectButton()->isEnabled() ? QStringLiteral(" enabled")
-                                                                            : QStringLiteral(" disabled")));
+        buttonWhileBooking.append(
+            m_dialog->collectButton()->text()
+            + (m_dialog->collectButton()->isEnabled() ? QStringLiteral(" enabled") : QStringLiteral(" disabled")));
     };
     QTest::mouseClick(m_dialog->collectButton(), Qt::LeftButton);
 
     QCOMPARE(buttonWhileBooking, QStringList{QStringLiteral("Processing... disabled")});
-    QStringList billStates;
-    for (const qint64 bill : customer.bills)
-        billStates.append(billState(bill));
-    QCOMPARE(billStates, bills);
+    QCOMPARE(billStates(customer.bills), bills);
     QCOMPARE(paymentRows(), payments);
     QCOMPARE(balanceOf(customer.customer), balance);
     QCOMPARE(m_notifier.all(), QStringList{toast});
@@ -333,8 +331,8 @@ void PaymentDialogTest::remindersGoToTheSalesLeftOwing_data()
         << QStringList{QStringLiteral("2025-03-10"), QStringLiteral("2025-03-10"), QStringLiteral("2025-03-10")};
     QTest::newRow("no date entered leaves reminders alone")
         << -1 << QStringLiteral("600") << QString() << QStringList{cleared, kept, kept};
-    QTest::newRow("one bill paid in part") << 1 << QStringLiteral("300") << QStringLiteral("25/03/2025")
-                                           << QStringList{kept, set, kept};
+    QTest::newRow("one bill paid in part")
+        << 1 << QStringLiteral("300") << QStringLiteral("25/03/2025") << QStringList{kept, set, kept};
     QTest::newRow("one bill paid in full offers no reminder")
         << 1 << QStringLiteral("700") << QString() << QStringList{kept, cleared, kept};
 }
@@ -384,8 +382,8 @@ void PaymentDialogTest::collectButtonFollowsTheEntries_data()
     QTest::newRow("reminder before today is refused")
         << QStringLiteral("600") << QStringLiteral("09/03/2025") << false << QStringLiteral("Collect ₹600.00")
         << QStringLiteral("Choose 10/03/2025 or later");
-    QTest::newRow("half a reminder date") << QStringLiteral("600") << QStringLiteral("25/03") << false
-                                          << QStringLiteral("Collect ₹600.00") << QString();
+    QTest::newRow("half a reminder date")
+        << QStringLiteral("600") << QStringLiteral("25/03") << false << QStringLiteral("Collect ₹600.00") << QString();
 }
 
 void PaymentDialogTest::collectButtonFollowsTheEntries()
@@ -426,7 +424,8 @@ void PaymentDialogTest::nothingBookedKeepsTheDialogOpen_data()
                                        << QStringLiteral("Failed to collect payment");
     QTest::newRow("bill paid meanwhile elsewhere")
         << 1500.0 << QList<double>{500, 700} << true
-        << QStringLiteral("UPDATE sales SET paid = total, balance = 0, payment_status = 'PAID' WHERE invoice_number = '1'")
+        << QStringLiteral(
+               "UPDATE sales SET paid = total, balance = 0, payment_status = 'PAID' WHERE invoice_number = '1'")
         << QStringLiteral("This bill is already fully paid");
 }
 
@@ -544,9 +543,8 @@ void PaymentDialogTest::keyboardOnlyCollection()
 
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(m_completed, 1);
-    QCOMPARE(paymentRows(),
-             (QStringList{QStringLiteral("%1 500 CARD Slip 77 2025-03-08").arg(customer.bills.at(0)),
-                          QStringLiteral("%1 500 CARD Slip 77 2025-03-08").arg(customer.bills.at(1))}));
+    QCOMPARE(paymentRows(), (QStringList{QStringLiteral("%1 500 CARD Slip 77 2025-03-08").arg(customer.bills.at(0)),
+                                         QStringLiteral("%1 500 CARD Slip 77 2025-03-08").arg(customer.bills.at(1))}));
     QCOMPARE(billState(customer.bills.at(0)), QStringLiteral("500 0 PAID -"));
     QCOMPARE(billState(customer.bills.at(1)), QStringLiteral("500 200 PARTIAL 2025-03-22"));
     // What the customer still owes is what the bills and the opening balance still show.

@@ -20,3 +20,5 @@ struct ScreenShot
 
 // The catalogue and stock screens.
 QList<ScreenShot> catalogueScreenShots();
+// The customers and pending-debts screens.
+QList<ScreenShot> customerScreenShots();

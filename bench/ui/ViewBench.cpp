@@ -102,6 +102,7 @@ int main(int argc, char *argv[])
     initDatabase();
     ThemeManager::instance().apply(Theme::light(16));
     measureCatalogueViews(only);
+    measureCustomerViews(only);
     closeDatabase();
     return 0;
 }

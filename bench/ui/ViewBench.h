@@ -28,3 +28,5 @@ void settle(QWidget *view);
 
 // The catalogue and stock screens.
 void measureCatalogueViews(const QString &only);
+// The customers and pending-debts screens and the payment dialog.
+void measureCustomerViews(const QString &only);

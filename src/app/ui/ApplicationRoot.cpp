@@ -6,6 +6,7 @@
 #include "app/ui/ThemeManager.h"
 #include "app/ui/ViewContext.h"
 #include "catalogue/ui/CatalogueViews.h"
+#include "customers/ui/CustomerViews.h"
 
 #include <QVBoxLayout>
 
@@ -51,6 +52,7 @@ void ApplicationRoot::showShop()
         const ViewContext context{m_notifier, m_persistentStore,
                                   [layout = m_layout](const QString &path) { layout->navigate(path); }};
         CatalogueViews::registerAll(*m_layout, context);
+        CustomerViews::registerAll(*m_layout, context);
     }
     m_layout->navigate(QStringLiteral("/"));
     m_toasts->raise();

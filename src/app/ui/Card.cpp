@@ -1,29 +1,24 @@
 // A framed panel with an optional header (title and action) that may be clicked as a whole.
 #include "app/ui/Card.h"
 
-#include <QCoreApplication>
+#include "app/ui/WidgetStyles.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-// Re-reads the style sheet after a selector property changed. The style change event makes frames
-// take up new padding and border widths, which polishing alone leaves as they were.
-void repolish(QWidget *widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    QEvent styleChange(QEvent::StyleChange);
-    QCoreApplication::sendEvent(widget, &styleChange);
-}
-
-} // namespace
-
 Card::Card(QWidget *parent) : Card(QString(), parent) {}
+
+Card *Card::figure(QLabel *caption, QLabel *value)
+{
+    auto *card = new Card;
+    auto *layout = new QVBoxLayout(card->body());
+    layout->addWidget(caption);
+    layout->addWidget(value);
+    return card;
+}
 
 Card::Card(const QString &title, QWidget *parent)
     : QFrame(parent),
@@ -89,7 +84,7 @@ void Card::setClickable(bool clickable)
     else
         unsetCursor();
     setProperty("clickable", clickable);
-    repolish(this);
+    WidgetStyles::repolish(this);
 }
 
 void Card::mousePressEvent(QMouseEvent *event)
@@ -136,6 +131,6 @@ void Card::updateHeader()
     m_header->setVisible(header);
     if (m_body->property("padded").toBool() != header) {
         m_body->setProperty("padded", header);
-        repolish(m_body);
+        WidgetStyles::repolish(m_body);
     }
 }

@@ -13,6 +13,8 @@ class Card : public QFrame
 public:
     explicit Card(QWidget *parent = nullptr);
     explicit Card(const QString &title, QWidget *parent = nullptr);
+    // A card showing one figure: its caption over its value.
+    static Card *figure(QLabel *caption, QLabel *value);
 
     QString title() const;
     void setTitle(const QString &title);

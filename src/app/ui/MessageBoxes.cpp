@@ -2,6 +2,7 @@
 #include "app/ui/MessageBoxes.h"
 
 #include "app/Localisation.h"
+#include "main/OperationError.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,6 +17,18 @@ bool MessageBoxes::confirm(QWidget *parent, const QString &question)
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+bool MessageBoxes::confirmThenWrite(QWidget *parent, const QString &question, const std::function<void()> &write)
+{
+    if (!confirm(parent, question))
+        return false;
+    try {
+        write();
+    } catch (const OperationError &) {
+        return false;
+    }
+    return true;
 }
 
 void MessageBoxes::alert(QWidget *parent, const QString &message)

@@ -3,11 +3,16 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace MessageBoxes {
 // A yes/no question; true when the user said yes. Escape and closing the box mean no.
 bool confirm(QWidget *parent, const QString &question);
+// Asks, and on yes runs a store's write. A write that fails has told the user why (the store shows
+// it); nothing more is done. True when the write ran through.
+bool confirmThenWrite(QWidget *parent, const QString &question, const std::function<void()> &write);
 // A message with one button.
 void alert(QWidget *parent, const QString &message);
 } // namespace MessageBoxes

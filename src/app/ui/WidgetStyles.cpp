@@ -5,7 +5,11 @@
 #include "app/Theme.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QHash>
+#include <QLabel>
+#include <QStyle>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -321,6 +325,16 @@ QLabel#figureValue {
     font-size: {px:1.5};
     font-weight: 700;
 }
+QLabel#negativeFigure, QLabel#positiveFigure {
+    font-size: {px:1.5};
+    font-weight: 700;
+}
+QLabel#negativeFigure {
+    color: {danger};
+}
+QLabel#positiveFigure {
+    color: {success};
+}
 QLabel#figureCaption {
     color: {textMuted};
     font-size: {px:0.875};
@@ -578,4 +592,27 @@ QString WidgetStyles::expand(const QString &source, const Theme &theme, const QH
             Q_ASSERT_X(values.contains(name), "WidgetStyles::expand", qPrintable(name));
     }
     return TemplateText::expandTemplate(source, filled);
+}
+
+void WidgetStyles::repolish(QWidget *widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    QEvent styleChange(QEvent::StyleChange);
+    QCoreApplication::sendEvent(widget, &styleChange);
+}
+
+void WidgetStyles::setStyleName(QWidget *widget, const QString &name)
+{
+    if (widget->objectName() == name)
+        return;
+    widget->setObjectName(name);
+    repolish(widget);
+}
+
+QLabel *WidgetStyles::styledLabel(const QString &name)
+{
+    auto *label = new QLabel;
+    label->setObjectName(name);
+    return label;
 }

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+class QLabel;
+class QWidget;
 struct Theme;
 
 namespace WidgetStyles {
@@ -15,5 +17,14 @@ QString styleSheet(const Theme &theme);
 // "{name}" the value given for that name. Named slots rather than numbered arguments, so a rule can
 // be added or dropped without shifting every value after it.
 QString expand(const QString &sheetTemplate, const Theme &theme, const QHash<QString, QString> &values);
+
+// Re-reads the style sheet for a widget after a selector property or its object name changed. The
+// style change event makes frames take up new padding and border widths, which polishing alone
+// leaves as they were.
+void repolish(QWidget *widget);
+// Gives a widget the style of another object name ("negativeFigure" for "positiveFigure", ...).
+void setStyleName(QWidget *widget, const QString &name);
+// A new label in the style of that name ("figureValue", "mutedText", ...).
+QLabel *styledLabel(const QString &name);
 
 } // namespace WidgetStyles

@@ -2,11 +2,9 @@
 #include "catalogue/ui/ProductListModel.h"
 
 #include "app/Localisation.h"
-#include "app/ui/ThemeManager.h"
+#include "app/ui/RowActionsDelegate.h"
 #include "documents/Formatting.h"
 
-#include <QMouseEvent>
-#include <QPainter>
 
 namespace {
 
@@ -132,66 +130,9 @@ QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, 
     }
 }
 
-QRect ProductActionsDelegate::actionRect(const QStyleOptionViewItem &option, Action action)
+RowActionsDelegate *ProductListModel::makeActionsDelegate(QObject *parent)
 {
-    QFont bold = option.font;
-    bold.setWeight(QFont::DemiBold);
-    const QFontMetrics metrics(bold);
-    const int gap = metrics.height() / 2;
-    const int editWidth = metrics.horizontalAdvance(editText()) + gap;
-    const int deleteWidth = metrics.horizontalAdvance(deleteText()) + gap;
-    const QRect cell = option.rect.adjusted(gap / 2, 0, -gap / 2, 0);
-    if (action == Action::Edit)
-        return QRect(cell.left(), cell.top(), editWidth, cell.height());
-    return QRect(cell.left() + editWidth + gap, cell.top(), deleteWidth, cell.height());
-}
-
-void ProductActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    QStyledItemDelegate::paint(painter, option, index);
-    const Theme &theme = ThemeManager::instance().theme();
-    painter->save();
-    QFont font = option.font;
-    font.setWeight(QFont::DemiBold);
-    painter->setFont(font);
-    painter->setPen(theme.primary);
-    painter->drawText(actionRect(option, Action::Edit), Qt::AlignCenter, editText());
-    painter->setPen(theme.danger);
-    painter->drawText(actionRect(option, Action::Delete), Qt::AlignCenter, deleteText());
-    painter->restore();
-}
-
-int ProductActionsDelegate::preferredWidth(const QFont &font)
-{
-    QStyleOptionViewItem cell;
-    cell.font = font;
-    cell.rect = QRect(0, 0, 10000, QFontMetrics(font).height());
-    return actionRect(cell, Action::Delete).right() + QFontMetrics(font).height() / 2;
-}
-
-QSize ProductActionsDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setWidth(preferredWidth(option.font));
-    return size;
-}
-
-bool ProductActionsDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                         const QModelIndex &index)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            const QPoint at = mouse->position().toPoint();
-            if (actionRect(option, Action::Edit).contains(at)) {
-                Q_EMIT actionTriggered(Action::Edit, index.row());
-                return true;
-            }
-            if (actionRect(option, Action::Delete).contains(at)) {
-                Q_EMIT actionTriggered(Action::Delete, index.row());
-                return true;
-            }
-        }
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+    return new RowActionsDelegate({{EditAction, editText, RowActionsDelegate::Tone::Primary},
+                                   {DeleteAction, deleteText, RowActionsDelegate::Tone::Danger}},
+                                  parent);
 }

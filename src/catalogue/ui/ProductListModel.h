@@ -1,11 +1,12 @@
 // The products table: the listing's rows as the products screen shows them, with an actions column
-// whose "Edit" and "Delete" are painted, not made of widgets, so 20,000 rows cost nothing to scroll.
+// whose "Edit" and "Delete" are painted by a RowActionsDelegate.
 #pragma once
 
 #include "catalogue/ProductListing.h"
 
 #include <QAbstractTableModel>
-#include <QStyledItemDelegate>
+
+class RowActionsDelegate;
 
 class ProductListModel : public QAbstractTableModel
 {
@@ -25,6 +26,9 @@ public:
     // The listing column a table column sorts, or none for the actions.
     static std::optional<ProductListing::Column> sortColumn(int column);
     static int tableColumn(ProductListing::Column column);
+    // The row actions: "Edit" and "Delete".
+    enum RowAction { EditAction, DeleteAction };
+    static RowActionsDelegate *makeActionsDelegate(QObject *parent);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -33,28 +37,4 @@ public:
 
 private:
     ProductListing m_listing;
-};
-
-// Paints "Edit" and "Delete" in a row's actions cell and says which one a click hit.
-class ProductActionsDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-
-public:
-    enum class Action { None, Edit, Delete };
-
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
-
-    // Where each action is drawn inside a cell.
-    static QRect actionRect(const QStyleOptionViewItem &option, Action action);
-    // The width both actions take in this font.
-    static int preferredWidth(const QFont &font);
-
-Q_SIGNALS:
-    void actionTriggered(ProductActionsDelegate::Action action, int row);
 };

@@ -7,21 +7,20 @@
 #include "app/ui/Card.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/MessageBoxes.h"
+#include "app/ui/RecordTable.h"
+#include "app/ui/RowActionsDelegate.h"
 #include "app/ui/ThemeManager.h"
 #include "app/ui/ViewHeader.h"
 #include "catalogue/ui/ProductFormDialog.h"
 #include "catalogue/ui/ProductListModel.h"
-#include "main/OperationError.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QTableView>
 #include <QVBoxLayout>
 
-#include <array>
 
 ProductsView::ProductsView(const ViewContext &context, QWidget *parent)
     : DataView(DataKind::Catalogue | DataKind::Godowns, parent),
@@ -34,7 +33,7 @@ ProductsView::ProductsView(const ViewContext &context, QWidget *parent)
       m_header(new ViewHeader),
       m_add(new Button(QString(), Button::Variant::Primary)),
       m_search(new LabelledInput),
-      m_table(new QTableView),
+      m_table(new RecordTable),
       m_model(new ProductListModel(this)),
       m_empty(new QLabel)
 {
@@ -43,28 +42,14 @@ ProductsView::ProductsView(const ViewContext &context, QWidget *parent)
     m_search->setObjectName(QStringLiteral("productSearch"));
     m_search->lineEdit()->setClearButtonEnabled(true);
 
-    m_table->setObjectName(QStringLiteral("dataTable"));
     m_table->setModel(m_model);
-    auto *actions = new ProductActionsDelegate(m_table);
+    m_actions = ProductListModel::makeActionsDelegate(m_table);
+    RowActionsDelegate *actions = m_actions;
     m_table->setItemDelegateForColumn(ProductListModel::Actions, actions);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setWordWrap(false);
-    m_table->setShowGrid(false);
-    m_table->verticalHeader()->hide();
-    // Every row is as tall as the font makes it: no row is measured on its own, which keeps
-    // 20,000 rows as cheap as 20.
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->setStretchColumn(ProductListModel::DesignNo);
     QHeaderView *columns = m_table->horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::Interactive);
-    columns->setSectionResizeMode(ProductListModel::DesignNo, QHeaderView::Stretch);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->viewport()->installEventFilter(this);
     columns->setSectionsClickable(true);
     columns->setSortIndicatorShown(true);
-    columns->setHighlightSections(false);
-    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_empty->setObjectName(QStringLiteral("emptyState"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->hide();
@@ -84,13 +69,12 @@ ProductsView::ProductsView(const ViewContext &context, QWidget *parent)
     connect(m_add, &QPushButton::clicked, this, [this] { form()->openForAdd(); });
     connect(m_search, &LabelledInput::textChanged, this, &ProductsView::searchChanged);
     connect(columns, &QHeaderView::sectionClicked, this, &ProductsView::headerClicked);
-    connect(actions, &ProductActionsDelegate::actionTriggered, this,
-            [this](ProductActionsDelegate::Action action, int row) {
-                if (action == ProductActionsDelegate::Action::Edit)
-                    editRow(row);
-                else
-                    deleteRow(row);
-            });
+    connect(actions, &RowActionsDelegate::actionTriggered, this, [this](int action, int row) {
+        if (action == ProductListModel::EditAction)
+            editRow(row);
+        else
+            deleteRow(row);
+    });
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.column() != ProductListModel::Actions)
             editRow(index.row());
@@ -117,6 +101,8 @@ ProductsView::ProductsView(const ViewContext &context, QWidget *parent)
             m_table->setCurrentIndex(m_model->index(0, 0));
     });
 
+    m_table->setColumnFitter(
+        [this](QList<RecordTable::Width> &fixed, QList<RecordTable::Width> &flexible) { fitColumns(fixed, flexible); });
     m_model->listing().setProducts({});
     listingChanged();
     setInitialFocus(m_search);
@@ -188,44 +174,23 @@ void ProductsView::applyTheme(const Theme &theme)
 {
     // Rows and columns follow the font size; the measures are set, never worked out per row.
     const QFontMetrics metrics(font());
-    m_table->verticalHeader()->setDefaultSectionSize(metrics.height() + theme.px(1.25));
-    fitColumns();
+    m_table->setRowHeight(metrics.height() + theme.px(1.25));
+    m_table->fitColumns();
 }
 
-bool ProductsView::eventFilter(QObject *watched, QEvent *event)
+void ProductsView::fitColumns(QList<RecordTable::Width> &fixed, QList<RecordTable::Width> &flexible) const
 {
-    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
-        fitColumns();
-    return DataView::eventFilter(watched, event);
-}
-
-void ProductsView::fitColumns()
-{
-    // The price and the actions always get the room their text needs. The other columns have a
-    // width in multiples of the base font size; when the table is narrower than those add up to
-    // (large text, a small window), each gives up the same share, so no column is squeezed to
-    // nothing and no sideways scrolling appears.
+    // The price and the actions always get the room their text needs; the other columns a width in
+    // multiples of the base font size.
     const Theme &theme = ThemeManager::instance().theme();
     const QFontMetrics metrics(m_table->font());
     const int padding = theme.px(1.25);
-    const int price = metrics.horizontalAdvance(QStringLiteral("₹0,00,000.00")) + padding;
-    const int actions = ProductActionsDelegate::preferredWidth(m_table->font()) + padding;
-    const std::array<std::pair<int, double>, 4> flexible{{{ProductListModel::DesignNo, 16},
-                                                           {ProductListModel::Size, 10},
-                                                           {ProductListModel::QuantityPerBox, 6},
-                                                           {ProductListModel::Company, 12}}};
-    double wanted = 0;
-    for (const auto &[column, width] : flexible)
-        wanted += theme.px(width);
-    const int available = m_table->viewport()->width() - price - actions;
-    const double share = available > 0 ? std::min(1.0, available / wanted) : 0.3;
-    QHeaderView *columns = m_table->horizontalHeader();
-    columns->resizeSection(ProductListModel::Price, price);
-    columns->resizeSection(ProductListModel::Actions, actions);
-    for (const auto &[column, width] : flexible) {
-        if (column != ProductListModel::DesignNo)
-            columns->resizeSection(column, int(theme.px(width) * share));
-    }
+    fixed = {{ProductListModel::Price, metrics.horizontalAdvance(QStringLiteral("₹0,00,000.00")) + padding},
+             {ProductListModel::Actions, m_actions->preferredWidth(m_table->font()) + padding}};
+    flexible = {{ProductListModel::DesignNo, theme.px(16)},
+                {ProductListModel::Size, theme.px(10)},
+                {ProductListModel::QuantityPerBox, theme.px(6)},
+                {ProductListModel::Company, theme.px(12)}};
 }
 
 void ProductsView::searchChanged(const QString &text)
@@ -271,11 +236,6 @@ void ProductsView::deleteRow(int row)
     if (!product)
         return;
     const qint64 id = product->id;
-    if (!MessageBoxes::confirm(this, QStringLiteral("Are you sure you want to delete this product?")))
-        return;
-    try {
-        m_products.deleteProduct(id);
-    } catch (const OperationError &) {
-        // The store has said what failed; the list stays as it was.
-    }
+    MessageBoxes::confirmThenWrite(this, QStringLiteral("Are you sure you want to delete this product?"),
+                                   [this, id] { m_products.deleteProduct(id); });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ui/DataView.h"
+#include "app/ui/RecordTable.h"
 #include "app/ui/ViewContext.h"
 #include "catalogue/CategoryStore.h"
 #include "catalogue/CompanyStore.h"
@@ -16,6 +17,7 @@ class ProductFormDialog;
 class ProductListModel;
 class QLabel;
 class QTableView;
+class RowActionsDelegate;
 class ViewHeader;
 
 class ProductsView : public DataView
@@ -43,10 +45,9 @@ protected:
     void retranslate() override;
     void applyTheme(const Theme &theme) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fitColumns();
+    void fitColumns(QList<RecordTable::Width> &fixed, QList<RecordTable::Width> &flexible) const;
     void searchChanged(const QString &text);
     void headerClicked(int column);
     void listingChanged();
@@ -62,7 +63,8 @@ private:
     ViewHeader *m_header;
     Button *m_add;
     LabelledInput *m_search;
-    QTableView *m_table;
+    RecordTable *m_table;
+    RowActionsDelegate *m_actions = nullptr;
     ProductListModel *m_model;
     QLabel *m_empty;
     ProductFormDialog *m_form = nullptr;

@@ -401,13 +401,7 @@ void RecordCardsView::closeForm()
 
 void RecordCardsView::confirmDelete(qint64 recordId)
 {
-    if (!MessageBoxes::confirm(this, m_texts.deleteQuestion()))
-        return;
-    try {
-        deleteRecord(recordId);
-    } catch (const OperationError &) {
-        // the store has shown why
-    }
+    MessageBoxes::confirmThenWrite(this, m_texts.deleteQuestion(), [this, recordId] { deleteRecord(recordId); });
 }
 
 void RecordCardsView::retranslate()

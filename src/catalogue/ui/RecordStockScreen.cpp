@@ -10,6 +10,7 @@
 #include "app/ui/PlainTextDelegate.h"
 #include "app/ui/SearchableSelect.h"
 #include "app/ui/ViewHeader.h"
+#include "app/ui/WidgetStyles.h"
 #include "catalogue/ui/StockInForm.h"
 
 #include <QHBoxLayout>
@@ -19,26 +20,6 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel *label(const char *objectName)
-{
-    auto *label = new QLabel;
-    label->setObjectName(QLatin1String(objectName));
-    return label;
-}
-
-Card *figure(QLabel *caption, QLabel *value)
-{
-    auto *card = new Card;
-    auto *layout = new QVBoxLayout(card->body());
-    layout->addWidget(caption);
-    layout->addWidget(value);
-    return card;
-}
-
-} // namespace
 
 RecordStockScreen::RecordStockScreen(GodownStockStore &stock, QList<RecordStockModel::Column> columns, QWidget *parent)
     : QWidget(parent),
@@ -50,12 +31,12 @@ RecordStockScreen::RecordStockScreen(GodownStockStore &stock, QList<RecordStockM
       m_formPage(new QWidget),
       m_productFilter(new LabelledInput),
       m_sizeFilter(new LabelledInput),
-      m_totalProductsCaption(label("figureCaption")),
-      m_totalProducts(label("figureValue")),
-      m_totalQuantityCaption(label("figureCaption")),
-      m_totalQuantity(label("figureValue")),
+      m_totalProductsCaption(WidgetStyles::styledLabel(QStringLiteral("figureCaption"))),
+      m_totalProducts(WidgetStyles::styledLabel(QStringLiteral("figureValue"))),
+      m_totalQuantityCaption(WidgetStyles::styledLabel(QStringLiteral("figureCaption"))),
+      m_totalQuantity(WidgetStyles::styledLabel(QStringLiteral("figureValue"))),
       m_table(new QTableView),
-      m_empty(label("emptyState")),
+      m_empty(WidgetStyles::styledLabel(QStringLiteral("emptyState"))),
       m_formCard(new Card),
       m_form(new StockInForm(stock, CatalogueChoices::ProductLabel::DesignNoWithSize,
                              StockInForm::SecondaryAction::Cancel)),
@@ -73,8 +54,8 @@ RecordStockScreen::RecordStockScreen(GodownStockStore &stock, QList<RecordStockM
     m_header->subtitleLabel()->setTextFormat(Qt::PlainText);
     m_header->addAction(m_toggle);
 
-    m_productsFigure = figure(m_totalProductsCaption, m_totalProducts);
-    m_quantityFigure = figure(m_totalQuantityCaption, m_totalQuantity);
+    m_productsFigure = Card::figure(m_totalProductsCaption, m_totalProducts);
+    m_quantityFigure = Card::figure(m_totalQuantityCaption, m_totalQuantity);
 
     m_table->setObjectName(QStringLiteral("dataTable"));
     m_table->setModel(m_model);

@@ -1,0 +1,140 @@
+// The painted actions of a table cell.
+#include "app/ui/RowActionsDelegate.h"
+
+#include "app/Theme.h"
+#include "app/ui/ThemeManager.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+QFont actionFont(const QFont &font)
+{
+    QFont bold = font;
+    bold.setWeight(QFont::DemiBold);
+    return bold;
+}
+
+QColor toneColour(RowActionsDelegate::Tone tone, const Theme &theme)
+{
+    switch (tone) {
+    case RowActionsDelegate::Tone::Danger: return theme.danger;
+    case RowActionsDelegate::Tone::Success: return theme.success;
+    case RowActionsDelegate::Tone::Primary: break;
+    }
+    return theme.primary;
+}
+
+} // namespace
+
+RowActionsDelegate::RowActionsDelegate(QList<Action> actions, QObject *parent)
+    : QStyledItemDelegate(parent), m_actions(std::move(actions))
+{}
+
+bool RowActionsDelegate::offers(int actionId, const QModelIndex &index) const
+{
+    return !m_offered || m_offered(actionId, index);
+}
+
+QList<QPair<int, QRect>> RowActionsDelegate::layout(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QFontMetrics metrics(actionFont(option.font));
+    const int gap = metrics.height() / 2;
+    QList<QPair<int, QRect>> rects;
+    QList<int> widths;
+    int total = 0;
+    for (const Action &action : m_actions) {
+        if (!index.isValid() || offers(action.id, index)) {
+            const int width = metrics.horizontalAdvance(action.text()) + gap;
+            rects.append({action.id, QRect()});
+            widths.append(width);
+            total += width + (widths.size() > 1 ? gap : 0);
+        }
+    }
+    const QRect cell = option.rect.adjusted(gap / 2, 0, -gap / 2, 0);
+    int x = m_besideText ? cell.right() + 1 - total : cell.left();
+    for (int i = 0; i < rects.size(); ++i) {
+        rects[i].second = QRect(x, cell.top(), widths.at(i), cell.height());
+        x += widths.at(i) + gap;
+    }
+    return rects;
+}
+
+QRect RowActionsDelegate::actionRect(const QStyleOptionViewItem &option, const QModelIndex &index, int actionId) const
+{
+    for (const auto &[id, rect] : layout(option, index)) {
+        if (id == actionId)
+            return rect;
+    }
+    return {};
+}
+
+int RowActionsDelegate::preferredWidth(const QFont &font) const
+{
+    // Laid out from the left in a wide cell, whatever the delegate's own alignment.
+    QStyleOptionViewItem cell;
+    cell.font = font;
+    cell.rect = QRect(0, 0, 10000, QFontMetrics(font).height());
+    const QList<QPair<int, QRect>> rects = layout(cell, QModelIndex());
+    const int gap = QFontMetrics(actionFont(font)).height() / 2;
+    if (rects.isEmpty())
+        return gap;
+    return rects.last().second.right() - rects.first().second.left() + 1 + gap;
+}
+
+void RowActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QList<QPair<int, QRect>> rects = layout(option, index);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    if (m_besideText && !rects.isEmpty()) {
+        // The whole cell's background first, then the text in the room the actions leave.
+        QStyleOptionViewItem background = cell;
+        background.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        cell.rect.setRight(rects.first().second.left() - 1);
+    }
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    const Theme &theme = ThemeManager::instance().theme();
+    painter->save();
+    painter->setFont(actionFont(option.font));
+    for (const auto &[id, rect] : rects) {
+        for (const Action &action : m_actions) {
+            if (action.id == id) {
+                painter->setPen(toneColour(action.tone, theme));
+                painter->drawText(rect, Qt::AlignCenter, action.text());
+            }
+        }
+    }
+    painter->restore();
+}
+
+QSize RowActionsDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (!m_besideText)
+        size.setWidth(preferredWidth(option.font));
+    return size;
+}
+
+bool RowActionsDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const QPoint at = mouse->position().toPoint();
+            for (const auto &[id, rect] : layout(option, index)) {
+                if (rect.contains(at)) {
+                    Q_EMIT actionTriggered(id, index.row());
+                    return true;
+                }
+            }
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}

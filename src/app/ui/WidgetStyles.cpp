@@ -429,7 +429,7 @@ QComboBox#choiceBox QAbstractItemView {
     selection-color: {chosenText};
     outline: none;
 }
-QTableView#dataTable {
+QTableView#dataTable, QTreeView#dataTable {
     background: {surface};
     alternate-background-color: {surfaceRaised};
     color: {text};
@@ -439,11 +439,11 @@ QTableView#dataTable {
     selection-color: {chosenText};
     outline: none;
 }
-QTableView#dataTable::item {
+QTableView#dataTable::item, QTreeView#dataTable::item {
     padding: {px:0.375} {px:0.75};
     border-bottom: {line}px solid {border};
 }
-QTableView#dataTable QHeaderView::section {
+QTableView#dataTable QHeaderView::section, QTreeView#dataTable QHeaderView::section {
     background: {surfaceRaised};
     color: {textMuted};
     font-weight: 600;
@@ -452,7 +452,7 @@ QTableView#dataTable QHeaderView::section {
     border-bottom: {line}px solid {border};
     padding: {px:0.5} {px:0.75};
 }
-QTableView#dataTable QHeaderView::section:hover {
+QTableView#dataTable QHeaderView::section:hover, QTreeView#dataTable QHeaderView::section:hover {
     color: {text};
 }
 QListView#recordList {

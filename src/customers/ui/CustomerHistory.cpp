@@ -48,6 +48,8 @@ public:
         const RowKind kind = kindOf(index);
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
+        // The whole row is chosen, never one cell of it.
+        cell.state &= ~QStyle::State_HasFocus;
         const QWidget *widget = option.widget;
         if (kind != RowKind::Sale)
             painter->fillRect(option.rect, theme.surfaceRaised);
@@ -143,7 +145,6 @@ CustomerHistory::CustomerHistory(SalesStore &sales, QWidget *parent)
       m_balance(new QLabel),
       m_state(new QLabel),
       m_collect(new Button(QString(), Button::Variant::Primary)),
-      m_sectionTitle(new QLabel),
       m_tree(new QTreeView),
       m_model(new CustomerHistoryModel(this)),
       m_empty(new QLabel)
@@ -155,7 +156,6 @@ CustomerHistory::CustomerHistory(SalesStore &sales, QWidget *parent)
     m_balance->setObjectName(QStringLiteral("figureValue"));
     m_balance->setAccessibleName(QStringLiteral("balance"));
     m_state->setObjectName(QStringLiteral("mutedText"));
-    m_sectionTitle->setObjectName(QStringLiteral("sectionTitle"));
     m_empty->setObjectName(QStringLiteral("emptyState"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->hide();
@@ -186,10 +186,9 @@ CustomerHistory::CustomerHistory(SalesStore &sales, QWidget *parent)
     figure->addWidget(m_state, 0, Qt::AlignBaseline);
     figure->addStretch(1);
 
-    auto *card = new Card;
-    auto *cardLayout = new QVBoxLayout(card->body());
+    m_card = new Card;
+    auto *cardLayout = new QVBoxLayout(m_card->body());
     cardLayout->setContentsMargins(0, 0, 0, 0);
-    cardLayout->addWidget(m_sectionTitle);
     cardLayout->addWidget(m_tree, 1);
     cardLayout->addWidget(m_empty);
 
@@ -200,7 +199,7 @@ CustomerHistory::CustomerHistory(SalesStore &sales, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
     layout->addLayout(figure);
-    layout->addWidget(card, 1);
+    layout->addWidget(m_card, 1);
     setTabOrder(m_back, m_collect);
     setTabOrder(m_collect, m_tree);
 
@@ -313,7 +312,7 @@ void CustomerHistory::retranslate()
     m_back->setAccessibleName(QStringLiteral("Back"));
     m_collect->setText(t(QStringLiteral("collectPayment"), QStringLiteral("Collect Payment")));
     m_collect->setToolTip(QStringLiteral("F6"));
-    m_sectionTitle->setText(t(QStringLiteral("invoiceHistory"), QStringLiteral("Invoice History")));
+    m_card->setTitle(t(QStringLiteral("invoiceHistory"), QStringLiteral("Invoice History")));
     m_empty->setText(t(QStringLiteral("noSalesFound"), QStringLiteral("No sales found for this period")));
     showCustomer();
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class Button;
+class Card;
 class CustomerHistoryModel;
 class QLabel;
 class QTreeView;
@@ -63,7 +64,7 @@ private:
     QLabel *m_balance;
     QLabel *m_state;
     Button *m_collect;
-    QLabel *m_sectionTitle;
+    Card *m_card;
     QTreeView *m_tree;
     CustomerHistoryModel *m_model;
     QLabel *m_empty;

@@ -103,6 +103,7 @@ int main(int argc, char *argv[])
     ThemeManager::instance().apply(Theme::light(16));
     measureCatalogueViews(only);
     measureCustomerViews(only);
+    measureSalesViews(only);
     closeDatabase();
     return 0;
 }

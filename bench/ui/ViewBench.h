@@ -30,3 +30,5 @@ void settle(QWidget *view);
 void measureCatalogueViews(const QString &only);
 // The customers and pending-debts screens and the payment dialog.
 void measureCustomerViews(const QString &only);
+// The sales screens: the line entry dialog (and the new-sale view).
+void measureSalesViews(const QString &only);

@@ -23,6 +23,10 @@ public:
         return ProductStore(m_notifier).createProduct(product);
     }
 
+    // A product with everything the record holds: a category (1 Tiles, 2 Marble, 3 Granite, 4 Kota),
+    // pieces per box, ...
+    qint64 product(const NewProduct &product) { return ProductStore(m_notifier).createProduct(product); }
+
     qint64 godown(const QString &name, const QString &location = {})
     {
         GodownStockStore(m_notifier).createGodown(name, location);

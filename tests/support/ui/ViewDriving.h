@@ -5,6 +5,7 @@
 #include "app/ui/SearchableSelect.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -17,6 +18,19 @@ inline void chooseByKeyboard(SearchableSelect *select, const QString &search)
     QTest::keyClicks(select->searchField(), search);
     QTest::keyClick(select->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!select->isPopupVisible());
+}
+
+// Steps through a closed drop-down with the arrow keys until it shows `text`, as a user would; each
+// step activates the entry passed. False when no entry has that text.
+inline bool chooseByArrowKeys(QComboBox *box, const QString &text)
+{
+    const int target = box->findText(text);
+    if (target < 0)
+        return false;
+    box->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step < box->count() && box->currentIndex() != target; ++step)
+        QTest::keyClick(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    return box->currentIndex() == target;
 }
 
 // Presses Tab until `target` (or one of its children) has the focus; false when it never does.

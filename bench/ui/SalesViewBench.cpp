@@ -1,0 +1,89 @@
+// Timings of the sales screens: the new sale and the line entry dialog it opens.
+#include "ViewBench.h"
+
+#include "app/ui/SearchableSelect.h"
+#include "catalogue/ProductStore.h"
+#include "data/Database.h"
+#include "sales/CuttingTypeStore.h"
+#include "sales/ui/LineEntryDialog.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+// The active product with the most godown rows holding stock: the slowest one to choose.
+qint64 productWithMostGodowns()
+{
+    const DatabaseRows rows = executeQuery(QStringLiteral(
+        "SELECT s.product_id AS product FROM stock s JOIN products p ON p.id = s.product_id "
+        "WHERE s.quantity > 0 AND p.active = 1 AND (p.category_id IS NULL OR p.category_id NOT IN (2, 3)) "
+        "GROUP BY s.product_id ORDER BY COUNT(*) DESC, s.product_id LIMIT 1"));
+    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("product")).toLongLong();
+}
+
+// ---- The line entry dialog ----
+void measureLineEntryDialog()
+{
+    ProductStore products(ViewBench::context().notifier);
+    products.loadProducts();
+    CuttingTypeStore cuttingTypes(ViewBench::context().notifier);
+    cuttingTypes.loadCuttingTypes();
+    const qint64 chosen = productWithMostGodowns();
+    std::fprintf(stderr, "line dialog: %lld products, product %lld\n", qlonglong(products.products().size()), chosen);
+
+    QWidget window;
+    window.resize(1400, 900);
+    ViewBench::showAndPaint(&window);
+    LineEntryDialog dialog(LineEntryDialog::Variant::Sale, cuttingTypes, &window);
+    dialog.setProducts(products.products());
+    dialog.openDialog();
+    ViewBench::settle(&window);
+
+    // One keystroke at a time in the open selector: "1", "12", "123", back to "12", ...
+    SearchableSelect *select = dialog.productSelect();
+    select->showPopup();
+    ViewBench::settle(&window);
+    QLineEdit *search = select->searchField();
+    int keystroke = 0;
+    ViewBench::measure(QStringLiteral("view:/sales:line-dialog-search"), [&] {
+        if (keystroke++ % 4 == 3)
+            QTest::keyClick(search, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(search, QString::number(1 + keystroke % 9));
+        ViewBench::settle(&window);
+    });
+    select->hidePopup();
+    dialog.closeDialog();
+
+    // Opening, pasting the product's design number into the selector's search and taking it with
+    // Enter: the product with the most godowns, whose rows cost the most.
+    const DatabaseRows design =
+        executeQuery(QStringLiteral("SELECT design_no AS design FROM products WHERE id = ?"), {chosen});
+    const QString designNo = design.isEmpty() ? QString() : design.first().value(QStringLiteral("design")).toString();
+    ViewBench::measure(QStringLiteral("view:/sales:line-dialog-choose"), [&] {
+        dialog.openDialog();
+        ViewBench::settle(&window);
+        select->showPopup();
+        search->setText(designNo);
+        QTest::keyClick(search, Qt::Key_Return);
+        ViewBench::settle(&window);
+        if (dialog.chosenProductId() == 0)
+            std::fprintf(stderr, "line dialog: no product was chosen\n");
+        dialog.closeDialog();
+    });
+    std::fprintf(stderr, "line dialog: %lld godown rows\n", qlonglong(dialog.godownFields().size()));
+}
+
+} // namespace
+
+void measureSalesViews(const QString &only)
+{
+    const auto wanted = [&only](const QString &route) { return only.isEmpty() || route == only; };
+
+    // ---- The line entry dialog (its own block: the new-sale view's figures go in theirs) ----
+    if (wanted(QStringLiteral("/sales")) || wanted(QStringLiteral("line-dialog")))
+        measureLineEntryDialog();
+}

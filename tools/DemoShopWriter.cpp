@@ -92,27 +92,8 @@ SaleItemInput lineItem(const PricedProduct &product, const LineEntry &entry, QLi
     const LineOutcome outcome = LinePricing::buildLine(product, entry);
     if (!outcome.accepted())
         throw OperationError(QStringLiteral("Demo line for %1 refused: %2").arg(product.designNo, outcome.refusal));
-    const SaleLine &line = *outcome.line;
-    lines.append(line);
-    SaleItemInput item;
-    item.productId = line.productId;
-    item.quantity = line.quantity;
-    item.unitPrice = line.unitPrice;
-    QList<AllocationInput> allocations;
-    for (const GodownAllocation &allocation : line.godownAllocations)
-        allocations.append({allocation.godownId, allocation.allocated});
-    if (!allocations.isEmpty())
-        item.godownAllocations = allocations;
-    item.unitType = line.unitType;
-    item.length = line.length;
-    item.width = line.width;
-    item.area = line.area;
-    item.wastagePercent = line.wastagePercent;
-    item.polishingCharge = line.polishingCharge;
-    item.edgeCuttingCharge = line.edgeCuttingCharge;
-    item.cuttingType = line.cuttingType;
-    item.slabSizes = line.slabSizes;
-    return item;
+    lines.append(*outcome.line);
+    return LinePricing::itemInput(*outcome.line);
 }
 
 GodownAllocation from(qint64 godownId, double quantity)

@@ -22,3 +22,5 @@ struct ScreenShot
 QList<ScreenShot> catalogueScreenShots();
 // The customers and pending-debts screens.
 QList<ScreenShot> customerScreenShots();
+// The new-sale screen.
+QList<ScreenShot> salesScreenShots();

@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
                 looks.append({theme, language, fontSize});
         }
     }
-    for (const ScreenShot &screen : catalogueScreenShots() + customerScreenShots()) {
+    for (const ScreenShot &screen : catalogueScreenShots() + customerScreenShots() + salesScreenShots()) {
         if (!screen.name.startsWith(only))
             continue;
         for (const Look &look : looks) {

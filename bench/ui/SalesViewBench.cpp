@@ -5,7 +5,9 @@
 #include "catalogue/ProductStore.h"
 #include "data/Database.h"
 #include "sales/CuttingTypeStore.h"
+#include "documents/ui/InvoicePreview.h"
 #include "sales/ui/LineEntryDialog.h"
+#include "sales/ui/NewSaleView.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -86,4 +88,41 @@ void measureSalesViews(const QString &only)
     // ---- The line entry dialog (its own block: the new-sale view's figures go in theirs) ----
     if (wanted(QStringLiteral("/sales")) || wanted(QStringLiteral("line-dialog")))
         measureLineEntryDialog();
+
+    // ---- The new-sale screen ----
+    if (wanted(QStringLiteral("/sales"))) {
+        ViewBench::measure(QStringLiteral("view:/sales:open"), [] {
+            NewSaleView view(ViewBench::context());
+            ViewBench::showAndPaint(&view);
+        });
+
+        // "Complete Sale" to the invoice on screen: a walk-in sale of two boxes of the product with
+        // the most stock; the PDF is saved a second later, off the measured time.
+        const DatabaseRows stocked = executeQuery(QStringLiteral(
+            "SELECT s.product_id, s.godown_id, g.name AS godown, s.quantity FROM stock s JOIN godowns g ON g.id = s.godown_id "
+            "JOIN products p ON p.id = s.product_id WHERE p.active = 1 AND p.category_id = 1 "
+            "ORDER BY s.quantity DESC LIMIT 1"));
+        if (!stocked.isEmpty()) {
+            const DatabaseRow &row = stocked.first();
+            NewSaleView view(ViewBench::context());
+            ViewBench::showAndPaint(&view);
+            ViewBench::measure(QStringLiteral("view:/sales:complete"), [&] {
+                SaleLine line;
+                line.productId = row.value(QStringLiteral("product_id")).toLongLong();
+                line.productName = QStringLiteral("Bench line");
+                line.categoryId = 1;
+                line.quantity = 2;
+                line.unitPrice = 500;
+                line.total = 1000;
+                line.godownAllocations = {{row.value(QStringLiteral("godown_id")).toLongLong(),
+                                           row.value(QStringLiteral("godown")).toString(),
+                                           row.value(QStringLiteral("quantity")).toDouble(), 2}};
+                view.addLine(line);
+                view.completeSale();
+                ViewBench::settle(&view);
+                if (view.preview())
+                    view.preview()->hide();
+            });
+        }
+    }
 }

@@ -36,7 +36,7 @@ ViewContext &ViewBench::context()
 {
     static SilentNotifier notifier;
     static TemporaryKeyValueStore storage;
-    static ViewContext context{notifier, storage};
+    static ViewContext context{notifier, storage, storage};
     return context;
 }
 

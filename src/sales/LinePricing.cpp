@@ -268,6 +268,29 @@ double lineTotal(const SaleLine &line)
     return line.quantity * line.unitPrice;
 }
 
+SaleItemInput itemInput(const SaleLine &line)
+{
+    SaleItemInput item;
+    item.productId = line.productId;
+    item.quantity = line.quantity;
+    item.unitPrice = line.unitPrice;
+    QList<AllocationInput> allocations;
+    for (const GodownAllocation &allocation : line.godownAllocations)
+        allocations.append({allocation.godownId, allocation.allocated});
+    if (!allocations.isEmpty())
+        item.godownAllocations = allocations;
+    item.unitType = line.unitType;
+    item.length = line.length;
+    item.width = line.width;
+    item.area = line.area;
+    item.wastagePercent = line.wastagePercent;
+    item.polishingCharge = line.polishingCharge;
+    item.edgeCuttingCharge = line.edgeCuttingCharge;
+    item.cuttingType = line.cuttingType;
+    item.slabSizes = line.slabSizes;
+    return item;
+}
+
 InvoiceTotals invoiceTotals(double subtotal, double discount, double gstRate, double paid)
 {
     InvoiceTotals totals;

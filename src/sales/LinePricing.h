@@ -3,6 +3,7 @@
 // a document prints for a line.
 #pragma once
 
+#include "sales/InvoiceRecords.h"
 #include "sales/SaleLine.h"
 
 #include <QList>
@@ -119,6 +120,9 @@ double measuredLineTotal(double area, double unitPrice, double wastagePercent, d
 bool isMeasuredUnit(const QString &unitType);
 // The total a line is stored with, and re-worked with whenever the invoice editor changes it.
 double lineTotal(const SaleLine &line);
+// The line as the sales store takes it: its godown shares (none for a line without), no line
+// discount or tax, the measured fields as held.
+SaleItemInput itemInput(const SaleLine &line);
 
 InvoiceTotals invoiceTotals(double subtotal, double discount, double gstRate, double paid);
 InvoiceTotals invoiceTotals(const QList<SaleLine> &lines, double discount, double gstRate, double paid);

@@ -7,6 +7,7 @@
 #include "app/ui/ViewContext.h"
 #include "catalogue/ui/CatalogueViews.h"
 #include "customers/ui/CustomerViews.h"
+#include "sales/ui/SalesViews.h"
 
 #include <QVBoxLayout>
 
@@ -49,10 +50,11 @@ void ApplicationRoot::showShop()
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(m_layout);
         // Every screen reaches the rest of the program through this context only.
-        const ViewContext context{m_notifier, m_persistentStore,
+        const ViewContext context{m_notifier, m_persistentStore, m_temporaryStore,
                                   [layout = m_layout](const QString &path) { layout->navigate(path); }};
         CatalogueViews::registerAll(*m_layout, context);
         CustomerViews::registerAll(*m_layout, context);
+        SalesViews::registerAll(*m_layout, context);
     }
     m_layout->navigate(QStringLiteral("/"));
     m_toasts->raise();

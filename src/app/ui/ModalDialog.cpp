@@ -52,7 +52,8 @@ ModalDialog::ModalDialog(const QString &title, QWidget *parent)
       m_title(new QLabel(title, m_header)),
       m_closeButton(new QToolButton(m_header)),
       m_scrollArea(new QScrollArea),
-      m_body(new QFrame)
+      m_body(new QFrame),
+      m_footer(new QFrame(m_panel))
 {
     Q_ASSERT(parent);
     // The scroll area is made without a parent and named before it joins the panel: a scroll area
@@ -64,6 +65,8 @@ ModalDialog::ModalDialog(const QString &title, QWidget *parent)
     m_title->setObjectName(QStringLiteral("modalTitle"));
     m_closeButton->setObjectName(QStringLiteral("modalClose"));
     m_body->setObjectName(QStringLiteral("modalBody"));
+    m_footer->setObjectName(QStringLiteral("modalFooter"));
+    m_footer->hide();
 
     m_title->setWordWrap(true);
     m_title->setProperty("scale", titleScale(m_size));
@@ -92,6 +95,7 @@ ModalDialog::ModalDialog(const QString &title, QWidget *parent)
     panelLayout->setSpacing(0);
     panelLayout->addWidget(m_header);
     panelLayout->addWidget(m_scrollArea, 1);
+    panelLayout->addWidget(m_footer);
 
     m_closeHandler = [this] { hide(); };
     connect(m_closeButton, &QToolButton::clicked, this, &ModalDialog::requestClose);
@@ -99,7 +103,14 @@ ModalDialog::ModalDialog(const QString &title, QWidget *parent)
     parent->installEventFilter(this);
     m_body->installEventFilter(this);
     m_header->installEventFilter(this);
+    m_footer->installEventFilter(this);
     hide();
+}
+
+QWidget *ModalDialog::footer()
+{
+    m_footer->show();
+    return m_footer;
 }
 
 QString ModalDialog::title() const
@@ -160,7 +171,7 @@ bool ModalDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
         layoutPanel();
-    else if ((watched == m_body || watched == m_header) && event->type() == QEvent::LayoutRequest)
+    else if ((watched == m_body || watched == m_header || watched == m_footer) && event->type() == QEvent::LayoutRequest)
         scheduleLayout();
     return QWidget::eventFilter(watched, event);
 }
@@ -356,8 +367,8 @@ void ModalDialog::layoutPanel()
         const int width = std::max(0, std::min(maximumWidth, area.width() - 2 * base));
         const int frame = m_panel->contentsMargins().left() + m_panel->contentsMargins().right();
         const int innerWidth = std::max(0, width - frame);
-        const int chrome =
-            m_panel->contentsMargins().top() + m_panel->contentsMargins().bottom() + heightFor(m_header, innerWidth);
+        const int chrome = m_panel->contentsMargins().top() + m_panel->contentsMargins().bottom()
+                           + heightFor(m_header, innerWidth) + (m_footer->isHidden() ? 0 : heightFor(m_footer, innerWidth));
         const int bodyHeight = heightFor(m_body, innerWidth);
         const int maximumHeight = int(std::lround(area.height() * 0.9));
         const int minimumBody = std::min(4 * base, std::max(0, maximumHeight - chrome));

@@ -39,6 +39,9 @@ public:
 
     // Where the content goes: give it a layout. It scrolls when taller than the window allows.
     QWidget *body() const { return m_body; }
+    // A row under the scrolling body that always stays in view (a form's buttons); shown once it is
+    // asked for. Give it a layout.
+    QWidget *footer();
     QFrame *panel() const { return m_panel; }
     QToolButton *closeButton() const { return m_closeButton; }
 
@@ -82,6 +85,7 @@ private:
     QToolButton *m_closeButton;
     QScrollArea *m_scrollArea;
     QFrame *m_body;
+    QFrame *m_footer;
     CloseHandler m_closeHandler;
     QPointer<QWidget> m_focusBeforeOpening;
     bool m_pressedOnBackdrop = false;

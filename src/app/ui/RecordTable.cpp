@@ -15,6 +15,8 @@ RecordTable::RecordTable(QWidget *parent) : QTableView(parent)
     setWordWrap(false);
     setShowGrid(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab leaves the table for the next field, as in any form; the arrows move between rows.
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView *columns = horizontalHeader();

@@ -1,5 +1,5 @@
 // The table every screen lists its records in: whole rows chosen one at a time, nothing edited in
-// place, rows as tall as the font makes them (none measured on its own, so 20,000 rows cost no more
+// place, Tab passing on to the next field, rows as tall as the font makes them (none measured on its own, so 20,000 rows cost no more
 // than 20), no sideways scrolling, and columns that fit the width as it changes.
 #pragma once
 

@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+
+#include <numeric>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -310,6 +312,7 @@ SearchableSelect::~SearchableSelect()
 void SearchableSelect::setOptions(const QList<Option> &options)
 {
     m_options = options;
+    m_alphabetical.clear();
     m_indexByValue.clear();
     m_indexByValue.reserve(options.size());
     for (qsizetype i = 0; i < options.size(); ++i)
@@ -367,25 +370,43 @@ void SearchableSelect::hidePopup()
         m_popup->hide();
 }
 
+QList<int> SearchableSelect::alphabeticalOrder(const QList<Option> &options)
+{
+    QList<int> order(options.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&options](int a, int b) {
+        return options.at(a).label.compare(options.at(b).label, Qt::CaseInsensitive) < 0;
+    });
+    return order;
+}
+
 QList<int> SearchableSelect::rankedMatches(const QList<Option> &options, const QString &search)
 {
+    return rankedMatches(options, search, alphabeticalOrder(options));
+}
+
+QList<int> SearchableSelect::rankedMatches(const QList<Option> &options, const QString &search,
+                                           const QList<int> &alphabetical)
+{
+    if (search.isEmpty())
+        return alphabetical;
+    // Matches at the start first, then by where the text was found; alike, in alphabetical order.
+    QList<int> rank(options.size());
+    for (qsizetype place = 0; place < alphabetical.size(); ++place)
+        rank[alphabetical.at(place)] = int(place);
     struct Match
     {
         int index;
         qsizetype position;
     };
     QList<Match> matches;
-    matches.reserve(options.size());
     for (qsizetype i = 0; i < options.size(); ++i) {
-        const qsizetype position = search.isEmpty() ? 0 : options.at(i).label.indexOf(search, 0, Qt::CaseInsensitive);
+        const qsizetype position = options.at(i).label.indexOf(search, 0, Qt::CaseInsensitive);
         if (position >= 0)
             matches.append({int(i), position});
     }
-    // A match at the start has position 0, so ordering by position also puts those first.
-    std::stable_sort(matches.begin(), matches.end(), [&options](const Match &a, const Match &b) {
-        if (a.position != b.position)
-            return a.position < b.position;
-        return options.at(a.index).label.compare(options.at(b.index).label, Qt::CaseInsensitive) < 0;
+    std::sort(matches.begin(), matches.end(), [&rank](const Match &a, const Match &b) {
+        return a.position != b.position ? a.position < b.position : rank.at(a.index) < rank.at(b.index);
     });
     QList<int> ranked;
     ranked.reserve(matches.size());
@@ -521,7 +542,10 @@ void SearchableSelect::clearChoice()
 
 void SearchableSelect::applyFilter()
 {
-    m_model->setRows(rankedMatches(m_options, m_search->text()));
+    // The alphabetical order is worked out once per set of options, not at every opening.
+    if (m_alphabetical.size() != m_options.size())
+        m_alphabetical = alphabeticalOrder(m_options);
+    m_model->setRows(rankedMatches(m_options, m_search->text(), m_alphabetical));
     const int rows = m_model->rowCount();
     m_list->setVisible(rows > 0);
     m_noResults->setVisible(rows == 0);

@@ -56,6 +56,11 @@ public:
     // Indexes of the options whose label contains `search` (ignoring case): labels starting with it
     // first, then earlier matches before later ones, then alphabetically ignoring case.
     static QList<int> rankedMatches(const QList<Option> &options, const QString &search);
+    // The same with the options' alphabetical order already worked out.
+    static QList<int> rankedMatches(const QList<Option> &options, const QString &search,
+                                    const QList<int> &alphabetical);
+    // The options' indexes by label, without regard to case; labels alike keep their order.
+    static QList<int> alphabeticalOrder(const QList<Option> &options);
 
     QColor hoverColor() const { return m_hoverColor; }
     void setHoverColor(const QColor &colour);
@@ -92,6 +97,7 @@ private:
     int baseFontSize() const;
 
     QList<Option> m_options;
+    QList<int> m_alphabetical; // the options by label, worked out when first needed
     QHash<qint64, qsizetype> m_indexByValue;
     qint64 m_value = 0;
     QString m_placeholder;

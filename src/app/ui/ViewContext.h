@@ -1,5 +1,6 @@
 // What the shop's screens are given when they are made: where toasts go, the interface's
-// persistent store (drafts, sidebar order) and the way to move to another screen.
+// persistent store (drafts kept across runs, sidebar order), its temporary store (drafts kept until
+// the program exits) and the way to move to another screen.
 #pragma once
 
 #include "app/Notifier.h"
@@ -13,5 +14,6 @@ struct ViewContext
 {
     Notifier &notifier;
     KeyValueStore &persistentStore;
+    KeyValueStore &temporaryStore;
     std::function<void(const QString &path)> navigate = [](const QString &) {};
 };

@@ -246,6 +246,12 @@ QScrollArea#modalScroll, QWidget#modalViewport {
     background: transparent;
     border: none;
 }
+QFrame#modalFooter {
+    background: transparent;
+    border: none;
+    border-top: {line}px solid {border};
+    padding: {px:0.875} {px:1.5} {px:1} {px:1.5};
+}
 QFrame#modalBody {
     background: transparent;
     border: none;
@@ -350,6 +356,24 @@ QLabel#positiveText {
 QLabel#negativeText {
     color: {danger};
     font-weight: 600;
+}
+QLabel#statusPaid, QLabel#statusPartial, QLabel#statusPending {
+    border-radius: {px:0.625};
+    padding: {px:0.0625} {px:0.5};
+    font-size: {px:0.75};
+    font-weight: 600;
+}
+QLabel#statusPaid {
+    background: {paidBackground};
+    color: {success};
+}
+QLabel#statusPartial {
+    background: {partialBackground};
+    color: {warning};
+}
+QLabel#statusPending {
+    background: {pendingBackground};
+    color: {danger};
 }
 QFrame#noticeBar {
     background: {noticeBackground};
@@ -564,6 +588,10 @@ QString WidgetStyles::styleSheet(const Theme &theme)
     colour("chosenBackground", theme.primarySoft);
     colour("chosenText", theme.isDark ? QColor(0xE0, 0xF2, 0xFE) : theme.primaryHover);
     colour("scrollHandle", theme.secondaryHover);
+    colour("warning", theme.warning);
+    colour("paidBackground", withAlpha(theme.success, theme.isDark ? 0.25 : 0.15));
+    colour("partialBackground", withAlpha(theme.warning, theme.isDark ? 0.25 : 0.15));
+    colour("pendingBackground", withAlpha(theme.danger, theme.isDark ? 0.25 : 0.15));
     colour("noticeBackground", theme.isDark ? withAlpha(theme.warning, 0.18) : QColor(0xFE, 0xF9, 0xC3));
     colour("noticeBorder", theme.isDark ? withAlpha(theme.warning, 0.5) : QColor(0xFD, 0xE0, 0x47));
     colour("noticeText", theme.isDark ? QColor(0xFE, 0xF0, 0x8A) : QColor(0x85, 0x4D, 0x0E));

@@ -310,11 +310,14 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
     layout->addWidget(m_unitPriceSection);
     layout->addWidget(m_previewBox);
     layout->addStretch(1);
+    // The payment and the buttons stay in view under the scrolling entry.
+    auto *footerLayout = new QVBoxLayout(footer());
+    footerLayout->setContentsMargins(0, 0, 0, 0);
     if (sale)
-        layout->addLayout(paymentRow);
+        footerLayout->addLayout(paymentRow);
     else
         delete paymentRow;
-    layout->addLayout(buttons);
+    footerLayout->addLayout(buttons);
 
     m_complete->setToolTip(QStringLiteral("Ctrl+Enter"));
     auto *completeShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);

@@ -97,7 +97,7 @@ void ProductsViewTest::openView()
 {
     m_window = std::make_unique<QWidget>();
     m_window->resize(1200, 800);
-    m_view = new ProductsView(ViewContext{m_notifier, *m_storage}, m_window.get());
+    m_view = new ProductsView(ViewContext{m_notifier, *m_storage, *m_storage}, m_window.get());
     m_view->resize(m_window->size());
     m_window->show();
     QApplication::setActiveWindow(m_window.get());

@@ -126,7 +126,7 @@ void RecordViewsTest::cleanup()
 template<typename View>
 std::unique_ptr<View> RecordViewsTest::makeView()
 {
-    auto view = std::make_unique<View>(ViewContext{m_notifier, m_storage});
+    auto view = std::make_unique<View>(ViewContext{m_notifier, m_storage, m_storage});
     view->resize(1100, 800);
     view->show();
     QApplication::setActiveWindow(view.get());

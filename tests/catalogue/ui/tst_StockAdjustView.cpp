@@ -78,7 +78,7 @@ void StockAdjustViewTest::cleanup()
 
 void StockAdjustViewTest::openView()
 {
-    m_view = std::make_unique<StockAdjustView>(ViewContext{m_notifier, m_storage});
+    m_view = std::make_unique<StockAdjustView>(ViewContext{m_notifier, m_storage, m_storage});
     m_view->resize(1200, 800);
     m_view->show();
     QApplication::setActiveWindow(m_view.get());

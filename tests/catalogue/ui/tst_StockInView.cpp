@@ -68,7 +68,7 @@ void StockInViewTest::cleanup()
 std::unique_ptr<StockInView> StockInViewTest::makeView()
 {
     auto view = std::make_unique<StockInView>(
-        ViewContext{m_notifier, m_storage, [this](const QString &path) { m_navigatedTo = path; }});
+        ViewContext{m_notifier, m_storage, m_storage, [this](const QString &path) { m_navigatedTo = path; }});
     view->resize(900, 700);
     view->show();
     QApplication::setActiveWindow(view.get());

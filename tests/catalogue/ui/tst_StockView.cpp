@@ -90,7 +90,7 @@ void StockViewTest::cleanup()
 
 std::unique_ptr<StockView> StockViewTest::makeView()
 {
-    auto view = std::make_unique<StockView>(ViewContext{m_notifier, m_storage});
+    auto view = std::make_unique<StockView>(ViewContext{m_notifier, m_storage, m_storage});
     view->resize(1000, 800);
     view->show();
     QApplication::setActiveWindow(view.get());

@@ -69,7 +69,7 @@ void TransferViewTest::cleanup()
 
 std::unique_ptr<TransferView> TransferViewTest::makeView()
 {
-    auto view = std::make_unique<TransferView>(ViewContext{m_notifier, m_storage});
+    auto view = std::make_unique<TransferView>(ViewContext{m_notifier, m_storage, m_storage});
     view->resize(900, 700);
     view->show();
     QApplication::setActiveWindow(view.get());

@@ -144,7 +144,7 @@ void CustomersViewTest::cleanup()
 
 std::unique_ptr<CustomersView> CustomersViewTest::makeView()
 {
-    auto view = std::make_unique<CustomersView>(ViewContext{m_notifier, m_storage});
+    auto view = std::make_unique<CustomersView>(ViewContext{m_notifier, m_storage, m_storage});
     view->resize(1100, 800);
     view->show();
     QApplication::setActiveWindow(view.get());

@@ -107,7 +107,7 @@ void PendingDebtsViewTest::cleanupTestCase()
 
 std::unique_ptr<PendingDebtsView> PendingDebtsViewTest::makeView()
 {
-    auto view = std::make_unique<PendingDebtsView>(ViewContext{m_notifier, m_storage});
+    auto view = std::make_unique<PendingDebtsView>(ViewContext{m_notifier, m_storage, m_storage});
     view->resize(1200, 800);
     view->show();
     QApplication::setActiveWindow(view.get());

@@ -1,0 +1,527 @@
+// The counter screen through its real widgets: the summary's figures, the customer field and the
+// quick customer dialog, paying from advance credit, the draft across leaving the screen, and
+// "Complete Sale" with what it writes, opens and resets.
+#include "TestEnvironment.h"
+#include "support/CatalogueFixture.h"
+#include "support/RecordingNotifier.h"
+#include "support/ScratchDatabase.h"
+#include "support/ui/MessageBoxAnswer.h"
+#include "support/ui/ViewDriving.h"
+
+#include "app/ui/Button.h"
+#include "app/ui/ChoiceBox.h"
+#include "app/ui/LabelledInput.h"
+#include "app/ui/RecordTable.h"
+#include "app/ui/TextArea.h"
+#include "documents/ui/InvoicePreview.h"
+#include "main/TemporaryKeyValueStore.h"
+#include "sales/LinePricing.h"
+#include "sales/ui/CustomerPicker.h"
+#include "sales/ui/LineEntryDialog.h"
+#include "sales/ui/NewSaleView.h"
+#include "sales/ui/QuickCustomerDialog.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+
+namespace {
+
+qint64 addCustomer(const QString &name, double balance, const QString &phone = {})
+{
+    return executeNonQuery(QStringLiteral("INSERT INTO customers (name, phone, balance) VALUES (?, ?, ?)"),
+                           {name, phone.isEmpty() ? QVariant() : QVariant(phone), balance})
+        .lastInsertId;
+}
+
+double balanceOf(qint64 customer)
+{
+    return executeQuery(QStringLiteral("SELECT balance FROM customers WHERE id = ?"), {customer}).first().first().toDouble();
+}
+
+// The shop: a tile with 20 boxes in one godown.
+struct Shop
+{
+    qint64 godown = 0;
+    qint64 tile = 0;
+};
+
+Shop shop(Notifier &notifier)
+{
+    CatalogueFixture fixture(notifier);
+    Shop made;
+    made.godown = fixture.godown(QStringLiteral("Main"));
+    made.tile = fixture.product(QStringLiteral("1001 Sugar"), QStringLiteral("600x600"), 850);
+    executeNonQuery(QStringLiteral("UPDATE products SET category_id = 1 WHERE id = ?"), {made.tile});
+    fixture.stockIn(made.tile, made.godown, 20);
+    return made;
+}
+
+// A tiles line of `boxes` at `rate` from the shop's godown, through the pricing rules.
+SaleLine tiles(const Shop &shop, double boxes, double rate)
+{
+    PricedProduct product;
+    product.id = shop.tile;
+    product.designNo = QStringLiteral("1001 Sugar");
+    product.size = QStringLiteral("600x600");
+    product.categoryId = 1;
+    product.price = 850;
+    LineEntry entry;
+    entry.rate = rate;
+    entry.allocations = {{shop.godown, QStringLiteral("Main"), 20, boxes}};
+    return *LinePricing::buildLine(product, entry).line;
+}
+
+QStringList methodTexts(const ChoiceBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts.append(box->itemText(i));
+    return texts;
+}
+
+void chooseMethod(ChoiceBox *box, const QString &text)
+{
+    box->setCurrentIndex(box->findText(text));
+}
+
+} // namespace
+
+class NewSaleViewTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NewSaleViewTest(TestEnvironment &) {}
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void summaryFigures_data();
+    void summaryFigures();
+    void customerField();
+    void quickCustomer();
+    void advanceCredit_data();
+    void advanceCredit();
+    void draftAcrossLeavingTheScreen();
+    void clearDraft();
+    void completeSaleWritesOpensAndResets();
+    void failedSaleKeepsEverything();
+    void noLinesNoSale();
+    void keyboardOnlySale();
+
+private:
+    std::unique_ptr<NewSaleView> makeView();
+
+    std::unique_ptr<ScratchDatabase> m_database;
+    RecordingNotifier m_notifier;
+    TemporaryKeyValueStore m_storage;
+    TemporaryKeyValueStore m_temporary;
+};
+
+void NewSaleViewTest::init()
+{
+    m_database = std::make_unique<ScratchDatabase>();
+    m_notifier.clear();
+    m_temporary.removeItem(QStringLiteral("stonewick_invoice_draft"));
+}
+
+void NewSaleViewTest::cleanup()
+{
+    m_database.reset();
+}
+
+std::unique_ptr<NewSaleView> NewSaleViewTest::makeView()
+{
+    auto view = std::make_unique<NewSaleView>(ViewContext{m_notifier, m_storage, m_temporary});
+    view->resize(1300, 900);
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    return view;
+}
+
+void NewSaleViewTest::summaryFigures_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taxable");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("gst");
+    QTest::addColumn<bool>("noGstNote");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("no GST, no discount") << QStringLiteral("No GST (0%)") << QString() << QString()
+                                         << QStringLiteral("₹6,800.00") << QStringLiteral("GST Amount")
+                                         << QStringLiteral("₹0.00") << true << QStringLiteral("₹6,800.00");
+    QTest::newRow("GST 18% after a discount")
+        << QStringLiteral("GST 18% (18%)") << QStringLiteral("800") << QStringLiteral("800")
+        << QStringLiteral("₹6,000.00") << QStringLiteral("GST Amount (18%)") << QStringLiteral("₹1,080.00") << false
+        << QStringLiteral("₹7,080.00");
+    QTest::newRow("letters are not a discount") << QStringLiteral("No GST (0%)") << QStringLiteral("abc") << QString()
+                                                << QStringLiteral("₹6,800.00") << QStringLiteral("GST Amount")
+                                                << QStringLiteral("₹0.00") << true << QStringLiteral("₹6,800.00");
+}
+
+void NewSaleViewTest::summaryFigures()
+{
+    QFETCH(QString, rate);
+    QFETCH(QString, discount);
+    QFETCH(QString, typed);
+    QFETCH(QString, taxable);
+    QFETCH(QString, caption);
+    QFETCH(QString, gst);
+    QFETCH(bool, noGstNote);
+    QFETCH(QString, total);
+    const Shop made = shop(m_notifier);
+    auto view = makeView();
+    // Discount 0 shows as an empty field.
+    QVERIFY(view->discountInput()->text().isEmpty());
+    QVERIFY(!view->completeButton()->isEnabled());
+    view->addLine(tiles(made, 8, 0)); // rate 0 bills at the product's price: 8 × 850
+    QVERIFY(view->completeButton()->isEnabled());
+    QCOMPARE(view->subtotalLabel()->text(), QStringLiteral("₹6,800.00"));
+    QCOMPARE(methodTexts(view->gstBox()),
+             (QStringList{QStringLiteral("No GST (0%)"), QStringLiteral("GST 5% (5%)"), QStringLiteral("GST 12% (12%)"),
+                          QStringLiteral("GST 18% (18%)")}));
+    chooseMethod(view->gstBox(), rate);
+    QTest::keyClicks(view->discountInput()->lineEdit(), discount);
+    QCOMPARE(view->discountInput()->text(), typed);
+    QCOMPARE(view->taxableLabel()->text(), taxable);
+    QCOMPARE(view->gstAmountCaption()->text(), caption);
+    QCOMPARE(view->gstAmountLabel()->text(), gst);
+    QCOMPARE(view->gstAmountLabel()->objectName(), noGstNote ? QStringLiteral("mutedText") : QStringLiteral("strongText"));
+    QCOMPARE(view->noGstNote()->isVisible(), noGstNote);
+    QCOMPARE(view->totalLabel()->text(), total);
+    QCOMPARE(view->balanceLabel()->text(), total);
+    QCOMPARE(view->balanceLabel()->objectName(), QStringLiteral("negativeText"));
+}
+
+void NewSaleViewTest::customerField()
+{
+    addCustomer(QStringLiteral("Mehta Builders"), 0, QStringLiteral("9825012345"));
+    const qint64 shah = addCustomer(QStringLiteral("Shah Marbles"), 0, QStringLiteral("9925000001"));
+    auto view = makeView();
+    CustomerPicker *picker = view->customerPicker();
+    QLineEdit *field = picker->field()->lineEdit();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    // The screen's first focus leaves the list closed; typing opens it.
+    QVERIFY(!picker->isListShown());
+
+    // Letter case is ignored for names; phones match digit for digit.
+    QTest::keyClicks(field, QStringLiteral("SHAH"));
+    QCOMPARE(picker->list()->model()->rowCount(), 3);
+    QCOMPARE(picker->list()->model()->index(1, 0).data().toString(), QStringLiteral("+ Add New Customer \"SHAH\""));
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("99250"));
+    QCOMPARE(picker->list()->model()->rowCount(), 3);
+    QCOMPARE(picker->list()->model()->index(2, 0).data(CustomerPicker::CustomerIdRole).toLongLong(), shah);
+    // Enter takes the customer found.
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(view->state().customerId, std::optional<qint64>(shah));
+    QVERIFY(!view->state().walkIn);
+    QCOMPARE(field->text(), QStringLiteral("Shah Marbles"));
+    QVERIFY(view->customerTag()->isVisible());
+    QCOMPARE(view->customerTagLabel()->text(), QStringLiteral("Shah Marbles"));
+    QVERIFY(!picker->isListShown());
+
+    // Walk-in: Up to the first entry, then Enter.
+    QTest::keyClick(field, Qt::Key_Down);
+    QVERIFY(picker->isListShown());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(field, Qt::Key_Up);
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!view->state().customerId);
+    QVERIFY(view->state().walkIn);
+    QCOMPARE(field->text(), QStringLiteral("Walk-in Customer"));
+    QCOMPARE(view->customerTagLabel()->text(), QStringLiteral("Walk-in Customer"));
+
+    // The tag's × clears the customer and turns walk-in off.
+    view->clearCustomer();
+    QVERIFY(!view->state().walkIn);
+    QVERIFY(field->text().isEmpty());
+    QVERIFY(!view->customerTag()->isVisible());
+}
+
+void NewSaleViewTest::quickCustomer()
+{
+    auto view = makeView();
+    QLineEdit *field = view->customerPicker()->field()->lineEdit();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, QStringLiteral("Kiran Tiles"));
+    // "Add New Customer" is the second entry.
+    view->customerPicker()->choose(1);
+    QuickCustomerDialog *dialog = view->customerDialog();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->nameInput()->text(), QStringLiteral("Kiran Tiles"));
+
+    // Without a name it refuses.
+    dialog->nameInput()->setText(QStringLiteral("  "));
+    {
+        MessageBoxAnswer ok;
+        QVERIFY(!dialog->submit());
+        QCOMPARE(ok.texts(), QStringList{QStringLiteral("Customer name is required")});
+    }
+    QApplication::setActiveWindow(view.get());
+    QVERIFY(dialog->isVisible());
+    dialog->nameInput()->setText(QStringLiteral("Kiran Tiles"));
+    dialog->phoneInput()->setText(QStringLiteral("9825099999"));
+    QTest::keyClicks(dialog->pendingInput()->lineEdit(), QStringLiteral("1500.50"));
+    QVERIFY(dialog->submit());
+    QVERIFY(!dialog->isVisible());
+    const DatabaseRows created = executeQuery(QStringLiteral("SELECT id, phone, balance FROM customers"));
+    QCOMPARE(created.size(), 1);
+    QCOMPARE(created.first().value(QStringLiteral("balance")).toDouble(), 1500.5);
+    QCOMPARE(view->state().customerId, std::optional<qint64>(created.first().value(QStringLiteral("id")).toLongLong()));
+    QCOMPARE(view->customerTagLabel()->text(), QStringLiteral("Kiran Tiles"));
+    QCOMPARE(m_notifier.successes(), QStringList{QStringLiteral("Customer created successfully")});
+}
+
+void NewSaleViewTest::advanceCredit_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<double>("saleBalance");
+    QTest::addColumn<double>("customerAfter");
+    // A credit of 800: a bill of 500 takes 500 of it, a bill of 1,000 all of it and leaves 200 owed.
+    QTest::newRow("credit covers the bill") << 100.0 << QStringLiteral("500") << QStringLiteral("PAID") << 0.0 << -300.0;
+    QTest::newRow("credit covers part") << 200.0 << QStringLiteral("800") << QStringLiteral("PARTIAL") << 200.0 << 200.0;
+}
+
+void NewSaleViewTest::advanceCredit()
+{
+    QFETCH(double, rate);
+    QFETCH(QString, paid);
+    QFETCH(QString, status);
+    QFETCH(double, saleBalance);
+    QFETCH(double, customerAfter);
+    const Shop made = shop(m_notifier);
+    const qint64 owing = addCustomer(QStringLiteral("No Credit"), 300);
+    const qint64 mehta = addCustomer(QStringLiteral("Mehta Builders"), -800);
+    auto view = makeView();
+    view->addLine(tiles(made, 5, rate));
+    // Walk-in and a customer without credit are not offered the credit.
+    QVERIFY(!methodTexts(view->methodBox()).contains(QStringLiteral("Advance (Credit)")));
+    view->chooseCustomer(owing);
+    QVERIFY(!methodTexts(view->methodBox()).contains(QStringLiteral("Advance (Credit)")));
+    view->chooseCustomer(mehta);
+    QCOMPARE(methodTexts(view->methodBox()),
+             (QStringList{QStringLiteral("Cash"), QStringLiteral("UPI"), QStringLiteral("Advance (Credit)"),
+                          QStringLiteral("Card"), QStringLiteral("Cheque"), QStringLiteral("Bank Transfer")}));
+    chooseMethod(view->methodBox(), QStringLiteral("Advance (Credit)"));
+    QCOMPARE(view->state().paymentMethod, QStringLiteral("ADVANCE"));
+    QCOMPARE(view->paidInput()->text(), paid);
+    QVERIFY(view->creditLabel()->isVisible());
+    QCOMPARE(view->creditLabel()->text(), QStringLiteral("Available Credit: ₹800.00"));
+
+    QVERIFY(view->completeSale());
+    const DatabaseRow sale =
+        executeQuery(QStringLiteral("SELECT id, paid, balance, payment_status FROM sales")).first();
+    QCOMPARE(sale.value(QStringLiteral("payment_status")).toString(), status);
+    QCOMPARE(sale.value(QStringLiteral("balance")).toDouble(), saleBalance);
+    QCOMPARE(balanceOf(mehta), customerAfter);
+    // The credit is spent once: one payment row, from the advance.
+    const DatabaseRows payments = executeQuery(QStringLiteral("SELECT amount, payment_method FROM payments"));
+    QCOMPARE(payments.size(), 1);
+    QCOMPARE(payments.first().value(QStringLiteral("payment_method")).toString(), QStringLiteral("ADVANCE"));
+    QCOMPARE(payments.first().value(QStringLiteral("amount")).toDouble(), paid.toDouble());
+}
+
+void NewSaleViewTest::draftAcrossLeavingTheScreen()
+{
+    const Shop made = shop(m_notifier);
+    const qint64 mehta = addCustomer(QStringLiteral("Mehta Builders"), 0);
+    {
+        auto view = makeView();
+        QVERIFY(!view->restoredNotice()->isVisible());
+        view->chooseCustomer(mehta);
+        view->addLine(tiles(made, 2, 0));
+        view->addLine(tiles(made, 3, 900));
+        view->notesInput()->setPlainText(QStringLiteral("Deliver Monday"));
+        chooseMethod(view->methodBox(), QStringLiteral("UPI"));
+        QVERIFY(view->draftSavedLabel()->isVisible());
+        QVERIFY(view->clearDraftButton()->isVisible());
+    }
+    // Back on the screen: everything as it was, with the notice.
+    auto view = makeView();
+    QVERIFY(view->restoredNotice()->isVisible());
+    QCOMPARE(view->state().lines.size(), 2);
+    QCOMPARE(view->state().lines.at(1).total, 2700.0);
+    QCOMPARE(view->state().customerId, std::optional<qint64>(mehta));
+    QCOMPARE(view->customerTagLabel()->text(), QStringLiteral("Mehta Builders"));
+    QCOMPARE(view->notesInput()->text(), QStringLiteral("Deliver Monday"));
+    QCOMPARE(view->methodBox()->currentText(), QStringLiteral("UPI"));
+    QCOMPARE(view->subtotalLabel()->text(), QStringLiteral("₹4,400.00"));
+    QCOMPARE(view->linesTable()->model()->rowCount(), 2);
+}
+
+void NewSaleViewTest::clearDraft()
+{
+    const Shop made = shop(m_notifier);
+    auto view = makeView();
+    view->addLine(tiles(made, 2, 0));
+    chooseMethod(view->methodBox(), QStringLiteral("Card"));
+    QVERIFY(m_temporary.getItem(QStringLiteral("stonewick_invoice_draft")));
+    QTest::mouseClick(view->clearDraftButton(), Qt::LeftButton);
+    QVERIFY(!m_temporary.getItem(QStringLiteral("stonewick_invoice_draft")));
+    QVERIFY(view->state().lines.isEmpty());
+    QCOMPARE(view->state().paymentMethod, QStringLiteral("CASH"));
+    QVERIFY(view->noItemsLabel()->isVisible());
+    QVERIFY(!view->clearDraftButton()->isVisible());
+}
+
+void NewSaleViewTest::completeSaleWritesOpensAndResets()
+{
+    const Shop made = shop(m_notifier);
+    auto view = makeView();
+    view->chooseWalkIn();
+    view->addLine(tiles(made, 8, 0));
+    chooseMethod(view->methodBox(), QStringLiteral("UPI"));
+    QTest::keyClicks(view->paidInput()->lineEdit(), QStringLiteral("6800"));
+    view->referenceInput()->setText(QStringLiteral("Ramesh mistri"));
+    m_notifier.clear();
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Return, Qt::ControlModifier);
+
+    const DatabaseRows sales = executeQuery(
+        QStringLiteral("SELECT invoice_number, customer_id, total, paid, payment_status, reference, sale_date FROM sales"));
+    QCOMPARE(sales.size(), 1);
+    const DatabaseRow &sale = sales.first();
+    QVERIFY(sale.value(QStringLiteral("invoice_number")).toString().startsWith(QStringLiteral("walking-")));
+    QVERIFY(sale.value(QStringLiteral("customer_id")).isNull());
+    QCOMPARE(sale.value(QStringLiteral("total")).toDouble(), 6800.0);
+    QCOMPARE(sale.value(QStringLiteral("payment_status")).toString(), QStringLiteral("PAID"));
+    QCOMPARE(sale.value(QStringLiteral("reference")).toString(), QStringLiteral("Ramesh mistri"));
+    QVERIFY(sale.value(QStringLiteral("sale_date")).toString().endsWith(QStringLiteral("T00:00:00.000Z")));
+    QCOMPARE(CatalogueFixture::stockOf(made.tile, made.godown), 12.0);
+    QCOMPARE(m_notifier.successes().size(), 1);
+    QVERIFY(m_notifier.successes().first().startsWith(QStringLiteral("Sale created: walking-")));
+
+    // The invoice opens, with the bill named for a walk-in sale; the screen starts afresh.
+    QVERIFY(view->preview());
+    QVERIFY(view->preview()->isVisible());
+    QVERIFY(view->preview()->billFileName().contains(QStringLiteral("walking")));
+    QVERIFY(view->state().lines.isEmpty());
+    QVERIFY(view->state().walkIn);
+    QVERIFY(view->state().reference.isEmpty());
+    QCOMPARE(view->state().paymentMethod, QStringLiteral("UPI"));
+    QVERIFY(view->paidInput()->text().isEmpty());
+    QVERIFY(!m_temporary.getItem(QStringLiteral("stonewick_invoice_draft")));
+    view->preview()->hide();
+}
+
+void NewSaleViewTest::failedSaleKeepsEverything()
+{
+    const Shop made = shop(m_notifier);
+    executeNonQuery(QStringLiteral("CREATE TEMP TRIGGER refuse_sale BEFORE INSERT ON sales "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+    auto view = makeView();
+    view->addLine(tiles(made, 8, 0));
+    view->notesInput()->setPlainText(QStringLiteral("keep me"));
+    QVERIFY(!view->completeSale());
+    QCOMPARE(m_notifier.errors().size(), 1);
+    QVERIFY(m_notifier.errors().first().startsWith(QStringLiteral("Failed to create sale")));
+    QCOMPARE(view->state().lines.size(), 1);
+    QCOMPARE(view->notesInput()->text(), QStringLiteral("keep me"));
+    QVERIFY(m_temporary.getItem(QStringLiteral("stonewick_invoice_draft")));
+    QVERIFY(!view->preview());
+    QCOMPARE(CatalogueFixture::stockOf(made.tile, made.godown), 20.0);
+}
+
+void NewSaleViewTest::noLinesNoSale()
+{
+    auto view = makeView();
+    MessageBoxAnswer ok;
+    QVERIFY(!view->completeSale());
+    QCOMPARE(ok.texts(), QStringList{QStringLiteral("Please add at least one item")});
+    QCOMPARE(CatalogueFixture::count(QStringLiteral("sales")), 0);
+}
+
+void NewSaleViewTest::keyboardOnlySale()
+{
+    // Five tiles, ten boxes each in one godown, and a customer who owes nothing yet.
+    CatalogueFixture fixture(m_notifier);
+    const qint64 main = fixture.godown(QStringLiteral("Main"));
+    const QStringList designs{QStringLiteral("Alpha 101"), QStringLiteral("Beta 202"), QStringLiteral("Gamma 303"),
+                              QStringLiteral("Delta 404"), QStringLiteral("Omega 505")};
+    QList<qint64> products;
+    for (const QString &design : designs) {
+        const qint64 id = fixture.product(design, QStringLiteral("600x600"), 100);
+        executeNonQuery(QStringLiteral("UPDATE products SET category_id = 1 WHERE id = ?"), {id});
+        fixture.stockIn(id, main, 10);
+        products.append(id);
+    }
+    const qint64 mehta = addCustomer(QStringLiteral("Mehta Builders"), 0, QStringLiteral("9825012345"));
+    QCoreApplication::processEvents();
+    auto view = makeView();
+
+    // The customer: type part of the name and take it with Enter.
+    QLineEdit *field = view->customerPicker()->field()->lineEdit();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, QStringLiteral("mehta"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(view->state().customerId, std::optional<qint64>(mehta));
+
+    // F2 opens the dialog with the product selector ready; each line: the design, Enter, Tab to
+    // the godown's quantity, the boxes, Enter.
+    QTest::keyClick(field, Qt::Key_F2);
+    LineEntryDialog *dialog = view->lineDialog();
+    QVERIFY(dialog->isVisible());
+    for (int i = 0; i < designs.size(); ++i) {
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->productSelect());
+        QTest::keyClicks(dialog->productSelect(), designs.at(i));
+        QTRY_VERIFY(dialog->productSelect()->isPopupVisible());
+        QTest::keyClick(dialog->productSelect()->searchField(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->productSelect()->isPopupVisible());
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(view.get());
+        QCOMPARE(dialog->chosenProductId(), products.at(i));
+        QVERIFY(tabTo(dialog->godownFields().at(0)));
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(i + 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(view->state().lines.size(), i + 1);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
+    // The focus is back where it was before the dialog: in the customer field.
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(view->linesTable()->model()->rowCount(), 5);
+    // 1 + 2 + 3 + 4 + 5 boxes at ₹100.
+    QCOMPARE(view->subtotalLabel()->text(), QStringLiteral("₹1,500.00"));
+
+    // A discount and a payment from the keyboard, then Ctrl+Enter.
+    QVERIFY(tabTo(view->discountInput()->lineEdit()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+    QVERIFY(tabTo(view->paidInput()->lineEdit()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
+    QCOMPARE(view->balanceLabel()->text(), QStringLiteral("₹400.00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+
+    const DatabaseRows sales =
+        executeQuery(QStringLiteral("SELECT id, customer_id, subtotal, discount, total, paid, balance, payment_status "
+                                    "FROM sales"));
+    QCOMPARE(sales.size(), 1);
+    const DatabaseRow &sale = sales.first();
+    QCOMPARE(sale.value(QStringLiteral("customer_id")).toLongLong(), mehta);
+    QCOMPARE(sale.value(QStringLiteral("subtotal")).toDouble(), 1500.0);
+    QCOMPARE(sale.value(QStringLiteral("discount")).toDouble(), 100.0);
+    QCOMPARE(sale.value(QStringLiteral("total")).toDouble(), 1400.0);
+    QCOMPARE(sale.value(QStringLiteral("paid")).toDouble(), 1000.0);
+    QCOMPARE(sale.value(QStringLiteral("payment_status")).toString(), QStringLiteral("PARTIAL"));
+    const DatabaseRows lines = executeQuery(
+        QStringLiteral("SELECT product_id, quantity, total FROM sale_items WHERE sale_id = ? ORDER BY id"),
+        {sale.value(QStringLiteral("id"))});
+    QCOMPARE(lines.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(lines.at(i).value(QStringLiteral("product_id")).toLongLong(), products.at(i));
+        QCOMPARE(lines.at(i).value(QStringLiteral("quantity")).toDouble(), double(i + 1));
+        QCOMPARE(CatalogueFixture::stockOf(products.at(i), main), double(10 - (i + 1)));
+    }
+    QCOMPARE(balanceOf(mehta), 400.0);
+    QVERIFY(view->preview() && view->preview()->isVisible());
+    view->preview()->hide();
+}
+
+STONEWICK_GUI_TEST_MAIN(NewSaleViewTest)
+#include "tst_NewSaleView.moc"

@@ -1,0 +1,137 @@
+// The new-sale screen and its dialogs as the screenshot tool grabs them.
+#include "ScreenShots.h"
+
+#include "app/ui/LabelledInput.h"
+#include "catalogue/ProductStore.h"
+#include "data/Database.h"
+#include "sales/LinePricing.h"
+
+#include <QLineEdit>
+#include "app/ui/Button.h"
+#include "app/ui/SearchableSelect.h"
+#include "sales/ui/LineEntryDialog.h"
+#include "sales/ui/NewSaleView.h"
+#include "sales/ui/QuickCustomerDialog.h"
+
+namespace {
+
+NewSaleView *asView(QWidget *view)
+{
+    return qobject_cast<NewSaleView *>(view);
+}
+
+// A line of the first product of a category that the demo shop holds in stock, `boxes` from its
+// fullest godown (Marble and Granite: two sizes).
+void addDemoLine(NewSaleView *view, qint64 category, double boxes)
+{
+    const DatabaseRows rows = executeQuery(
+        QStringLiteral("SELECT p.id, p.design_no, p.size, p.price, p.quantity_per_box, c.name AS company, "
+                       "s.godown_id, g.name AS godown, s.quantity FROM products p "
+                       "LEFT JOIN companies c ON c.id = p.company_id "
+                       "LEFT JOIN stock s ON s.product_id = p.id AND s.quantity >= ? "
+                       "LEFT JOIN godowns g ON g.id = s.godown_id "
+                       "WHERE p.active = 1 AND p.category_id = ? ORDER BY s.quantity IS NULL, p.id LIMIT 1"),
+        {boxes, category});
+    if (rows.isEmpty())
+        return;
+    const DatabaseRow &row = rows.first();
+    PricedProduct product;
+    product.id = row.value(QStringLiteral("id")).toLongLong();
+    product.designNo = row.value(QStringLiteral("design_no")).toString();
+    product.size = row.value(QStringLiteral("size")).toString();
+    product.companyName = row.value(QStringLiteral("company")).toString();
+    product.categoryId = category;
+    product.price = row.value(QStringLiteral("price")).toDouble();
+    product.quantityPerBox = row.value(QStringLiteral("quantity_per_box")).toDouble();
+    LineEntry entry;
+    entry.rate = product.price;
+    if (LinePricing::isMarbleOrGranite(LinePricing::productClass(category))) {
+        entry.sizes = {LinePricing::slabSize(96, 48, 2, true), LinePricing::slabSize(72, 36, 3, true)};
+    } else {
+        entry.allocations = {{row.value(QStringLiteral("godown_id")).toLongLong(),
+                              row.value(QStringLiteral("godown")).toString(),
+                              row.value(QStringLiteral("quantity")).toDouble(), boxes}};
+        entry.length = 23;
+        entry.width = 23;
+    }
+    const LineOutcome outcome = LinePricing::buildLine(product, entry);
+    if (outcome.line)
+        view->addLine(*outcome.line);
+}
+
+// Opens the line dialog on the first product of a category that has stock (any product of it for
+// Marble and Granite) and fills what that kind of product asks for.
+void openLineDialog(NewSaleView *view, qint64 category)
+{
+    const DatabaseRows rows = executeQuery(
+        QStringLiteral("SELECT p.id FROM products p LEFT JOIN stock s ON s.product_id = p.id AND s.quantity > 0 "
+                       "WHERE p.active = 1 AND p.category_id = ? GROUP BY p.id ORDER BY COUNT(s.id) DESC, p.id LIMIT 1"),
+        {category});
+    if (rows.isEmpty())
+        return;
+    const qint64 product = rows.first().first().toLongLong();
+    LineEntryDialog *dialog = view->lineDialog();
+    dialog->openDialog();
+    dialog->productSelect()->setValue(product);
+    Q_EMIT dialog->productSelect()->valueChanged(product);
+    const QList<QLineEdit *> godowns = dialog->godownFields();
+    // Typed as the user would, so the quantities count.
+    if (!godowns.isEmpty())
+        godowns.first()->insert(QStringLiteral("4"));
+    if (category == 4) {
+        dialog->kotaLengthInput()->lineEdit()->selectAll();
+        dialog->kotaLengthInput()->lineEdit()->insert(QStringLiteral("23"));
+        dialog->kotaWidthInput()->lineEdit()->selectAll();
+        dialog->kotaWidthInput()->lineEdit()->insert(QStringLiteral("23"));
+        dialog->cuttingTypeInput()->lineEdit()->insert(QStringLiteral("Mandir"));
+    } else if (category == 2) {
+        dialog->slabLengthInput()->lineEdit()->selectAll();
+        dialog->slabLengthInput()->lineEdit()->insert(QStringLiteral("96"));
+        dialog->slabWidthInput()->lineEdit()->selectAll();
+        dialog->slabWidthInput()->lineEdit()->insert(QStringLiteral("48"));
+        dialog->slabQtyInput()->lineEdit()->selectAll();
+        dialog->slabQtyInput()->lineEdit()->insert(QStringLiteral("2"));
+        dialog->addSizeButton()->click();
+        dialog->slabLengthInput()->lineEdit()->selectAll();
+        dialog->slabLengthInput()->lineEdit()->insert(QStringLiteral("72"));
+        dialog->slabWidthInput()->lineEdit()->selectAll();
+        dialog->slabWidthInput()->lineEdit()->insert(QStringLiteral("36"));
+    }
+}
+
+} // namespace
+
+QList<ScreenShot> salesScreenShots()
+{
+    QList<ScreenShot> shots;
+    shots.append({QStringLiteral("sales-empty"), QStringLiteral("/sales"), {}});
+    shots.append({QStringLiteral("sales-lines"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
+                      if (NewSaleView *sale = asView(view)) {
+                          const DatabaseRows owing = executeQuery(
+                              QStringLiteral("SELECT id FROM customers WHERE active = 1 ORDER BY balance LIMIT 1"));
+                          if (!owing.isEmpty())
+                              sale->chooseCustomer(owing.first().first().toLongLong());
+                          addDemoLine(sale, 1, 6);
+                          addDemoLine(sale, 2, 0);
+                          addDemoLine(sale, 4, 4);
+                          sale->discountInput()->setText(QStringLiteral("250"));
+                      }
+                  }});
+    shots.append({QStringLiteral("sales-customer-dialog"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
+                      if (NewSaleView *sale = asView(view))
+                          sale->customerDialog()->openWithName(QStringLiteral("Bhavesh Solanki"));
+                  }});
+    shots.append({QStringLiteral("sales-line-tiles"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
+                      if (NewSaleView *sale = asView(view))
+                          openLineDialog(sale, 1);
+                  }});
+    shots.append({QStringLiteral("sales-line-marble"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
+                      if (NewSaleView *sale = asView(view))
+                          openLineDialog(sale, 2);
+                  }});
+    shots.append({QStringLiteral("sales-line-kota"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
+                      if (NewSaleView *sale = asView(view))
+                          openLineDialog(sale, 4);
+                  }});
+    return shots;
+}

@@ -157,7 +157,8 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
       m_amountPaid(numberInput(2, QStringLiteral("0"))),
       m_done(new Button(QString(), Button::Variant::Secondary)),
       m_cancel(new Button(QString(), Button::Variant::Secondary)),
-      m_addContinue(new Button(QStringLiteral("Add & Continue"), Button::Variant::Secondary)),
+      // "&&": a single ampersand would make the next letter a keyboard mnemonic and vanish.
+      m_addContinue(new Button(QStringLiteral("Add && Continue"), Button::Variant::Secondary)),
       m_add(new Button(QString(), Button::Variant::Primary)),
       m_complete(new Button(QStringLiteral("Complete Sale"), Button::Variant::Primary))
 {

@@ -26,6 +26,7 @@ QuickCustomerDialog::QuickCustomerDialog(CustomerStore &customers, QWidget *wind
       m_email(new LabelledInput),
       m_address(new TextArea(2)),
       m_pending(new LabelledInput),
+      m_pendingCaption(new QLabel),
       m_hint(new QLabel),
       m_cancel(new Button(QString(), Button::Variant::Secondary)),
       m_submit(new Button(QString(), Button::Variant::Primary))
@@ -44,9 +45,13 @@ QuickCustomerDialog::QuickCustomerDialog(CustomerStore &customers, QWidget *wind
     m_submit->setToolTip(QStringLiteral("Enter"));
     m_cancel->setToolTip(QStringLiteral("Esc"));
 
+    // The caption over the whole row, the rupee sign before the field.
+    m_pendingCaption->setObjectName(QStringLiteral("inputLabel"));
+    m_pendingCaption->setIndent(0);
+    m_pendingCaption->setBuddy(m_pending->lineEdit());
     auto *amount = new QHBoxLayout;
     amount->setContentsMargins(0, 0, 0, 0);
-    amount->addWidget(rupee, 0, Qt::AlignBottom);
+    amount->addWidget(rupee);
     amount->addWidget(m_pending, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -59,6 +64,7 @@ QuickCustomerDialog::QuickCustomerDialog(CustomerStore &customers, QWidget *wind
     layout->addWidget(m_phone);
     layout->addWidget(m_email);
     layout->addWidget(m_addressBox);
+    layout->addWidget(m_pendingCaption);
     layout->addLayout(amount);
     layout->addWidget(m_hint);
     layout->addLayout(buttons);
@@ -128,7 +134,7 @@ void QuickCustomerDialog::retranslate()
     m_phone->setLabel(t(QStringLiteral("phone"), QStringLiteral("Phone")));
     m_email->setLabel(t(QStringLiteral("email"), QStringLiteral("Email")));
     m_addressBox->setLabel(t(QStringLiteral("address"), QStringLiteral("Address")));
-    m_pending->setLabel(
+    m_pendingCaption->setText(
         t(QStringLiteral("previousPendingAmount"), QStringLiteral("Previous Pending Amount (Optional)")));
     m_pending->setPlaceholderText(QStringLiteral("0.00"));
     m_hint->setText(t(QStringLiteral("enterExistingPendingAmount"),

@@ -47,6 +47,7 @@ private:
     TextArea *m_address;
     FieldBox *m_addressBox;
     LabelledInput *m_pending;
+    QLabel *m_pendingCaption;
     QLabel *m_hint;
     Button *m_cancel;
     Button *m_submit;

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void failedSaleKeepsEverything();
     void noLinesNoSale();
     void keyboardOnlySale();
+    void completeFromTheDialog();
 
 private:
     std::unique_ptr<NewSaleView> makeView();
@@ -520,6 +521,44 @@ void NewSaleViewTest::keyboardOnlySale()
     }
     QCOMPARE(balanceOf(mehta), 400.0);
     QVERIFY(view->preview() && view->preview()->isVisible());
+    view->preview()->hide();
+}
+
+void NewSaleViewTest::completeFromTheDialog()
+{
+    // With no line yet, Ctrl+Enter in the dialog adds the entry being made and completes the sale.
+    const Shop made = shop(m_notifier);
+    QCoreApplication::processEvents();
+    // As in the program, the screen sits inside the main window and the dialog over that window,
+    // not inside the screen.
+    QWidget window;
+    window.resize(1300, 900);
+    auto *view = new NewSaleView(ViewContext{m_notifier, m_storage, m_temporary}, &window);
+    view->resize(1300, 900);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    LineEntryDialog *dialog = view->lineDialog();
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->productSelect());
+    QTest::keyClicks(dialog->productSelect(), QStringLiteral("1001"));
+    QTRY_VERIFY(dialog->productSelect()->isPopupVisible());
+    QTest::keyClick(dialog->productSelect()->searchField(), Qt::Key_Return);
+    QTRY_VERIFY(!dialog->productSelect()->isPopupVisible());
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(tabTo(dialog->godownFields().at(0)));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+
+    QVERIFY(!dialog->isVisible());
+    const DatabaseRows items = executeQuery(QStringLiteral("SELECT product_id, quantity, total FROM sale_items"));
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first().value(QStringLiteral("quantity")).toDouble(), 3.0);
+    QCOMPARE(items.first().value(QStringLiteral("total")).toDouble(), 2550.0);
+    QCOMPARE(CatalogueFixture::stockOf(made.tile, made.godown), 17.0);
+    QVERIFY(view->preview() && view->preview()->isVisible());
+    QVERIFY(view->state().lines.isEmpty());
     view->preview()->hide();
 }
 

@@ -2,18 +2,20 @@
 #include "sales/SalePayment.h"
 
 #include "app/Money.h"
+#include "customers/PaymentStore.h"
 #include "sales/SalesVocabulary.h"
 
 #include <algorithm>
 
-QList<SalePayment::Method> SalePayment::methods(bool advanceOffered)
+QList<PaymentMethodOption> SalePayment::methods(bool advanceOffered, const QString &advanceLabel)
 {
-    QList<Method> offered{{PaymentMethod::cash, QStringLiteral("Cash")}, {PaymentMethod::upi, QStringLiteral("UPI")}};
-    if (advanceOffered)
-        offered.append({PaymentMethod::advance, QStringLiteral("Advance (Credit)")});
-    offered.append({{PaymentMethod::card, QStringLiteral("Card")},
-                    {PaymentMethod::cheque, QStringLiteral("Cheque")},
-                    {PaymentMethod::bankTransfer, QStringLiteral("Bank Transfer")}});
+    QList<PaymentMethodOption> offered = PaymentStore::paymentMethods();
+    if (advanceOffered) {
+        const auto upi = std::find_if(offered.begin(), offered.end(),
+                                      [](const PaymentMethodOption &method) { return method.code == PaymentMethod::upi; });
+        offered.insert(upi == offered.end() ? offered.size() : (upi - offered.begin()) + 1,
+                       {PaymentMethod::advance, advanceLabel});
+    }
     return offered;
 }
 

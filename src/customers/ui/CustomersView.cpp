@@ -66,17 +66,21 @@ CustomersView::CustomersView(const ViewContext &context, QWidget *parent)
     m_table->setItemDelegateForColumn(CustomerListModel::Actions, m_actions);
     m_table->setStretchColumn(CustomerListModel::Name);
     m_table->setColumnFitter([this](QList<RecordTable::Width> &fixed, QList<RecordTable::Width> &flexible) {
-        // The balance and the actions get the room their text needs; the name, phone and GSTIN a
-        // width in multiples of the base font size.
+        // The balance, the actions and the phone get the room their text needs; the name and the
+        // GSTIN share the rest. A narrow table (large text, a small window) leaves the GSTIN out,
+        // which the edit form still shows, so names keep their room.
         const Theme &theme = ThemeManager::instance().theme();
         const QFontMetrics metrics(m_table->font());
         const int padding = theme.px(1.25);
+        const bool narrow = m_table->viewport()->width() < theme.px(50);
+        m_table->setColumnHidden(CustomerListModel::Gstin, narrow);
         fixed = {{CustomerListModel::Balance,
                   metrics.horizontalAdvance(QStringLiteral("-₹00,00,000.00")) + padding},
-                 {CustomerListModel::Actions, m_actions->preferredWidth(m_table->font()) + padding}};
-        flexible = {{CustomerListModel::Name, theme.px(10)},
-                    {CustomerListModel::Phone, theme.px(10)},
-                    {CustomerListModel::Gstin, theme.px(12)}};
+                 {CustomerListModel::Actions, m_actions->preferredWidth(m_table->font()) + padding},
+                 {CustomerListModel::Phone, metrics.horizontalAdvance(QStringLiteral("+91 98250 12345")) + padding}};
+        flexible = {{CustomerListModel::Name, theme.px(12)}};
+        if (!narrow)
+            flexible.append({CustomerListModel::Gstin, theme.px(12)});
     });
     m_empty->setObjectName(QStringLiteral("emptyState"));
     m_empty->setAlignment(Qt::AlignCenter);

@@ -14,6 +14,7 @@
 #include "app/ui/WidgetStyles.h"
 #include "documents/Formatting.h"
 #include "sales/CuttingTypeStore.h"
+#include "sales/SalePayment.h"
 #include "sales/SalesVocabulary.h"
 
 #include <QCheckBox>
@@ -79,24 +80,6 @@ QHBoxLayout *rowWithAside(QWidget *main, QWidget *aside, bool asideStretches = f
     row->addWidget(main, asideStretches ? 0 : 1);
     row->addWidget(aside, asideStretches ? 1 : 0);
     return row;
-}
-
-struct MethodChoice
-{
-    QString code;
-    QString label;
-};
-
-// The methods of the new sale, in its order; the credit of an advance is labelled "Advance" here.
-QList<MethodChoice> methodChoices(bool advanceOffered)
-{
-    QList<MethodChoice> methods{{PaymentMethod::cash, QStringLiteral("Cash")}, {PaymentMethod::upi, QStringLiteral("UPI")}};
-    if (advanceOffered)
-        methods.append({PaymentMethod::advance, QStringLiteral("Advance")});
-    methods.append({PaymentMethod::card, QStringLiteral("Card")});
-    methods.append({PaymentMethod::cheque, QStringLiteral("Cheque")});
-    methods.append({PaymentMethod::bankTransfer, QStringLiteral("Bank Transfer")});
-    return methods;
 }
 
 } // namespace
@@ -451,7 +434,8 @@ void LineEntryDialog::setStockHeldByInvoice(const QHash<QPair<qint64, qint64>, d
 void LineEntryDialog::setPaymentOptions(bool advanceOffered)
 {
     const QString current = paymentMethod();
-    const QList<MethodChoice> methods = methodChoices(advanceOffered);
+    // The credit of an advance is labelled "Advance" in this footer.
+    const QList<PaymentMethodOption> methods = SalePayment::methods(advanceOffered, QStringLiteral("Advance"));
     m_methodCodes.clear();
     QList<SearchableSelect::Option> options;
     for (qsizetype i = 0; i < methods.size(); ++i) {

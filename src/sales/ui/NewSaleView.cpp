@@ -460,6 +460,7 @@ void NewSaleView::restoreDraftOnce()
     m_restored = true;
     if (const std::optional<NewSaleState> restored = InvoiceDraft::restore(m_context.temporaryStore, m_state)) {
         m_state = *restored;
+        showLines();
         m_restoredNotice->show();
     }
 }
@@ -507,7 +508,7 @@ void NewSaleView::stateChanged()
     // Paid from credit follows the total: the credit covers the bill up to what it holds.
     if (m_state.paymentMethod == PaymentMethod::advance) {
         const double paid = SalePayment::paidFromCredit(totals().total, availableCredit());
-        if (!qFuzzyCompare(1 + paid, 1 + m_state.paid)) {
+        if (!Money::isSettled(paid - m_state.paid)) {
             m_state.paid = paid;
             showState();
         }
@@ -535,8 +536,6 @@ void NewSaleView::showState()
     const QDate day = QDate::fromString(m_state.saleDate, Qt::ISODate);
     if (m_date->date() != day)
         m_date->setDate(day);
-    if (m_lines->lines().size() != m_state.lines.size() || m_lines->rowCount() == 0)
-        m_lines->setLines(m_state.lines);
     if (m_notes->text() != m_state.notes)
         m_notes->setText(m_state.notes);
     if (NumberEntry::value(m_discount->text()) != m_state.discount)
@@ -569,10 +568,10 @@ void NewSaleView::showCustomer()
 void NewSaleView::showMethods()
 {
     const bool advance = availableCredit() > 0;
-    const QList<SalePayment::Method> methods = SalePayment::methods(advance);
+    const QList<PaymentMethodOption> methods = SalePayment::methods(advance);
     QList<SearchableSelect::Option> options;
     m_methodCodes.clear();
-    for (const SalePayment::Method &method : methods) {
+    for (const PaymentMethodOption &method : methods) {
         m_methodCodes.append(method.code);
         options.append({qint64(m_methodCodes.size()), method.label});
     }
@@ -686,12 +685,17 @@ void NewSaleView::clearCustomer()
     stateChanged();
 }
 
-void NewSaleView::addLine(const SaleLine &line)
+void NewSaleView::showLines()
 {
-    m_state.lines.append(line);
     m_lines->setLines(m_state.lines);
     if (m_lineDialog)
         m_lineDialog->setExistingLines(m_state.lines);
+}
+
+void NewSaleView::addLine(const SaleLine &line)
+{
+    m_state.lines.append(line);
+    showLines();
     stateChanged();
 }
 
@@ -700,9 +704,7 @@ void NewSaleView::removeLine(int row)
     if (row < 0 || row >= m_state.lines.size())
         return;
     m_state.lines.removeAt(row);
-    m_lines->setLines(m_state.lines);
-    if (m_lineDialog)
-        m_lineDialog->setExistingLines(m_state.lines);
+    showLines();
     stateChanged();
 }
 
@@ -759,9 +761,7 @@ void NewSaleView::resetAfterSale(bool keepMethod)
     const QString method = keepMethod ? m_state.paymentMethod : PaymentMethod::cash;
     m_state = NewSaleState::fresh(todayUtc());
     m_state.paymentMethod = method;
-    m_lines->setLines({});
-    if (m_lineDialog)
-        m_lineDialog->setExistingLines({});
+    showLines();
     showState();
     m_draftSaved->hide();
 }

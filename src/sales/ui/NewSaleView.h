@@ -110,6 +110,8 @@ private:
     // Shows the state in every widget, without counting it as the user's change.
     void showState();
     void showTotals();
+    // The line table and the dialog's other lines, after the lines changed.
+    void showLines();
     void showCustomer();
     void showMethods();
     void showRecentSales();

@@ -24,3 +24,5 @@ QList<ScreenShot> catalogueScreenShots();
 QList<ScreenShot> customerScreenShots();
 // The new-sale screen.
 QList<ScreenShot> salesScreenShots();
+// The invoices register.
+QList<ScreenShot> invoiceScreenShots();

@@ -86,7 +86,8 @@ int main(int argc, char *argv[])
                 looks.append({theme, language, fontSize});
         }
     }
-    for (const ScreenShot &screen : catalogueScreenShots() + customerScreenShots() + salesScreenShots()) {
+    for (const ScreenShot &screen : catalogueScreenShots() + customerScreenShots() + salesScreenShots()
+                                        + invoiceScreenShots()) {
         if (!screen.name.startsWith(only))
             continue;
         for (const Look &look : looks) {

@@ -7,7 +7,9 @@
 #include "sales/CuttingTypeStore.h"
 #include "documents/ui/InvoicePreview.h"
 #include "sales/ui/LineEntryDialog.h"
+#include "sales/ui/InvoicesView.h"
 #include "sales/ui/NewSaleView.h"
+#include "app/ui/LabelledInput.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -79,6 +81,76 @@ void measureLineEntryDialog()
     std::fprintf(stderr, "line dialog: %lld godown rows\n", qlonglong(dialog.godownFields().size()));
 }
 
+// ---- The invoices register ----
+void measureInvoicesView()
+{
+    ViewBench::measure(QStringLiteral("view:/invoices:open"), [] {
+        InvoicesView view(ViewBench::context());
+        ViewBench::showAndPaint(&view);
+    });
+
+    InvoicesView view(ViewBench::context());
+    ViewBench::showAndPaint(&view);
+    // The most frequent customer name's first letters, typed one keystroke at a time and taken back:
+    // "s", "sh", "sha", "shah", "sha", ...
+    const DatabaseRows names = executeQuery(QStringLiteral(
+        "SELECT c.name AS name FROM customers c JOIN sales s ON s.customer_id = c.id GROUP BY c.id "
+        "ORDER BY COUNT(*) DESC LIMIT 1"));
+    const QString name = names.isEmpty() ? QStringLiteral("shah") : names.first().value(QStringLiteral("name")).toString();
+    const QString word = name.section(QLatin1Char(' '), 0, 0).left(6);
+    QLineEdit *search = view.searchInput()->lineEdit();
+    search->setFocus();
+    int keystroke = 0;
+    ViewBench::measure(QStringLiteral("view:/invoices:search"), [&] {
+        const int step = keystroke++ % (2 * word.size());
+        if (step < word.size())
+            QTest::keyClicks(search, word.mid(step, 1));
+        else
+            QTest::keyClick(search, Qt::Key_Backspace);
+        ViewBench::settle(&view);
+    });
+    std::fprintf(stderr, "invoices: searched \"%s\", %d of %d listed\n", qPrintable(word),
+                 view.invoiceRegister().matchCount(), view.invoiceRegister().allCount());
+    search->clear();
+    ViewBench::settle(&view);
+
+    // A day chosen in the date filter, then the next day, and so on: one busy day's invoices each.
+    const DatabaseRows days = executeQuery(QStringLiteral("SELECT substr(MAX(sale_date), 1, 10) AS day FROM sales"));
+    QDate day = days.isEmpty() ? QDate(2026, 1, 1)
+                               : QDate::fromString(days.first().value(QStringLiteral("day")).toString(), Qt::ISODate);
+    ViewBench::measure(QStringLiteral("view:/invoices:filter-date"), [&] {
+        view.setDateFilter(day);
+        day = day.addDays(-1);
+        ViewBench::settle(&view);
+    });
+    view.setDateFilter({});
+    ViewBench::settle(&view);
+
+    // Sorting is a click on the heading: each click turns the order, ascending then descending.
+    const auto sortBy = [&view](const QString &figure, int column) {
+        ViewBench::measure(figure, [&] {
+            view.sortByColumn(column);
+            ViewBench::settle(&view);
+        });
+    };
+    sortBy(QStringLiteral("view:/invoices:sort-total"), InvoicesView::Total);
+    sortBy(QStringLiteral("view:/invoices:sort-number"), InvoicesView::InvoiceNo);
+    sortBy(QStringLiteral("view:/invoices:sort-customer"), InvoicesView::CustomerName);
+    sortBy(QStringLiteral("view:/invoices:sort-status"), InvoicesView::Status);
+
+    // A search while sorted by total, the order that reads the most for a rare match.
+    view.sortByColumn(InvoicesView::Total);
+    keystroke = 0;
+    ViewBench::measure(QStringLiteral("view:/invoices:search-sorted-total"), [&] {
+        const int step = keystroke++ % (2 * word.size());
+        if (step < word.size())
+            QTest::keyClicks(search, word.mid(step, 1));
+        else
+            QTest::keyClick(search, Qt::Key_Backspace);
+        ViewBench::settle(&view);
+    });
+}
+
 } // namespace
 
 void measureSalesViews(const QString &only)
@@ -88,6 +160,9 @@ void measureSalesViews(const QString &only)
     // ---- The line entry dialog (its own block: the new-sale view's figures go in theirs) ----
     if (wanted(QStringLiteral("/sales")) || wanted(QStringLiteral("line-dialog")))
         measureLineEntryDialog();
+
+    if (wanted(QStringLiteral("/invoices")))
+        measureInvoicesView();
 
     // ---- The new-sale screen ----
     if (wanted(QStringLiteral("/sales"))) {

@@ -48,7 +48,8 @@ void StockLedger::takeForSaleLine(qint64 saleId, qint64 saleItemId, qint64 produ
         {saleItemId, productId, godownId, quantity});
 }
 
-void StockLedger::autoDeduct(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo, double needed)
+void StockLedger::autoDeduct(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo, double needed,
+                             double alreadyTaken)
 {
     if (!(needed > 0))
         return;
@@ -61,11 +62,13 @@ void StockLedger::autoDeduct(qint64 saleId, qint64 saleItemId, qint64 productId,
                          available += row.real(1);
                      });
     // Named after the product, so the user knows which line to change; the caller undoes the sale.
-    if (rows.isEmpty())
+    // The figures are the whole line's: what the chosen godowns gave counts as available.
+    if (rows.isEmpty() && !(alreadyTaken > 0))
         throw StockShortage(QStringLiteral("No stock available for %1").arg(designNo));
     if (!covers(available, needed)) {
         throw StockShortage(QStringLiteral("Insufficient stock for %1. Available: %2, Required: %3")
-                                .arg(designNo, NumberText::plain(available), NumberText::plain(needed)));
+                                .arg(designNo, NumberText::plain(available + alreadyTaken),
+                                     NumberText::plain(needed + alreadyTaken)));
     }
     double remaining = needed;
     for (const auto &[godownId, quantity] : rows) {
@@ -82,15 +85,18 @@ void StockLedger::deductForSaleLine(qint64 saleId, qint64 saleItemId, qint64 pro
 {
     // Shares of zero say nothing about where the goods come from: with none above zero the stock is
     // taken automatically, so no line ever leaves the shop without leaving the stock.
-    bool chosen = false;
+    // Shares that add up to less than the line (an edited invoice whose godowns could not give all of
+    // a raised quantity) leave the rest to the automatic deduction as well: a line never bills more
+    // than leaves the stock.
+    double taken = 0;
     for (const GodownShare &share : shares) {
         if (share.quantity > 0) {
             takeForSaleLine(saleId, saleItemId, productId, share.godownId, share.quantity);
-            chosen = true;
+            taken += share.quantity;
         }
     }
-    if (!chosen)
-        autoDeduct(saleId, saleItemId, productId, designNo, quantity);
+    if (quantity - taken > quantityTolerance)
+        autoDeduct(saleId, saleItemId, productId, designNo, quantity - taken, taken);
 }
 
 void StockLedger::restoreSaleDeductions(qint64 saleId, const QString &referenceType, const QString &notes)

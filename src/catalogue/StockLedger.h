@@ -58,9 +58,10 @@ public:
     // The quantity of the product in the godown; none when there is no row.
     static std::optional<double> quantityIn(qint64 productId, qint64 godownId);
 
-    // Takes a sale line's goods out of the godowns: from the shares above zero when there are any,
-    // else automatically, largest stock first. Every share is booked as a SALE movement and kept
-    // against the line, so that an edit, a deletion or a return can put back exactly what was taken.
+    // Takes a sale line's goods out of the godowns: from the shares above zero, and whatever they
+    // leave of the quantity automatically, largest stock first. Every share is booked as a SALE
+    // movement and kept against the line, so that an edit, a deletion or a return can put back
+    // exactly what was taken.
     // Throws StockShortage when the automatic deduction finds too little.
     static void deductForSaleLine(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo,
                                   double quantity, const QList<GodownShare> &shares);
@@ -69,5 +70,8 @@ public:
 
 private:
     static void takeForSaleLine(qint64 saleId, qint64 saleItemId, qint64 productId, qint64 godownId, double quantity);
-    static void autoDeduct(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo, double needed);
+    // Takes `needed` from the godowns holding the product, largest first; `alreadyTaken` is what the
+    // line's chosen godowns gave, counted in the figures of a refusal.
+    static void autoDeduct(qint64 saleId, qint64 saleItemId, qint64 productId, const QString &designNo, double needed,
+                           double alreadyTaken = 0);
 };

@@ -91,6 +91,18 @@ const QString performanceIndexes[] = {
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_return_items_sale_item ON return_items (sale_item_id)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_customer_unpaid ON sales (customer_id, sale_date, id) "
                    "WHERE payment_status != 'PAID'"),
+    // The invoices register: one index per order it offers, each holding every column its filters
+    // read, so a search walks an index and reads only the rows it shows.
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_register_date "
+                   "ON sales (sale_date, id, invoice_number, customer_id, total)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_register_total "
+                   "ON sales (total, sale_date, id, invoice_number, customer_id)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_register_number "
+                   "ON sales (invoice_number COLLATE NATURAL_ORDER, sale_date, id, customer_id, total)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_register_status "
+                   "ON sales (payment_status, sale_date, id, invoice_number, customer_id, total)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_register_customer "
+                   "ON sales (customer_id, sale_date, id, invoice_number, total)"),
 };
 
 // A statement that failed because of the file itself (full disk, read-only, damaged, locked) ends
@@ -289,7 +301,7 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
 
     // Indexes that keep everyday work independent of how many years of invoices the file holds:
     // the next invoice number, the due reminders, the returns of an invoice line (deleting or
-    // editing an invoice looks them up) and a customer's unpaid bills.
+    // editing an invoice looks them up), a customer's unpaid bills and the invoices register.
     for (const QString &index : performanceIndexes)
         runUpgradeStatement(connection, index);
 }

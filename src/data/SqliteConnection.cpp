@@ -81,6 +81,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
     // A bill the user was told is saved must survive a power cut: every commit waits for the disk.
     // Set here rather than left to the default SQLite was built with, which another build may lower.
     connection->execute(QStringLiteral("PRAGMA synchronous = FULL"));
+    // Years of invoices make indexes of tens of megabytes that the lists walk on every keystroke:
+    // kept in SQLite's own cache (64 MiB, where the default is 2) they are not copied again from
+    // the system for each walk.
+    connection->execute(QStringLiteral("PRAGMA cache_size = -65536"));
     if (NaturalCollation::addTo(database) != SQLITE_OK)
         throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(database)), sqlite3_extended_errcode(database));
     // SQLite opens lazily: reading the catalogue here makes a file that is not a database fail the

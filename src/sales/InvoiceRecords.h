@@ -115,6 +115,12 @@ struct SaleItemDetail
     std::optional<QList<StockDeduction>> stockDeductions;
 };
 
+struct SalePaidFrom
+{
+    double fromCredit = 0; // the customer's advance credit used on the invoice
+    double received = 0;   // money received, by any other method
+};
+
 struct DueReminder
 {
     Sale sale;

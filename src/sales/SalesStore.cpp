@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "data/TransactionGuard.h"
 #include "sales/LinePricing.h"
+#include "sales/SaleReturns.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -348,6 +349,32 @@ QList<SaleItemDetail> SalesStore::getSaleItems(qint64 saleId)
     return items;
 }
 
+bool SalesStore::sameLines(qint64 saleId, const QList<SaleItemInput> &items)
+{
+    const QList<SaleItemDetail> stored = getSaleItems(saleId);
+    if (stored.size() != items.size())
+        return false;
+    const auto same = [](const std::optional<double> &a, const std::optional<double> &b) {
+        const double left = a.value_or(0);
+        const double right = b.value_or(0);
+        return std::abs(left - right) < 1e-9;
+    };
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const SaleItemDetail &was = stored.at(index);
+        const SaleItemInput &now = items.at(index);
+        const QString unit = now.unitType.isEmpty() ? QStringLiteral("BOX") : now.unitType;
+        const QString sizesWere = was.slabSizes ? LinePricing::slabSizesToJson(*was.slabSizes) : QString();
+        const QString sizesNow = now.slabSizes ? LinePricing::slabSizesToJson(*now.slabSizes) : QString();
+        if (was.productId != now.productId || !same(was.quantity, now.quantity) || !same(was.unitPrice, now.unitPrice)
+            || was.unitType != unit || !same(was.length, now.length) || !same(was.width, now.width)
+            || !same(was.area, now.area) || !same(was.wastagePercent, now.wastagePercent)
+            || !same(was.polishingCharge, now.polishingCharge) || !same(was.edgeCuttingCharge, now.edgeCuttingCharge)
+            || was.cuttingType != now.cuttingType || sizesWere != sizesNow)
+            return false;
+    }
+    return true;
+}
+
 void SalesStore::updateSale(const SaleUpdate &update)
 {
     const QString failure = QStringLiteral("Failed to update invoice");
@@ -361,8 +388,15 @@ void SalesStore::updateSale(const SaleUpdate &update)
         if (!before)
             throw OperationError(QStringLiteral("Sale not found"));
 
-        StockLedger::restoreSaleDeductions(update.saleId, QStringLiteral("SALE_EDIT"),
-                                           QStringLiteral("Stock restored before invoice edit"));
+        // Returns point at the invoice's lines: an invoice with returns keeps its lines, and the stock
+        // they took, exactly as they are.
+        const QStringList returns = SaleReturns::numbersFor(update.saleId);
+        const bool keepLines = !returns.isEmpty();
+        if (keepLines && !sameLines(update.saleId, update.items))
+            refuse(SaleReturns::linesLockedMessage(returns));
+        if (!keepLines)
+            StockLedger::restoreSaleDeductions(update.saleId, QStringLiteral("SALE_EDIT"),
+                                               QStringLiteral("Stock restored before invoice edit"));
 
         double subtotal = 0;
         for (const SaleItemInput &item : update.items)
@@ -377,8 +411,10 @@ void SalesStore::updateSale(const SaleUpdate &update)
             {optionalId(update.customerId), subtotal, update.discount, update.tax, total, update.paid, balance,
              statusFor(balance, update.paid), textOrNull(update.reference), textOrNull(update.notes),
              textOrNull(update.saleDate), update.saleId});
-        executeNonQuery(QStringLiteral("DELETE FROM sale_items WHERE sale_id = ?"), {update.saleId});
-        insertLines(update.saleId, update.items, true);
+        if (!keepLines) {
+            executeNonQuery(QStringLiteral("DELETE FROM sale_items WHERE sale_id = ?"), {update.saleId});
+            insertLines(update.saleId, update.items, true);
+        }
 
         const double oldBalance = before->balance;
         if (before->customerId == update.customerId) {
@@ -409,14 +445,32 @@ void SalesStore::deleteSale(qint64 saleId, bool restoreStock)
             StockLedger::restoreSaleDeductions(saleId, QStringLiteral("INVOICE_DELETE"),
                                                QStringLiteral("Stock restored due to invoice deletion"));
         }
-        if (sale->customerId && Money::isPositive(sale->balance))
-            CustomerBalance::add(*sale->customerId, -sale->balance);
+        // What the bill still asked for leaves the customer's balance, and the advance credit it used
+        // goes back to them: that is the customer's own money, which the shop still holds. Money
+        // received for it stays the shop's.
+        const double credit = paidFrom(saleId).fromCredit;
+        const double change = (Money::isPositive(sale->balance) ? sale->balance : 0.0) + credit;
+        if (sale->customerId && Money::isPositive(change))
+            CustomerBalance::add(*sale->customerId, -change);
         executeNonQuery(QStringLiteral("DELETE FROM sales WHERE id = ?"), {saleId});
         transaction.commit();
     });
     notifier().success(restoreStock ? QStringLiteral("Invoice deleted and stock restored")
                                     : QStringLiteral("Invoice deleted"));
     loadSales();
+}
+
+SalePaidFrom SalesStore::paidFrom(qint64 saleId)
+{
+    SalePaidFrom paid;
+    executeQueryEach(QStringLiteral("SELECT TOTAL(CASE WHEN payment_method = ? THEN amount END), "
+                                    "TOTAL(CASE WHEN payment_method = ? THEN 0 ELSE amount END) "
+                                    "FROM payments WHERE sale_id = ?"),
+                     {PaymentMethod::advance, PaymentMethod::advance, saleId}, [&paid](const SqliteStatement &row) {
+                         paid.fromCredit = row.real(0);
+                         paid.received = row.real(1);
+                     });
+    return paid;
 }
 
 void SalesStore::setReminder(qint64 saleId, const QString &date)

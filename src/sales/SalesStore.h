@@ -23,8 +23,13 @@ public:
     std::optional<Sale> getSaleById(qint64 id);
     qint64 createSale(const SaleInput &input);
     QList<SaleItemDetail> getSaleItems(qint64 saleId);
+    // An invoice with returns keeps its lines: a change to them is refused, naming the returns.
     void updateSale(const SaleUpdate &update);
+    // Deleting gives the customer back the advance credit the invoice used; money received for it
+    // is not given back, and what the invoice still asked for leaves the customer's balance.
     void deleteSale(qint64 saleId, bool restoreStock = false);
+    // How the invoice was paid: from the customer's advance credit, and with money received.
+    static SalePaidFrom paidFrom(qint64 saleId);
     // A null date clears the reminder.
     void setReminder(qint64 saleId, const QString &date);
     // The same date on several sales at once: one write, one message, one reload.
@@ -42,6 +47,8 @@ private:
     QString nextCustomerInvoiceNumber() const;
     QString freeWalkInInvoiceNumber() const;
     void insertLines(qint64 saleId, const QList<SaleItemInput> &items, bool updating) const;
+    // Whether the lines given are the invoice's stored lines, field for field.
+    bool sameLines(qint64 saleId, const QList<SaleItemInput> &items);
     void reload();
 
     Clock &m_clock;

@@ -4,9 +4,12 @@
 #include "app/Theme.h"
 #include "app/ui/ThemeManager.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -33,6 +36,11 @@ RowActionsDelegate::RowActionsDelegate(QList<Action> actions, QObject *parent)
     : QStyledItemDelegate(parent), m_actions(std::move(actions))
 {}
 
+QString RowActionsDelegate::textOf(const Action &action, const QModelIndex &index)
+{
+    return action.rowText ? action.rowText(index) : action.text();
+}
+
 bool RowActionsDelegate::offers(int actionId, const QModelIndex &index) const
 {
     return !m_offered || m_offered(actionId, index);
@@ -47,7 +55,7 @@ QList<QPair<int, QRect>> RowActionsDelegate::layout(const QStyleOptionViewItem &
     int total = 0;
     for (const Action &action : m_actions) {
         if (!index.isValid() || offers(action.id, index)) {
-            const int width = metrics.horizontalAdvance(action.text()) + gap;
+            const int width = metrics.horizontalAdvance(textOf(action, index)) + gap;
             rects.append({action.id, QRect()});
             widths.append(width);
             total += width + (widths.size() > 1 ? gap : 0);
@@ -106,7 +114,7 @@ void RowActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         for (const Action &action : m_actions) {
             if (action.id == id) {
                 painter->setPen(toneColour(action.tone, theme));
-                painter->drawText(rect, Qt::AlignCenter, action.text());
+                painter->drawText(rect, Qt::AlignCenter, textOf(action, index));
             }
         }
     }
@@ -137,4 +145,22 @@ bool RowActionsDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, c
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool RowActionsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip) {
+        for (const auto &[id, rect] : layout(option, index)) {
+            if (!rect.contains(event->pos()))
+                continue;
+            for (const Action &action : m_actions) {
+                if (action.id == id && action.tip) {
+                    QToolTip::showText(event->globalPos(), action.tip(), view, rect);
+                    return true;
+                }
+            }
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

@@ -19,6 +19,10 @@ public:
         int id = 0;
         std::function<QString()> text; // read at each paint, so a change of language shows at once
         Tone tone = Tone::Primary;
+        std::function<QString()> tip = {}; // the tooltip over the action, with its key; none when empty
+        // A text that depends on the row (a date to change, say); asked with an invalid index for
+        // the widest text it can show. `text` is used when empty.
+        std::function<QString(const QModelIndex &)> rowText = {};
     };
 
     // Which of the actions a row offers; all of them when none is set.
@@ -40,11 +44,14 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
 Q_SIGNALS:
     void actionTriggered(int actionId, int row);
 
 private:
+    static QString textOf(const Action &action, const QModelIndex &index);
     // The offered actions' rectangles, in the order of the list.
     QList<QPair<int, QRect>> layout(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 

@@ -15,6 +15,7 @@
 #include "documents/Formatting.h"
 #include "sales/SalesStore.h"
 #include "sales/SalesVocabulary.h"
+#include "sales/ui/StatusBadge.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,7 +64,7 @@ public:
         const Qt::Alignment alignment = cell.displayAlignment & Qt::AlignHorizontal_Mask;
         painter->save();
         if (kind == RowKind::Sale && index.column() == CustomerHistoryModel::Fourth) {
-            paintBadge(painter, area, cell, theme);
+            StatusBadge::paint(painter, area, cell.text, cell.font, theme);
         } else if (kind == RowKind::Sale && index.column() == CustomerHistoryModel::Arrow) {
             paintArrow(painter, area, index.data(CustomerHistoryModel::OpenRole).toBool(), theme);
         } else {
@@ -96,30 +97,6 @@ public:
     }
 
 private:
-    static void paintBadge(QPainter *painter, const QRect &area, const QStyleOptionViewItem &cell, const Theme &theme)
-    {
-        const QString status = cell.text;
-        const QColor colour = status == PaymentStatus::paid      ? theme.success
-                              : status == PaymentStatus::partial ? theme.warning
-                                                                 : theme.danger;
-        QFont font = cell.font;
-        font.setPixelSize(std::max(1, theme.px(0.75)));
-        font.setWeight(QFont::DemiBold);
-        const QFontMetrics metrics(font);
-        const int width = metrics.horizontalAdvance(status) + theme.px(1);
-        const int height = metrics.height() + theme.px(0.25);
-        const QRect badge(area.left(), area.center().y() - height / 2, std::min(width, area.width()), height);
-        QColor fill = colour;
-        fill.setAlphaF(theme.isDark ? 0.25 : 0.15);
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(fill);
-        painter->drawRoundedRect(badge, height / 2.0, height / 2.0);
-        painter->setPen(colour);
-        painter->setFont(font);
-        painter->drawText(badge, Qt::AlignCenter, status);
-    }
-
     static void paintArrow(QPainter *painter, const QRect &area, bool open, const Theme &theme)
     {
         const int size = theme.px(0.75);

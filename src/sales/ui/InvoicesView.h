@@ -1,0 +1,132 @@
+// The register of every invoice: searched by number or customer, filtered by day and by kind of
+// buyer, sorted by any of five columns, counted and summed as listed. From a row an invoice is
+// viewed, printed or saved as a PDF, edited, collected, reminded of, or deleted.
+#pragma once
+
+#include "app/SettingsStore.h"
+#include "app/ui/DataView.h"
+#include "app/ui/ViewContext.h"
+#include "catalogue/ProductStore.h"
+#include "customers/CustomerStore.h"
+#include "customers/PaymentStore.h"
+#include "sales/CuttingTypeStore.h"
+#include "sales/GstRateStore.h"
+#include "sales/InvoiceRegister.h"
+#include "sales/SalesStore.h"
+
+#include <QPointer>
+
+template<typename Record>
+class RecordTableModel;
+class Button;
+class ChoiceBox;
+class DateField;
+class InvoiceDeleteDialog;
+class InvoiceEditorDialog;
+class InvoicePreview;
+class LabelledInput;
+class PaymentDialog;
+class QCalendarWidget;
+class QFrame;
+class QLabel;
+class RecordTable;
+class RowActionsDelegate;
+class ViewHeader;
+
+class InvoicesView : public DataView
+{
+    Q_OBJECT
+
+public:
+    enum Column { InvoiceNo, Date, CustomerName, Reference, Total, Status, Reminder, Actions, ColumnCount };
+    enum RowAction { ViewAction, EditAction, PrintAction, DownloadAction, CollectAction, DeleteAction };
+    enum ReminderAction { SetReminderAction, ClearReminderAction };
+
+    explicit InvoicesView(const ViewContext &context, QWidget *parent = nullptr);
+    ~InvoicesView() override;
+
+    InvoiceRegister &invoiceRegister() { return m_register; }
+    const Sale *saleAt(int row) const;
+
+    // What a click on a sortable heading does (the other headings do nothing).
+    void sortByColumn(int column);
+    void setSearch(const QString &text);
+    void setDateFilter(const QDate &date);
+    void setCustomerType(const QString &type);
+
+    // The row actions, also reached by keys on the current row.
+    void viewRow(int row);
+    void editRow(int row);
+    void printRow(int row);
+    void downloadRow(int row);
+    void collectRow(int row);
+    void deleteRow(int row);
+    void pickReminder(int row);
+    void setReminder(int row, const QDate &date);
+
+    bool offersCollect(const Sale &sale) const;
+    bool offersReminder(const Sale &sale) const;
+
+    ViewHeader *header() const { return m_header; }
+    LabelledInput *searchInput() const { return m_search; }
+    ChoiceBox *customerTypeBox() const { return m_type; }
+    DateField *dateField() const { return m_date; }
+    Button *clearDateButton() const { return m_clearDate; }
+    RecordTable *table() const { return m_table; }
+    QLabel *emptyLabel() const { return m_empty; }
+    QLabel *showingLabel() const { return m_showing; }
+    QLabel *totalValueLabel() const { return m_totalValue; }
+    RowActionsDelegate *actionsDelegate() const { return m_actions; }
+    RowActionsDelegate *reminderDelegate() const { return m_reminders; }
+    QFrame *reminderPopup() const { return m_reminderPopup; }
+    QCalendarWidget *reminderCalendar() const { return m_reminderCalendar; }
+    InvoicePreview *preview() const;
+    PaymentDialog *paymentDialog();
+    InvoiceDeleteDialog *deleteDialog();
+    InvoiceEditorDialog *editor();
+
+protected:
+    void refresh() override;
+    void retranslate() override;
+    void applyTheme(const Theme &theme) override;
+
+private:
+    void runQuery(const InvoiceRegisterQuery &query);
+    void listingChanged();
+    void showSortIndicator();
+    void openPreview(int row, bool autoSave);
+    int currentRow() const;
+    void selectSale(qint64 saleId);
+
+    ViewContext m_context;
+    SalesStore m_sales;
+    CustomerStore m_customers;
+    PaymentStore m_payments;
+    ProductStore m_products;
+    GstRateStore m_gstRates;
+    CuttingTypeStore m_cuttingTypes;
+    SettingsStore m_settings;
+    InvoiceRegister m_register;
+    bool m_editorStoresLoaded = false;
+
+    ViewHeader *m_header;
+    LabelledInput *m_search;
+    ChoiceBox *m_type;
+    QLabel *m_dateCaption;
+    DateField *m_date;
+    Button *m_clearDate;
+    RecordTable *m_table;
+    RecordTableModel<Sale> *m_model;
+    RowActionsDelegate *m_actions;
+    RowActionsDelegate *m_reminders;
+    QLabel *m_empty;
+    QLabel *m_showing;
+    QLabel *m_totalValue;
+    QFrame *m_reminderPopup;
+    QCalendarWidget *m_reminderCalendar;
+    qint64 m_reminderSale = 0;
+    QPointer<InvoicePreview> m_preview;
+    QPointer<PaymentDialog> m_payment;
+    QPointer<InvoiceDeleteDialog> m_delete;
+    QPointer<InvoiceEditorDialog> m_editor;
+};

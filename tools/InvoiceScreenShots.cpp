@@ -1,0 +1,56 @@
+// The invoices register and its delete dialog as the screenshot tool grabs them.
+#include "ScreenShots.h"
+
+#include "app/ui/LabelledInput.h"
+#include "data/Database.h"
+#include "sales/ui/InvoiceDeleteDialog.h"
+#include "sales/ui/InvoicesView.h"
+
+namespace {
+
+InvoicesView *asView(QWidget *view)
+{
+    return qobject_cast<InvoicesView *>(view);
+}
+
+// The row of the first listed invoice that matches the condition, or -1.
+int rowWhere(InvoicesView *view, const std::function<bool(const Sale &)> &matches)
+{
+    for (int row = 0; row < view->invoiceRegister().rowCount(); ++row) {
+        if (matches(*view->saleAt(row)))
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+QList<ScreenShot> invoiceScreenShots()
+{
+    QList<ScreenShot> shots;
+    shots.append({QStringLiteral("invoices"), QStringLiteral("/invoices"), {}});
+    shots.append({QStringLiteral("invoices-walkin"), QStringLiteral("/invoices"), [](QWidget *view, MainLayout &) {
+                      if (InvoicesView *invoices = asView(view))
+                          invoices->searchInput()->setText(QStringLiteral("walk"));
+                  }});
+    shots.append({QStringLiteral("invoices-empty"), QStringLiteral("/invoices"), [](QWidget *view, MainLayout &) {
+                      if (InvoicesView *invoices = asView(view))
+                          invoices->searchInput()->setText(QStringLiteral("no such bill"));
+                  }});
+    shots.append({QStringLiteral("invoices-delete"), QStringLiteral("/invoices"), [](QWidget *view, MainLayout &) {
+                      // The bill paid from an advance, when there is one: the dialog then says where
+                      // that credit goes.
+                      InvoicesView *invoices = asView(view);
+                      if (!invoices)
+                          return;
+                      const DatabaseRows credit = executeQuery(QStringLiteral(
+                          "SELECT sale_id FROM payments WHERE payment_method = 'ADVANCE' AND sale_id IS NOT NULL "
+                          "ORDER BY id DESC LIMIT 1"));
+                      const qint64 saleId = credit.isEmpty() ? 0 : credit.first().first().toLongLong();
+                      int row = rowWhere(invoices, [saleId](const Sale &sale) { return sale.id == saleId; });
+                      if (row < 0)
+                          row = 0;
+                      invoices->deleteRow(row);
+                  }});
+    return shots;
+}

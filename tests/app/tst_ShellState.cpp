@@ -236,9 +236,9 @@ void ShellStateTest::lookupFallsBackInFourSteps()
 void ShellStateTest::tablesHoldTheirKeys()
 {
     const Localisation &texts = Localisation::instance();
-    QCOMPARE(texts.keyCount(QStringLiteral("en")), 459);
-    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 453);
-    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 445);
+    QCOMPARE(texts.keyCount(QStringLiteral("en")), 472);
+    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 466);
+    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 458);
     const QStringList english = texts.keys(QStringLiteral("en"));
     // Every translated key is an English key, and the missing ones are exactly those left to English.
     QSet<QString> missingGujarati(english.begin(), english.end());

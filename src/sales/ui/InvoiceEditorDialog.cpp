@@ -77,7 +77,9 @@ QWidget *cell(QBoxLayout::Direction direction, const QList<QWidget *> &widgets)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     for (QWidget *widget : widgets)
-        layout->addWidget(widget, 0, direction == QBoxLayout::TopToBottom ? Qt::AlignLeft : Qt::Alignment());
+        layout->addWidget(widget);
+    // The grid gives the cell the height its wrapped texts need for the width; the rest stays below.
+    layout->addStretch(1);
     return holder;
 }
 
@@ -372,7 +374,7 @@ void InvoiceEditorDialog::buildLines()
         widgets.tags = textLabel("mutedText", true);
         widgets.title = textLabel("strongText", true);
         widgets.details = textLabel("mutedText", true);
-        widgets.editSizes = new Button(QString(), Button::Variant::Ghost, Button::Size::Small);
+        widgets.editSizes = new Button(QString(), Button::Variant::Secondary, Button::Size::Small);
         widgets.godowns = textLabel("mutedText", true);
         widgets.fromOthers = textLabel("mutedText", true);
         widgets.minus = stepButton(QStringLiteral("−"));
@@ -399,15 +401,15 @@ void InvoiceEditorDialog::buildLines()
             changer->setEnabled(!locked);
 
         m_linesGrid->addWidget(widgets.number, row + 1, NumberColumn, Qt::AlignTop);
-        m_linesGrid->addWidget(cell(QBoxLayout::TopToBottom, {widgets.tags, widgets.title, widgets.details, widgets.editSizes}),
-                               row + 1, ProductColumn, Qt::AlignTop);
+        QWidget *sizesButton = cell(QBoxLayout::LeftToRight, {widgets.editSizes});
+        m_linesGrid->addWidget(cell(QBoxLayout::TopToBottom, {widgets.tags, widgets.title, widgets.details, sizesButton}),
+                               row + 1, ProductColumn);
         m_linesGrid->addWidget(cell(QBoxLayout::TopToBottom, {widgets.godowns, widgets.fromOthers}), row + 1,
-                               GodownsColumn, Qt::AlignTop);
+                               GodownsColumn);
         m_linesGrid->addWidget(
             cell(QBoxLayout::LeftToRight, {widgets.minus, widgets.quantity, widgets.plus, widgets.quantityText}), row + 1,
             QuantityColumn, Qt::AlignTop | Qt::AlignLeft);
-        m_linesGrid->addWidget(cell(QBoxLayout::TopToBottom, {widgets.price, widgets.priceUnit}), row + 1, PriceColumn,
-                               Qt::AlignTop);
+        m_linesGrid->addWidget(cell(QBoxLayout::TopToBottom, {widgets.price, widgets.priceUnit}), row + 1, PriceColumn);
         m_linesGrid->addWidget(widgets.total, row + 1, TotalColumn, Qt::AlignTop | Qt::AlignRight);
         m_linesGrid->addWidget(widgets.remove, row + 1, RemoveColumn, Qt::AlignTop);
 
@@ -483,7 +485,7 @@ void InvoiceEditorDialog::showLine(int row)
     widgets.title->setText(line.productName);
     widgets.details->setText(measured ? productDetails(line) : QString());
     widgets.details->setVisible(measured);
-    widgets.editSizes->setVisible(measured);
+    widgets.editSizes->parentWidget()->setVisible(measured);
     const QString godowns = SaleLinesModel::godownText(line);
     widgets.godowns->setText(godowns.isEmpty() ? QStringLiteral("—") : godowns);
     const double left = m_edit.leftToOtherGodowns(row);
@@ -593,13 +595,14 @@ void InvoiceEditorDialog::applyTheme()
     if (auto *layout = qobject_cast<QVBoxLayout *>(body()->layout()))
         layout->setSpacing(theme.px(1));
     m_linesGrid->setContentsMargins(theme.px(1), theme.px(0.75), theme.px(1), theme.px(0.75));
-    m_linesGrid->setHorizontalSpacing(theme.px(1));
+    m_linesGrid->setHorizontalSpacing(theme.px(0.75));
     m_linesGrid->setVerticalSpacing(theme.px(0.75));
     m_summary->layout()->setContentsMargins(theme.px(1), theme.px(0.75), theme.px(1), theme.px(0.75));
+    // Room for five digits of a quantity and a price with paise; the line's figures take what they need.
     for (const LineWidgets &row : std::as_const(m_rows)) {
-        row.quantity->setFixedWidth(theme.px(4.5));
-        row.price->setFixedWidth(theme.px(7));
-        row.total->setMinimumWidth(QFontMetrics(row.total->font()).horizontalAdvance(QStringLiteral("₹00,00,000.00")));
+        const QFontMetrics metrics(row.price->font());
+        row.quantity->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("00000")) + theme.px(1.5));
+        row.price->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("00000.00")) + theme.px(1.5));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/Localisation.h"
 #include "app/NumberText.h"
 #include "catalogue/StockLedger.h"
+#include "documents/StoredInvoice.h"
 #include "sales/CuttingTypeStore.h"
 
 #include <QDateTime>
@@ -37,25 +38,20 @@ const Product *findProduct(const QList<Product> &products, qint64 id)
     return found == products.cend() ? nullptr : &*found;
 }
 
+// The stored line as the documents read it, with what only the loaded product knows: its category,
+// and its size and company where the line has none.
 SaleLine lineFrom(const SaleItemDetail &item, const Product *product)
 {
-    SaleLine line;
-    line.productId = item.productId;
-    line.productName = !item.productName.isEmpty() || !product ? item.productName : product->designNo;
-    line.size = !item.size.isEmpty() || !product ? item.size : product->size;
-    line.companyName = !item.companyName.isEmpty() || !product ? item.companyName : product->companyName;
-    line.categoryId = product ? product->categoryId : std::nullopt;
-    line.quantity = item.quantity;
-    line.unitPrice = item.unitPrice;
-    line.unitType = item.unitType.isEmpty() ? QStringLiteral("BOX") : item.unitType;
-    line.length = item.length;
-    line.width = item.width;
-    line.area = item.area;
-    line.wastagePercent = item.wastagePercent;
-    line.polishingCharge = item.polishingCharge;
-    line.edgeCuttingCharge = item.edgeCuttingCharge;
-    line.cuttingType = item.cuttingType;
-    line.slabSizes = item.slabSizes;
+    SaleLine line = StoredInvoice::lineOf(item);
+    if (product) {
+        line.categoryId = product->categoryId;
+        if (line.productName.isEmpty())
+            line.productName = product->designNo;
+        if (line.size.isEmpty())
+            line.size = product->size;
+        if (line.companyName.isEmpty())
+            line.companyName = product->companyName;
+    }
     const double recomputed = LinePricing::lineTotal(line);
     line.total = std::abs(recomputed - item.total) < storedTotalTolerance ? item.total : recomputed;
     return line;

@@ -6,11 +6,19 @@
 #include "data/Database.h"
 #include "sales/LinePricing.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include "app/ui/Button.h"
 #include "app/ui/SearchableSelect.h"
+#include "customers/CustomerStore.h"
+#include "sales/CuttingTypeStore.h"
+#include "sales/GstRateStore.h"
+#include "sales/SalesStore.h"
+#include "sales/ui/InvoiceEditorDialog.h"
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/NewSaleView.h"
+#include "sales/ui/SlabEditorDialog.h"
 #include "sales/ui/QuickCustomerDialog.h"
 
 namespace {
@@ -99,6 +107,41 @@ void openLineDialog(NewSaleView *view, qint64 category)
     }
 }
 
+// The stores' messages have nowhere to go while a picture is taken.
+class QuietNotifier : public Notifier
+{
+public:
+    void notify(Kind, const QString &) override {}
+};
+
+// Opens the editor, at the smallest window it is made for, on the demo invoice with the most kinds
+// of line (a stone line among them when there is one).
+InvoiceEditorDialog *openInvoiceEditor(QWidget *view)
+{
+    static QuietNotifier notifier;
+    QWidget *window = view->window();
+    window->resize(1100, 700);
+    const DatabaseRows rows = executeQuery(QStringLiteral(
+        "SELECT si.sale_id FROM sale_items si JOIN products p ON p.id = si.product_id GROUP BY si.sale_id "
+        "ORDER BY MAX(p.category_id IN (2, 3, 4)) DESC, COUNT(DISTINCT p.category_id) DESC, COUNT(*) DESC, si.sale_id "
+        "LIMIT 1"));
+    if (rows.isEmpty())
+        return nullptr;
+    auto *products = new ProductStore(notifier, window);
+    auto *customers = new CustomerStore(notifier, window);
+    auto *gstRates = new GstRateStore(notifier, window);
+    auto *cuttingTypes = new CuttingTypeStore(notifier, window);
+    auto *sales = new SalesStore(notifier, Clock::system(), window);
+    products->loadProducts();
+    customers->loadCustomers();
+    gstRates->loadGSTRates();
+    cuttingTypes->loadCuttingTypes();
+    auto *editor = new InvoiceEditorDialog(*sales, *products, *customers, *gstRates, *cuttingTypes, window);
+    editor->openFor(rows.first().first().toLongLong());
+    QApplication::processEvents();
+    return editor;
+}
+
 } // namespace
 
 QList<ScreenShot> salesScreenShots()
@@ -132,6 +175,21 @@ QList<ScreenShot> salesScreenShots()
     shots.append({QStringLiteral("sales-line-kota"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
                       if (NewSaleView *sale = asView(view))
                           openLineDialog(sale, 4);
+                  }});
+    shots.append({QStringLiteral("invoice-editor"), QStringLiteral("/sales"),
+                  [](QWidget *view, MainLayout &) { openInvoiceEditor(view); }});
+    shots.append({QStringLiteral("invoice-editor-slab"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
+                      InvoiceEditorDialog *editor = openInvoiceEditor(view);
+                      if (!editor)
+                          return;
+                      for (int row = 0; row < editor->lineRowCount(); ++row) {
+                          if (editor->lineWidgets(row).details->isVisibleTo(editor)) {
+                              editor->lineWidgets(row).editSizes->click();
+                              editor->slabDialog()->lengthInput()->lineEdit()->insert(QStringLiteral("47"));
+                              editor->slabDialog()->widthInput()->lineEdit()->insert(QStringLiteral("29"));
+                              break;
+                          }
+                      }
                   }});
     return shots;
 }

@@ -316,6 +316,15 @@ void ModalDialog::keepFocusInside(QWidget *previous, QWidget *now)
     // A shortcut or a mnemonic may still reach a widget of the page behind: take the focus back.
     if (isHidden() || !isVisible() || !now || now->window() != window() || isAncestorOf(now))
         return;
+    // A dialog opened over this one (the sizes of an invoice line over the invoice) owns the focus.
+    for (QWidget *holder = now->parentWidget(); holder; holder = holder->parentWidget()) {
+        auto *other = qobject_cast<ModalDialog *>(holder);
+        if (!other || other->parentWidget() != parentWidget() || !other->isVisible())
+            continue;
+        const QObjectList &stack = parentWidget()->children();
+        if (stack.indexOf(other) > stack.indexOf(this))
+            return;
+    }
     if (previous && isAncestorOf(previous) && previous->isVisible())
         previous->setFocus(Qt::OtherFocusReason);
     else

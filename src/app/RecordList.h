@@ -8,6 +8,7 @@
 enum RecordModelRole {
     RecordIdRole = Qt::UserRole + 1, // the record's database id
     RecordSortRole,                  // the raw value to sort and filter by
+    RecordSecondLineRole,            // a smaller line under the cell's text, where a column has one
 };
 
 template<typename Record>

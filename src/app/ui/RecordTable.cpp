@@ -57,11 +57,36 @@ void RecordTable::fitColumns()
         wanted += width.pixels;
     const double share = available > 0 && wanted > 0 ? std::min(1.0, available / wanted) : 0.3;
     QHeaderView *columns = horizontalHeader();
+    // When the fixed columns leave the stretching one less than it asks for (large text in a small
+    // window), it keeps what it asks for and the table scrolls sideways: nothing is cut off.
+    int stretchWanted = 0;
+    for (const Width &width : std::as_const(flexible)) {
+        if (width.column == m_stretchColumn)
+            stretchWanted = width.pixels;
+    }
+    const bool overflow = m_stretchColumn >= 0 && stretchWanted > 0 && available < stretchWanted;
+    const QHeaderView::ResizeMode stretchMode = overflow ? QHeaderView::Interactive : QHeaderView::Stretch;
+    if (m_stretchColumn >= 0 && columns->sectionResizeMode(m_stretchColumn) != stretchMode) {
+        // The header places hidden columns wrongly after a change of mode: they are hidden again.
+        QList<int> hidden;
+        for (int column = 0; column < columns->count(); ++column) {
+            if (columns->isSectionHidden(column))
+                hidden.append(column);
+        }
+        for (const int column : std::as_const(hidden))
+            columns->showSection(column);
+        columns->setSectionResizeMode(m_stretchColumn, stretchMode);
+        for (const int column : std::as_const(hidden))
+            columns->hideSection(column);
+        setHorizontalScrollBarPolicy(overflow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
     for (const Width &width : std::as_const(fixed))
         columns->resizeSection(width.column, width.pixels);
     for (const Width &width : std::as_const(flexible)) {
         if (width.column != m_stretchColumn)
             columns->resizeSection(width.column, int(width.pixels * share));
+        else if (overflow)
+            columns->resizeSection(width.column, width.pixels);
     }
 }
 

@@ -32,6 +32,7 @@ public:
         Value display;
         Value sortValue; // the value to sort by, when it differs from what is shown
         Qt::Alignment alignment;
+        Value secondLine = {}; // the line under the text (RecordSecondLineRole), for a two-line delegate
     };
 
     RecordTableModel(RecordList<Record> *records, QList<Column> columns, QObject *parent = nullptr)
@@ -93,6 +94,7 @@ public:
         case Qt::DisplayRole: return column.display(*record);
         case RecordSortRole: return column.sortValue ? column.sortValue(*record) : column.display(*record);
         case RecordIdRole: return QVariant::fromValue<qint64>(record->id);
+        case RecordSecondLineRole: return column.secondLine ? column.secondLine(*record) : QVariant();
         case Qt::TextAlignmentRole: return QVariant::fromValue(column.alignment);
         default: return {};
         }

@@ -36,6 +36,15 @@ RowActionsDelegate::RowActionsDelegate(QList<Action> actions, QObject *parent)
     : QStyledItemDelegate(parent), m_actions(std::move(actions))
 {}
 
+QPixmap RowActionsDelegate::iconPixmap(const QString &name, const QColor &colour, int size) const
+{
+    const QString key = name + QLatin1Char('/') + colour.name() + QLatin1Char('/') + QString::number(size);
+    auto found = m_icons.constFind(key);
+    if (found == m_icons.cend())
+        found = m_icons.insert(key, ThemeManager::navigationIcon(name, colour, size).pixmap(size, size));
+    return *found;
+}
+
 QString RowActionsDelegate::textOf(const Action &action, const QModelIndex &index)
 {
     return action.rowText ? action.rowText(index) : action.text();
@@ -50,22 +59,33 @@ QList<QPair<int, QRect>> RowActionsDelegate::layout(const QStyleOptionViewItem &
 {
     const QFontMetrics metrics(actionFont(option.font));
     const int gap = metrics.height() / 2;
-    QList<QPair<int, QRect>> rects;
-    QList<int> widths;
+    // Each action's slot: an action the row does not offer leaves its slot empty when the slots are
+    // kept, so that icons stay in columns from row to row; otherwise the others close up.
+    struct Slot
+    {
+        int id;
+        int width;
+        bool shown;
+    };
+    QList<Slot> slots;
     int total = 0;
     for (const Action &action : m_actions) {
-        if (!index.isValid() || offers(action.id, index)) {
-            const int width = metrics.horizontalAdvance(textOf(action, index)) + gap;
-            rects.append({action.id, QRect()});
-            widths.append(width);
-            total += width + (widths.size() > 1 ? gap : 0);
-        }
+        const bool shown = !index.isValid() || offers(action.id, index);
+        if (!shown && !m_keepSlots)
+            continue;
+        // An icon is as wide as the line is high; a text gets a little room on both sides.
+        const int width =
+            action.icon.isEmpty() ? metrics.horizontalAdvance(textOf(action, index)) + gap : metrics.height();
+        total += width + (slots.isEmpty() ? 0 : gap);
+        slots.append({action.id, width, shown});
     }
     const QRect cell = option.rect.adjusted(gap / 2, 0, -gap / 2, 0);
     int x = m_besideText ? cell.right() + 1 - total : cell.left();
-    for (int i = 0; i < rects.size(); ++i) {
-        rects[i].second = QRect(x, cell.top(), widths.at(i), cell.height());
-        x += widths.at(i) + gap;
+    QList<QPair<int, QRect>> rects;
+    for (const Slot &slot : std::as_const(slots)) {
+        if (slot.shown)
+            rects.append({slot.id, QRect(x, cell.top(), slot.width, cell.height())});
+        x += slot.width + gap;
     }
     return rects;
 }
@@ -112,9 +132,17 @@ void RowActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setFont(actionFont(option.font));
     for (const auto &[id, rect] : rects) {
         for (const Action &action : m_actions) {
-            if (action.id == id) {
-                painter->setPen(toneColour(action.tone, theme));
+            if (action.id != id)
+                continue;
+            const QColor colour = toneColour(action.tone, theme);
+            if (action.icon.isEmpty()) {
+                painter->setPen(colour);
                 painter->drawText(rect, Qt::AlignCenter, textOf(action, index));
+            } else {
+                const int size = std::min(rect.height(), QFontMetrics(option.font).height());
+                const QPixmap pixmap = iconPixmap(action.icon, colour, size);
+                painter->drawPixmap(QRect(rect.center().x() - size / 2, rect.center().y() - size / 2, size, size),
+                                    pixmap);
             }
         }
     }

@@ -3,6 +3,8 @@
 // The cell may also show its own text: the actions then sit at its right end.
 #pragma once
 
+#include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -23,6 +25,9 @@ public:
         // A text that depends on the row (a date to change, say); asked with an invalid index for
         // the widest text it can show. `text` is used when empty.
         std::function<QString(const QModelIndex &)> rowText = {};
+        // A line icon of icons/nav drawn instead of the text, in the tone's colour; the text then
+        // names the action for the tooltip and for accessibility only.
+        QString icon = {};
     };
 
     // Which of the actions a row offers; all of them when none is set.
@@ -33,6 +38,8 @@ public:
     void setOffered(Offered offered) { m_offered = std::move(offered); }
     // With the cell's text beside them, the actions are laid out from the right end of the cell.
     void setBesideText(bool besideText) { m_besideText = besideText; }
+    // Actions a row does not offer leave their place empty instead of letting the others close up.
+    void setKeepSlots(bool keep) { m_keepSlots = keep; }
 
     // Where an action is drawn inside a cell; empty when the row does not offer it.
     QRect actionRect(const QStyleOptionViewItem &option, const QModelIndex &index, int actionId) const;
@@ -55,7 +62,11 @@ private:
     // The offered actions' rectangles, in the order of the list.
     QList<QPair<int, QRect>> layout(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
+    QPixmap iconPixmap(const QString &name, const QColor &colour, int size) const;
+
     QList<Action> m_actions;
+    mutable QHash<QString, QPixmap> m_icons; // drawn once per name, colour and size
     Offered m_offered;
     bool m_besideText = false;
+    bool m_keepSlots = false;
 };

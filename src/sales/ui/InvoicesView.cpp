@@ -13,6 +13,7 @@
 #include "app/ui/RecordTableModel.h"
 #include "app/ui/RowActionsDelegate.h"
 #include "app/ui/ThemeManager.h"
+#include "app/ui/TwoLineDelegate.h"
 #include "app/ui/ViewHeader.h"
 #include "app/ui/WidgetStyles.h"
 #include "customers/ui/PaymentDialog.h"
@@ -22,6 +23,7 @@
 #include "main/OperationError.h"
 #include "sales/SalesVocabulary.h"
 #include "sales/ui/InvoiceDeleteDialog.h"
+#include "sales/ui/InvoiceEditorDialog.h"
 #include "sales/ui/StatusBadge.h"
 
 #include <QCalendarWidget>
@@ -141,9 +143,10 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
     m_type->setObjectName(QStringLiteral("choiceBox"));
     m_type->setNoneRowShown(false);
     m_type->setAccessibleName(QStringLiteral("Customer type"));
+    m_type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_clearDate->hide();
 
-    const QList<RecordTableModel<Sale>::Column> columns{
+    QList<RecordTableModel<Sale>::Column> columns{
         {QStringLiteral("invoiceNo"), QStringLiteral("Invoice No"),
          [](const Sale &s) { return QVariant(s.invoiceNumber); }},
         {QStringLiteral("date"), QStringLiteral("Date"),
@@ -159,28 +162,35 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
          [this](const Sale &s) { return QVariant(offersReminder(s) ? QString() : QStringLiteral("-")); }},
         {QStringLiteral("actions"), QStringLiteral("Actions"), [](const Sale &) { return QVariant(); }},
     };
+    // Where the date column does not fit, the date goes under the invoice number.
+    columns[InvoiceNo].secondLine = [this](const Sale &s) {
+        return QVariant(m_dateFolded ? Formatting::formatDate(s.saleDate) : QString());
+    };
     m_model = new RecordTableModel<Sale>(&m_register, columns, this);
 
-    const auto action = [](RowAction id, const QString &key, const QString &english, const QString &tipKey,
-                           const QString &tipEnglish, RowActionsDelegate::Tone tone) {
+    // Icon buttons, named in their tooltips with their keys.
+    const auto action = [](RowAction id, const QString &icon, const QString &key, const QString &english,
+                           RowActionsDelegate::Tone tone) {
         return RowActionsDelegate::Action{id, [key, english] { return t(key, english); }, tone,
-                                          [tipKey, tipEnglish, id] { return withKey(t(tipKey, tipEnglish), keyOf(id)); }};
+                                          [key, english, id] { return withKey(t(key, english), keyOf(id)); }, {},
+                                          icon};
     };
     using Tone = RowActionsDelegate::Tone;
     m_actions = new RowActionsDelegate(
-        {action(ViewAction, QStringLiteral("view"), QStringLiteral("View"), QStringLiteral("viewInvoice"),
-                QStringLiteral("View Invoice"), Tone::Primary),
-         action(EditAction, QStringLiteral("edit"), QStringLiteral("Edit"), QStringLiteral("editInvoice"),
-                QStringLiteral("Edit Invoice"), Tone::Primary),
-         action(PrintAction, QStringLiteral("print"), QStringLiteral("Print"), QStringLiteral("printInvoice"),
-                QStringLiteral("Print Invoice"), Tone::Primary),
-         action(DownloadAction, QStringLiteral("pdf"), QStringLiteral("PDF"), QStringLiteral("downloadBillPdf"),
+        {action(ViewAction, QStringLiteral("eye"), QStringLiteral("viewInvoice"), QStringLiteral("View Invoice"),
+                Tone::Primary),
+         action(EditAction, QStringLiteral("edit"), QStringLiteral("editInvoice"), QStringLiteral("Edit Invoice"),
+                Tone::Primary),
+         action(PrintAction, QStringLiteral("printer"), QStringLiteral("printInvoice"), QStringLiteral("Print Invoice"),
+                Tone::Primary),
+         action(DownloadAction, QStringLiteral("download"), QStringLiteral("downloadBillPdf"),
                 QStringLiteral("Download Bill (PDF)"), Tone::Primary),
-         action(CollectAction, QStringLiteral("collect"), QStringLiteral("Collect"), QStringLiteral("collectPayment"),
+         action(CollectAction, QStringLiteral("rupee"), QStringLiteral("collectPayment"),
                 QStringLiteral("Collect Payment"), Tone::Success),
-         action(DeleteAction, QStringLiteral("delete"), QStringLiteral("Delete"), QStringLiteral("deleteInvoice"),
-                QStringLiteral("Delete Invoice"), Tone::Danger)},
+         action(DeleteAction, QStringLiteral("trash"), QStringLiteral("deleteInvoice"), QStringLiteral("Delete Invoice"),
+                Tone::Danger)},
         m_table);
+    m_actions->setKeepSlots(true);
     m_actions->setOffered([this](int id, const QModelIndex &index) {
         const Sale *sale = saleAt(index.row());
         return id != CollectAction || (sale && offersCollect(*sale));
@@ -211,6 +221,7 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
     });
 
     m_table->setModel(m_model);
+    m_table->setItemDelegateForColumn(InvoiceNo, new TwoLineDelegate(RecordSecondLineRole, m_table));
     m_table->setItemDelegateForColumn(Status, new StatusDelegate(m_table));
     m_table->setItemDelegateForColumn(Reminder, m_reminders);
     m_table->setItemDelegateForColumn(Actions, m_actions);
@@ -228,13 +239,11 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
             font.setWeight(QFont::DemiBold);
             return font;
         }());
-        const int padding = theme.px(1.25);
+        // The cell's padding on both sides, the style's frame and a little air.
+        const int padding = theme.px(1.5) + 10;
         const auto heading = [&bold, padding](const QString &key, const QString &english) {
             return bold.horizontalAdvance(t(key, english)) + padding + bold.height();
         };
-        const int actions = m_actions->preferredWidth(m_table->font()) + padding;
-        const bool narrow = m_table->viewport()->width() < actions + theme.px(48);
-        m_table->setColumnHidden(Reference, narrow);
         fixed = {{InvoiceNo, std::max(metrics.horizontalAdvance(QStringLiteral("walking-00000")) + padding,
                                       heading(QStringLiteral("invoiceNo"), QStringLiteral("Invoice No")))},
                  {Date, std::max(metrics.horizontalAdvance(Formatting::formatDate(QDate(2026, 9, 30))) + padding,
@@ -245,10 +254,34 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
                                    heading(QStringLiteral("status"), QStringLiteral("Status")))},
                  {Reminder, std::max(m_reminders->preferredWidth(m_table->font()) + padding,
                                      heading(QStringLiteral("reminder"), QStringLiteral("Reminder")))},
-                 {Actions, actions}};
-        flexible = {{CustomerName, theme.px(10)}};
-        if (!narrow)
-            flexible.append({Reference, theme.px(6)});
+                 {Actions, std::max(m_actions->preferredWidth(m_table->font()) + padding,
+                                    heading(QStringLiteral("actions"), QStringLiteral("Actions")))}};
+        const auto taken = [&fixed] {
+            int sum = 0;
+            for (const RecordTable::Width &width : std::as_const(fixed))
+                sum += width.pixels;
+            return sum;
+        };
+        // The customer's name comes first. Where it lacks room the reference goes (the invoice itself
+        // still shows it), then the date moves under the invoice number.
+        const int room = m_table->viewport()->width();
+        const bool withReference = room - taken() >= theme.px(22);
+        const bool folded = room - taken() < theme.px(9);
+        m_table->setColumnHidden(Reference, !withReference);
+        m_table->setColumnHidden(Date, folded);
+        if (folded != m_dateFolded) {
+            m_dateFolded = folded;
+            QFontMetrics rows(m_table->font());
+            m_table->setRowHeight(folded ? TwoLineDelegate::rowHeight(m_table->font(), theme)
+                                         : rows.height() + theme.px(1.25));
+            Q_EMIT m_model->dataChanged(m_model->index(0, InvoiceNo),
+                                        m_model->index(std::max(0, m_model->rowCount() - 1), InvoiceNo));
+        }
+        if (folded)
+            fixed.removeAt(1); // the date's
+        flexible = {{CustomerName, theme.px(9)}};
+        if (withReference)
+            flexible.append({Reference, theme.px(8)});
     });
     m_empty->setObjectName(QStringLiteral("emptyState"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -375,6 +408,7 @@ InvoicesView::~InvoicesView()
     delete m_preview;
     delete m_payment;
     delete m_delete;
+    delete m_editor;
 }
 
 const Sale *InvoicesView::saleAt(int row) const
@@ -459,6 +493,8 @@ void InvoicesView::showSortIndicator()
 
 void InvoicesView::listingChanged()
 {
+    // A new listing resets the table's columns: they are fitted again.
+    m_table->fitColumns();
     showSortIndicator();
     m_empty->setVisible(m_register.rowCount() == 0);
     m_table->setVisible(m_register.rowCount() > 0);
@@ -563,12 +599,31 @@ void InvoicesView::deleteRow(int row)
         deleteDialog()->openFor(sale->id);
 }
 
+InvoiceEditorDialog *InvoicesView::editor()
+{
+    if (!m_editor) {
+        m_editor = new InvoiceEditorDialog(m_sales, m_products, m_customers, m_gstRates, m_cuttingTypes, window());
+        connect(m_editor, &InvoiceEditorDialog::saved, this, &InvoicesView::selectSale);
+    }
+    return m_editor;
+}
+
 void InvoicesView::editRow(int row)
 {
     const Sale *sale = saleAt(row);
     if (!sale)
         return;
-    Q_UNUSED(sale);
+    const qint64 saleId = sale->id;
+    // What the editor offers (products, customers, rates, cutting types) is read when it is first
+    // needed after a change, not with every refresh of the list.
+    if (!m_editorStoresLoaded) {
+        m_products.loadProducts();
+        m_customers.loadCustomers();
+        m_gstRates.loadGSTRates();
+        m_cuttingTypes.loadCuttingTypes();
+        m_editorStoresLoaded = true;
+    }
+    editor()->openFor(saleId);
 }
 
 void InvoicesView::pickReminder(int row)
@@ -626,6 +681,6 @@ void InvoicesView::retranslate()
 void InvoicesView::applyTheme(const Theme &theme)
 {
     const QFontMetrics metrics(font());
-    m_table->setRowHeight(metrics.height() + theme.px(1.25));
+    m_table->setRowHeight(m_dateFolded ? TwoLineDelegate::rowHeight(font(), theme) : metrics.height() + theme.px(1.25));
     m_table->fitColumns();
 }

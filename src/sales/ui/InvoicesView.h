@@ -108,6 +108,7 @@ private:
     SettingsStore m_settings;
     InvoiceRegister m_register;
     bool m_editorStoresLoaded = false;
+    bool m_dateFolded = false; // the date shown under the invoice number, for want of room
 
     ViewHeader *m_header;
     LabelledInput *m_search;

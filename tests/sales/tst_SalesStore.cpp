@@ -11,6 +11,7 @@
 #include "catalogue/GodownStockStore.h"
 #include "catalogue/StockLedger.h"
 #include "sales/LinePricing.h"
+#include "sales/SaleReturns.h"
 #include "sales/SalesStore.h"
 
 #include <QRegularExpression>
@@ -195,6 +196,11 @@ private Q_SLOTS:
     void editMovesBalancesBetweenCustomers();
     void deletionReversesBalanceAndOptionallyStock_data();
     void deletionReversesBalanceAndOptionallyStock();
+    void deletionGivesBackTheAdvanceCreditUsed_data();
+    void deletionGivesBackTheAdvanceCreditUsed();
+    void editTakesWhatTheGodownsLeaveFromTheOthers();
+    void editRefusesMoreThanTheGodownsHold();
+    void invoiceWithReturnsKeepsItsLines();
     void saleItemsCarryDeductionsAndSizes();
     void dueRemindersAreUnpaidSalesUpToToday();
 };
@@ -562,6 +568,145 @@ void SalesStoreTest::deletionReversesBalanceAndOptionallyStock()
 
     QVERIFY(!errorOf([&] { store.deleteSale(id); }).isEmpty());
     QCOMPARE(notifier.all().last(), QStringLiteral("Failed to delete invoice"));
+}
+
+void SalesStoreTest::deletionGivesBackTheAdvanceCreditUsed_data()
+{
+    QTest::addColumn<double>("credit");
+    QTest::addColumn<double>("boxCount");
+    QTest::addColumn<double>("cash");
+    QTest::addColumn<double>("balanceAfterSale");
+    QTest::addColumn<double>("fromCredit");
+    QTest::addColumn<double>("received");
+    QTest::addColumn<double>("balanceAfterDelete");
+
+    // Boxes at ₹500; a credit is a negative balance. The credit the bill used goes back; cash
+    // received does not, and what the bill still asked for leaves the balance.
+    QTest::newRow("bill paid wholly from credit") << 800.0 << 1.0 << 0.0 << -300.0 << 500.0 << 0.0 << -800.0;
+    QTest::newRow("credit short of the bill") << 800.0 << 2.0 << 0.0 << 200.0 << 800.0 << 0.0 << -800.0;
+    QTest::newRow("credit and cash") << 300.0 << 2.0 << 100.0 << 600.0 << 300.0 << 100.0 << -300.0;
+    QTest::newRow("cash only") << 0.0 << 2.0 << 400.0 << 600.0 << 0.0 << 400.0 << 0.0;
+}
+
+void SalesStoreTest::deletionGivesBackTheAdvanceCreditUsed()
+{
+    QFETCH(double, credit);
+    QFETCH(double, boxCount);
+    QFETCH(double, cash);
+    QFETCH(double, balanceAfterSale);
+    QFETCH(double, fromCredit);
+    QFETCH(double, received);
+    QFETCH(double, balanceAfterDelete);
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    executeNonQuery(QStringLiteral("UPDATE customers SET balance = ? WHERE id = ?"), {-credit, shop.customer});
+    RecordingNotifier notifier;
+    SalesStore store(notifier);
+    const qint64 id = store.createSale(sale(shop.customer, {boxes(shop.tile, boxCount, 500)}, cash));
+    QCOMPARE(customerBalance(shop.customer), balanceAfterSale);
+    const SalePaidFrom paid = SalesStore::paidFrom(id);
+    QCOMPARE(paid.fromCredit, fromCredit);
+    QCOMPARE(paid.received, received);
+
+    store.deleteSale(id, true);
+
+    QCOMPARE(customerBalance(shop.customer), balanceAfterDelete);
+    QCOMPARE(countOf(QStringLiteral("payments")), 0);
+    verifyLedgerBalances();
+}
+
+void SalesStoreTest::editTakesWhatTheGodownsLeaveFromTheOthers()
+{
+    // Six boxes from A (4) and B (2); raised to 16 with A capped at its 4 and B at 8, the four
+    // boxes the shares leave come from the godown holding most of what is left (C), so the
+    // sixteen billed boxes are sixteen boxes out of stock.
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    RecordingNotifier notifier;
+    SalesStore store(notifier);
+    const qint64 id = store.createSale(
+        sale(shop.customer, {boxes(shop.tile, 6, 500, QList<AllocationInput>{{shop.a, 4}, {shop.b, 2}})}));
+    SaleUpdate update;
+    update.saleId = id;
+    update.customerId = shop.customer;
+    update.items = {boxes(shop.tile, 16, 500, QList<AllocationInput>{{shop.a, 4}, {shop.b, 8}})};
+    store.updateSale(update);
+
+    QCOMPARE(stockMoves(shop), QStringLiteral("T-100 A=-4, T-100 B=-8, T-100 C=-4"));
+    const QList<SaleItemDetail> items = store.getSaleItems(id);
+    double deducted = 0;
+    for (const StockDeduction &deduction : items.first().stockDeductions.value_or(QList<StockDeduction>{}))
+        deducted += deduction.quantity;
+    QCOMPARE(deducted, 16.0);
+    QCOMPARE(figures(id), QStringLiteral("8000 8000 0 8000 PENDING"));
+    verifyLedgerBalances();
+}
+
+void SalesStoreTest::editRefusesMoreThanTheGodownsHold()
+{
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    RecordingNotifier notifier;
+    SalesStore store(notifier);
+    const qint64 id = store.createSale(
+        sale(shop.customer, {boxes(shop.tile, 6, 500, QList<AllocationInput>{{shop.a, 4}, {shop.b, 2}})}));
+    const QString stockAfterSale = stockMoves(shop);
+    const QString figuresAfterSale = figures(id);
+    const double balanceAfterSale = customerBalance(shop.customer);
+    SaleUpdate update;
+    update.saleId = id;
+    update.customerId = shop.customer;
+    update.items = {boxes(shop.tile, 20, 500, QList<AllocationInput>{{shop.a, 4}, {shop.b, 8}})};
+
+    const QString error = errorOf([&] { store.updateSale(update); });
+
+    // The whole line's figures: the shop holds 18 boxes of T-100 with this invoice's six back.
+    QCOMPARE(error, QStringLiteral("Insufficient stock for T-100. Available: 18, Required: 20"));
+    QCOMPARE(stockMoves(shop), stockAfterSale);
+    QCOMPARE(figures(id), figuresAfterSale);
+    QCOMPARE(customerBalance(shop.customer), balanceAfterSale);
+    verifyLedgerBalances();
+}
+
+void SalesStoreTest::invoiceWithReturnsKeepsItsLines()
+{
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    RecordingNotifier notifier;
+    SalesStore store(notifier);
+    const SaleInput input = sale(shop.customer, {boxes(shop.tile, 5, 500, QList<AllocationInput>{{shop.b, 5}})});
+    const qint64 id = store.createSale(input);
+    const qint64 lineId = store.getSaleItems(id).first().saleItemId;
+    const qint64 returnId =
+        executeNonQuery(QStringLiteral("INSERT INTO returns (return_number, sale_id, customer_id, subtotal, "
+                                       "refund_amount) VALUES ('RET-7', ?, ?, 500, 500)"),
+                        {id, shop.customer})
+            .lastInsertId;
+    executeNonQuery(QStringLiteral("INSERT INTO return_items (return_id, sale_item_id, product_id, returned_quantity, "
+                                   "unit_price, total) VALUES (?, ?, ?, 1, 500, 500)"),
+                    {returnId, lineId, shop.tile});
+    const QString stockAfterSale = stockMoves(shop);
+
+    // Changing a line is refused, naming the return; nothing moves.
+    SaleUpdate update;
+    update.saleId = id;
+    update.customerId = shop.customer;
+    update.items = {boxes(shop.tile, 4, 500, QList<AllocationInput>{{shop.b, 4}})};
+    QCOMPARE(errorOf([&] { store.updateSale(update); }), SaleReturns::linesLockedMessage({QStringLiteral("RET-7")}));
+    QVERIFY(SaleReturns::linesLockedMessage({QStringLiteral("RET-7")}).contains(QLatin1String("RET-7")));
+    QCOMPARE(stockMoves(shop), stockAfterSale);
+
+    // The same lines with a payment and notes go through, and the lines the return points at stay.
+    update.items = input.items;
+    update.paid = 1000;
+    update.notes = QStringLiteral("Paid at the site");
+    store.updateSale(update);
+    QCOMPARE(store.getSaleItems(id).first().saleItemId, lineId);
+    QCOMPARE(figures(id), QStringLiteral("2500 2500 1000 1500 PARTIAL"));
+    QCOMPARE(store.getSaleById(id)->notes, QStringLiteral("Paid at the site"));
+    QCOMPARE(stockMoves(shop), stockAfterSale);
+    QCOMPARE(countOf(QStringLiteral("return_items")), 1);
+    verifyLedgerBalances();
 }
 
 void SalesStoreTest::saleItemsCarryDeductionsAndSizes()

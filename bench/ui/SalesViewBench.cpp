@@ -10,6 +10,8 @@
 #include "sales/ui/InvoicesView.h"
 #include "sales/ui/NewSaleView.h"
 #include "app/ui/LabelledInput.h"
+#include "app/ChangeHub.h"
+#include "sales/ui/InvoiceEditorDialog.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -137,6 +139,23 @@ void measureInvoicesView()
     sortBy(QStringLiteral("view:/invoices:sort-number"), InvoicesView::InvoiceNo);
     sortBy(QStringLiteral("view:/invoices:sort-customer"), InvoicesView::CustomerName);
     sortBy(QStringLiteral("view:/invoices:sort-status"), InvoicesView::Status);
+
+    // "Edit Invoice" on the first row: the editor's lists (products, customers, rates) are read on
+    // the first edit after a change, then the invoice itself.
+    ViewBench::measure(QStringLiteral("view:/invoices:edit-open"), [&] {
+        view.editRow(0);
+        ViewBench::settle(&view);
+        view.editor()->hide();
+    });
+    // The same after any change of the shop's data: the list is read again, and the editor's lists
+    // with the first edit.
+    ViewBench::measure(QStringLiteral("view:/invoices:edit-after-change"), [&] {
+        ChangeHub::instance().record(DataKind::Sales);
+        ViewBench::settle(&view);
+        view.editRow(0);
+        ViewBench::settle(&view);
+        view.editor()->hide();
+    });
 
     // A search while sorted by total, the order that reads the most for a rare match.
     view.sortByColumn(InvoicesView::Total);

@@ -330,8 +330,14 @@ void InvoiceEditorDialog::showFields()
 {
     const bool was = std::exchange(m_filling, true);
     QList<SearchableSelect::Option> customers;
-    for (const Customer &customer : m_customers.customers())
+    bool listed = !m_edit.customerId();
+    for (const Customer &customer : m_customers.customers()) {
         customers.append({customer.id, customer.name});
+        listed = listed || customer.id == *m_edit.customerId();
+    }
+    // A deleted customer's invoice keeps its customer, shown as such, until another is chosen.
+    if (!listed)
+        customers.append({*m_edit.customerId(), t(QStringLiteral("unknown"), QStringLiteral("Unknown"))});
     m_customer->setOptions(customers);
     m_customer->setValue(m_edit.customerId().value_or(0));
     m_date->setDate(QDate::fromString(m_edit.saleDate(), Qt::ISODate));

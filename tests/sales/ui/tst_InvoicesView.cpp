@@ -175,6 +175,7 @@ private Q_SLOTS:
     void deleteWithOrWithoutTheStock();
     void deleteSaysWhatBecomesOfTheMoney();
     void rowActionsOpenTheirDialogs();
+    void deletedCustomerShowsAsUnknown();
 
 private:
     std::unique_ptr<InvoicesView> makeView();
@@ -479,6 +480,32 @@ void InvoicesViewTest::rowActionsOpenTheirDialogs()
     QTRY_COMPARE(view->saleAt(rowOf(view.get(), m_shop.ten))->paymentStatus, QStringLiteral("PAID"));
     QVERIFY(!view->actionsDelegate()->offers(InvoicesView::CollectAction,
                                              view->table()->model()->index(rowOf(view.get(), m_shop.ten), 0)));
+}
+
+void InvoicesViewTest::deletedCustomerShowsAsUnknown()
+{
+    // Deleting a customer who has invoices keeps the record, marked inactive.
+    executeNonQuery(QStringLiteral("UPDATE customers SET active = 0 WHERE id = ?"), {m_shop.mehta});
+    auto view = makeView();
+    const int row = rowOf(view.get(), m_shop.two);
+    QCOMPARE(view->table()->model()->index(row, InvoicesView::CustomerName).data().toString(),
+             QStringLiteral("Unknown"));
+    QTest::keyClicks(view->searchInput()->lineEdit(), QStringLiteral("unk"));
+    QCOMPARE(numbers(view.get()), QStringList{QStringLiteral("2")});
+    // Collecting is still offered: the customer still owes it.
+    QVERIFY(view->actionsDelegate()->offers(InvoicesView::CollectAction, view->table()->model()->index(0, 0)));
+
+    // The editor shows the invoice's customer as such and keeps it on saving.
+    view->editRow(0);
+    InvoiceEditorDialog *editor = view->editor();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->customerBox()->currentText(), QStringLiteral("Unknown"));
+    QVERIFY(editor->save());
+    QCOMPARE(executeQuery(QStringLiteral("SELECT customer_id FROM sales WHERE id = ?"), {m_shop.two})
+                 .first()
+                 .first()
+                 .toLongLong(),
+             m_shop.mehta);
 }
 
 STONEWICK_GUI_TEST_MAIN(InvoicesViewTest)

@@ -221,6 +221,8 @@ private Q_SLOTS:
     void customerTypeFilterCountsAndSums();
     void everyOrderReadsPageByPage_data();
     void everyOrderReadsPageByPage();
+    void pagesEndWhereTheRowsEnd_data();
+    void pagesEndWhereTheRowsEnd();
     void invoiceNumbersInNaturalOrder_data();
     void invoiceNumbersInNaturalOrder();
     void headingClickChoosesTheOrder_data();
@@ -442,6 +444,33 @@ void InvoiceRegisterTest::everyOrderReadsPageByPage()
     QCOMPARE(numbersOf(readAll(invoices)), expected);
     QCOMPARE(invoices.matchCount(), int(expected.size()));
     QCOMPARE(invoices.allCount(), int(rows.size()));
+}
+
+void InvoiceRegisterTest::pagesEndWhereTheRowsEnd_data()
+{
+    QTest::addColumn<int>("salesCount");
+    QTest::newRow("one short of a page") << InvoiceRegister::pageSize - 1;
+    QTest::newRow("exactly a page") << InvoiceRegister::pageSize;
+    QTest::newRow("one over a page") << InvoiceRegister::pageSize + 1;
+    QTest::newRow("exactly two pages") << 2 * InvoiceRegister::pageSize;
+}
+
+// The default listing, newest first, read to the end: every sale once, and no page asked for after
+// the last row.
+void InvoiceRegisterTest::pagesEndWhereTheRowsEnd()
+{
+    QFETCH(int, salesCount);
+    ScratchDatabase database;
+    const QList<Row> rows = makeBusyShop(salesCount);
+    InvoiceRegister invoices;
+    invoices.reload();
+    invoices.setQuery(InvoiceRegisterQuery());
+
+    QCOMPARE(numbersOf(readAll(invoices)), expectedOrder(rows, InvoiceRegisterQuery()));
+    QVERIFY(!invoices.canFetchMore({}));
+    invoices.fetchMore({});
+    QCOMPARE(invoices.rowCount(), salesCount);
+    QCOMPARE(invoices.matchCount(), salesCount);
 }
 
 void InvoiceRegisterTest::invoiceNumbersInNaturalOrder_data()

@@ -244,9 +244,9 @@ void InvoiceRegisterTest::searchFindsNumbersAndShownNames_data()
         << QStringList{QStringLiteral("21"), QStringLiteral("walking-12345"), QStringLiteral("walking-50210")};
     QTest::newRow("a customer's name in another case") << QStringLiteral("rAMESH pATEL")
                                                        << QStringList{QStringLiteral("1"), QStringLiteral("10")};
-    QTest::newRow("a part of a name, spaces around it") << QStringLiteral("  patel ")
+    QTest::newRow("a piece of a name, spaces around it") << QStringLiteral("  patel ")
                                                         << QStringList{QStringLiteral("1"), QStringLiteral("10")};
-    QTest::newRow("a part of invoice numbers")
+    QTest::newRow("a piece of invoice numbers")
         << QStringLiteral("0") << QStringList{QStringLiteral("10"), QStringLiteral("walking-50210")};
     QTest::newRow("a number in capitals") << QStringLiteral("WALKING-5")
                                           << QStringList{QStringLiteral("walking-50210")};

@@ -81,7 +81,9 @@ void InvoiceRegister::setCustomerLabels(const QString &walkIn, const QString &un
         return;
     m_walkInLabel = walkIn;
     m_unknownLabel = unknown;
+    // The names are searched and sorted as shown: what matches and its place may change.
     m_ranked = false;
+    m_counted = false;
 }
 
 QString InvoiceRegister::customerNameOf(const Sale &sale) const
@@ -114,40 +116,42 @@ void InvoiceRegister::readCustomers()
 
 void InvoiceRegister::rankCustomers()
 {
-    // Every customer in name order, the walk-in buyer and the deleted customers ("Unknown") among
-    // them, as a small table whose row order is that order: the names are compared here once, not
-    // in SQL for each of the invoices.
+    // Every customer's place in name order, the walk-in buyer and the deleted customers ("Unknown")
+    // among them, as a small table the customer order walks: the names are compared here once, not
+    // in SQL for each of the invoices. Customers shown by the same name share a place, so their
+    // invoices mix by date as one customer's would.
+    QList<qint64> gone; // customers whose row is missing altogether (older files)
+    executeQueryEach(QStringLiteral("SELECT DISTINCT customer_id FROM sales WHERE customer_id IS NOT NULL "
+                                    "AND customer_id NOT IN (SELECT id FROM customers)"),
+                     {}, [&gone](const SqliteStatement &row) { gone.append(row.integer(0)); });
     struct Entry
     {
-        QList<qint64> keys; // the customer ids of the name; none for the walk-in buyer
+        QJsonValue key; // the customer id; null for the walk-in buyer
         NaturalOrder::Key name;
-        bool walkIn = false;
     };
     std::vector<Entry> entries;
-    entries.reserve(m_customers.size() + 2);
+    entries.reserve(m_customers.size() + m_inactiveCustomers.size() + gone.size() + 1);
     for (const auto &[id, name] : m_customers)
-        entries.push_back({{id}, NaturalOrder::Key(name)});
-    entries.push_back({{}, NaturalOrder::Key(m_walkInLabel), true});
-    if (!m_inactiveCustomers.isEmpty())
-        entries.push_back({m_inactiveCustomers, NaturalOrder::Key(m_unknownLabel)});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        const int order = a.name.compare(b.name);
-        if (order != 0)
-            return order < 0;
-        return a.walkIn != b.walkIn ? a.walkIn : a.keys.value(0) < b.keys.value(0);
-    });
+        entries.push_back({id, NaturalOrder::Key(name)});
+    entries.push_back({QJsonValue::Null, NaturalOrder::Key(m_walkInLabel)});
+    for (const qint64 id : m_inactiveCustomers + gone)
+        entries.push_back({id, NaturalOrder::Key(m_unknownLabel)});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &a, const Entry &b) { return a.name.compare(b.name) < 0; });
     QJsonArray ranks;
-    for (const Entry &entry : entries) {
-        if (entry.walkIn)
-            ranks.append(QJsonValue::Null);
-        for (const qint64 key : entry.keys)
-            ranks.append(key);
+    int rank = 0;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        if (index > 0 && entries[index - 1].name.compare(entries[index].name) != 0)
+            ++rank;
+        ranks.append(QJsonArray{entries[index].key, rank});
     }
-    executeNonQuery(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS invoice_customer_rank "
-                                   "(rank INTEGER PRIMARY KEY, customer_id INTEGER)"));
-    executeNonQuery(QStringLiteral("DELETE FROM temp.invoice_customer_rank"));
-    executeNonQuery(QStringLiteral("INSERT INTO temp.invoice_customer_rank (rank, customer_id) "
-                                   "SELECT key, value FROM json_each(?)"),
+    executeNonQuery(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS invoice_customer_order "
+                                   "(customer_id INTEGER, rank INTEGER NOT NULL)"));
+    executeNonQuery(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS temp.invoice_customer_order_rank ON invoice_customer_order (rank)"));
+    executeNonQuery(QStringLiteral("DELETE FROM temp.invoice_customer_order"));
+    executeNonQuery(QStringLiteral("INSERT INTO temp.invoice_customer_order (customer_id, rank) "
+                                   "SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]') FROM json_each(?)"),
                     {QString::fromUtf8(QJsonDocument(ranks).toJson(QJsonDocument::Compact))});
     m_ranked = true;
 }
@@ -173,6 +177,8 @@ InvoiceRegister::Filter InvoiceRegister::filter() const
         }
         if (m_walkInLabel.contains(search, Qt::CaseInsensitive))
             either << QStringLiteral("s.customer_id IS NULL");
+        if (m_unknownLabel.contains(search, Qt::CaseInsensitive))
+            either << QStringLiteral("s.customer_id NOT IN (SELECT id FROM customers)");
         terms << QLatin1Char('(') + either.join(QLatin1String(" OR ")) + QLatin1Char(')');
     }
     if (!m_query.date.isEmpty()) {
@@ -200,6 +206,7 @@ void InvoiceRegister::count()
                          m_matchCount = int(row.integer(0));
                          m_matchTotal = row.real(1);
                      });
+    m_counted = true;
 }
 
 QList<Sale> InvoiceRegister::page(int offset) const
@@ -208,7 +215,7 @@ QList<Sale> InvoiceRegister::page(int offset) const
     const QString direction = m_query.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
     const Filter condition = filter();
     QString sql = m_query.sortKey == RegisterSort::customer
-                      ? QStringLiteral("SELECT s.id FROM temp.invoice_customer_rank r CROSS JOIN sales s "
+                      ? QStringLiteral("SELECT s.id FROM temp.invoice_customer_order r CROSS JOIN sales s "
                                        "INDEXED BY idx_sales_register_customer ON s.customer_id IS r.customer_id ")
                       : QStringLiteral("SELECT s.id FROM sales s ");
     // The planner is told which index to walk only when a search is typed: left to itself it walks
@@ -246,10 +253,12 @@ QList<Sale> InvoiceRegister::page(int offset) const
 
 void InvoiceRegister::setQuery(const InvoiceRegisterQuery &query)
 {
-    const bool filterChanged = !m_query.sameFilter(query) || !m_customersRead;
+    const bool filterChanged = !m_query.sameFilter(query) || !m_counted;
     m_query = query;
-    if (!m_customersRead)
+    if (!m_customersRead) {
         readCustomers();
+        countAll();
+    }
     if (m_query.sortKey == RegisterSort::customer && !m_ranked)
         rankCustomers();
     if (filterChanged)
@@ -259,11 +268,16 @@ void InvoiceRegister::setQuery(const InvoiceRegisterQuery &query)
     setRecords(std::move(first));
 }
 
+void InvoiceRegister::countAll()
+{
+    executeQueryEach(QStringLiteral("SELECT COUNT(*) FROM sales"), {},
+                     [this](const SqliteStatement &row) { m_allCount = int(row.integer(0)); });
+}
+
 void InvoiceRegister::reload()
 {
     readCustomers();
-    executeQueryEach(QStringLiteral("SELECT COUNT(*) FROM sales"), {},
-                     [this](const SqliteStatement &row) { m_allCount = int(row.integer(0)); });
+    countAll();
     if (m_query.sortKey == RegisterSort::customer)
         rankCustomers();
     count();

@@ -75,6 +75,7 @@ private:
     void readCustomers();
     void rankCustomers();
     void count();
+    void countAll();
     QList<Sale> page(int offset) const;
 
     InvoiceRegisterQuery m_query;
@@ -85,6 +86,7 @@ private:
     QList<qint64> m_inactiveCustomers; // deleted: shown as "Unknown"
     bool m_customersRead = false;
     bool m_ranked = false;
+    bool m_counted = false; // the count and sum are those of the current filter and labels
     int m_matchCount = 0;
     double m_matchTotal = 0;
     int m_allCount = 0;

@@ -228,6 +228,11 @@ private Q_SLOTS:
     void headingClickChoosesTheOrder_data();
     void headingClickChoosesTheOrder();
     void reloadShowsChangedRows();
+    void equalNamesMixByDate_data();
+    void equalNamesMixByDate();
+    void newLabelsAreCountedAgain();
+    void firstQueryCountsAllInvoices();
+    void invoiceOfAMissingCustomerRowIsUnknownEverywhere();
 };
 
 void InvoiceRegisterTest::searchFindsNumbersAndShownNames_data()
@@ -586,6 +591,117 @@ void InvoiceRegisterTest::reloadShowsChangedRows()
     invoices.setQuery(queryFor(QStringLiteral("ramesh")));
     QCOMPARE(invoices.rowCount(), 0);
     QCOMPARE(invoices.matchCount(), 0);
+}
+
+void InvoiceRegisterTest::equalNamesMixByDate_data()
+{
+    // Buyers as "name" or "name (deleted)", "-" for walk-in sales; each buyer's sales on the days given.
+    QTest::addColumn<QStringList>("buyers");
+    QTest::addColumn<QList<QList<int>>>("days");
+    QTest::addColumn<QStringList>("ascending");
+
+    QTest::newRow("two customers of one name")
+        << QStringList{QStringLiteral("Ramesh Patel"), QStringLiteral("Ramesh Patel")}
+        << QList<QList<int>>{{2}, {1, 3}}
+        << QStringList{QStringLiteral("b1"), QStringLiteral("a2"), QStringLiteral("b3")};
+    QTest::newRow("two deleted customers")
+        << QStringList{QStringLiteral("Amit (deleted)"), QStringLiteral("Zubin (deleted)")}
+        << QList<QList<int>>{{2}, {1, 3}}
+        << QStringList{QStringLiteral("b1"), QStringLiteral("a2"), QStringLiteral("b3")};
+    QTest::newRow("a customer named Unknown beside a deleted one")
+        << QStringList{QStringLiteral("Unknown"), QStringLiteral("Amit (deleted)")}
+        << QList<QList<int>>{{2}, {1, 3}}
+        << QStringList{QStringLiteral("b1"), QStringLiteral("a2"), QStringLiteral("b3")};
+    QTest::newRow("a customer named as the walk-in buyer")
+        << QStringList{QStringLiteral("Walk-in Customer"), QStringLiteral("-")}
+        << QList<QList<int>>{{2}, {1, 3}}
+        << QStringList{QStringLiteral("b1"), QStringLiteral("a2"), QStringLiteral("b3")};
+}
+
+void InvoiceRegisterTest::equalNamesMixByDate()
+{
+    QFETCH(QStringList, buyers);
+    QFETCH(QList<QList<int>>, days);
+    QFETCH(QStringList, ascending);
+    ScratchDatabase database;
+    addSale(QStringLiteral("first"), addCustomer(QStringLiteral("Aaron")), at(9), 10);
+    addSale(QStringLiteral("last"), addCustomer(QStringLiteral("Zorawar")), at(9), 10);
+    for (qsizetype buyer = 0; buyer < buyers.size(); ++buyer) {
+        QString name = buyers.at(buyer);
+        std::optional<qint64> customer;
+        if (name != QLatin1String("-")) {
+            const bool deleted = name.endsWith(QLatin1String(" (deleted)"));
+            customer = addCustomer(name.remove(QStringLiteral(" (deleted)")), !deleted);
+        }
+        for (const int day : days.at(buyer))
+            addSale(QString(QLatin1Char(char('a' + buyer))) + QString::number(day), customer, at(day), 100);
+    }
+    InvoiceRegister invoices;
+    invoices.reload();
+    InvoiceRegisterQuery query;
+    query.sortBy(RegisterSort::customer);
+    invoices.setQuery(query);
+    QStringList expected = QStringList{QStringLiteral("first")} + ascending + QStringList{QStringLiteral("last")};
+    QCOMPARE(numbersOf(readAll(invoices)), expected);
+    query.sortBy(RegisterSort::customer);
+    invoices.setQuery(query);
+    std::reverse(expected.begin(), expected.end());
+    QCOMPARE(numbersOf(readAll(invoices)), expected);
+}
+
+void InvoiceRegisterTest::newLabelsAreCountedAgain()
+{
+    // The labels change with the language; the same search then matches other invoices, even
+    // when only the order changes with it.
+    ScratchDatabase database;
+    const SmallShop shop;
+    InvoiceRegister invoices;
+    invoices.reload();
+    invoices.setQuery(queryFor(QStringLiteral("walk-in")));
+    QCOMPARE(invoices.matchCount(), 3);
+    invoices.setCustomerLabels(QStringLiteral("Counter Sale"), QStringLiteral("Deleted"));
+    InvoiceRegisterQuery query = queryFor(QStringLiteral("walk-in"));
+    query.sortBy(RegisterSort::total);
+    invoices.setQuery(query);
+    QCOMPARE(invoices.rowCount(), 0);
+    QCOMPARE(invoices.matchCount(), 0);
+    QCOMPARE(invoices.matchTotal(), 0.0);
+}
+
+void InvoiceRegisterTest::firstQueryCountsAllInvoices()
+{
+    ScratchDatabase database;
+    const SmallShop shop;
+    InvoiceRegister invoices;
+    invoices.setQuery(queryFor(QStringLiteral("walking")));
+    QCOMPARE(invoices.matchCount(), 2);
+    QCOMPARE(invoices.allCount(), 7);
+}
+
+void InvoiceRegisterTest::invoiceOfAMissingCustomerRowIsUnknownEverywhere()
+{
+    // Files from before the customers' rows were kept may hold invoices of customers whose row is
+    // gone altogether: shown, found and sorted as "Unknown" like a deleted customer's.
+    ScratchDatabase database;
+    const SmallShop shop;
+    executeNonQuery(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    addSale(QStringLiteral("77"), 9999, at(8), 123);
+    executeNonQuery(QStringLiteral("PRAGMA foreign_keys = ON"));
+    InvoiceRegister invoices;
+    invoices.reload();
+    InvoiceRegisterQuery query;
+    query.sortBy(RegisterSort::customer);
+    invoices.setQuery(query);
+    const QList<Sale> listed = readAll(invoices);
+    QCOMPARE(listed.size(), 8);
+    QCOMPARE(invoices.matchCount(), 8);
+    // Ramesh Patel, Unknown (the deleted and the missing, by date), Walk-in Customer, Walker Ceramics.
+    QCOMPARE(numbersOf(listed), (QStringList{QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("3"),
+                                             QStringLiteral("77"), QStringLiteral("21"), QStringLiteral("walking-12345"),
+                                             QStringLiteral("walking-50210"), QStringLiteral("2")}));
+    invoices.setQuery(queryFor(QStringLiteral("unk")));
+    QCOMPARE(sortedNumbersOf(readAll(invoices)), (QStringList{QStringLiteral("3"), QStringLiteral("77")}));
+    QCOMPARE(invoices.matchCount(), 2);
 }
 
 STONEWICK_TEST_MAIN(InvoiceRegisterTest)

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -29,6 +30,17 @@ void RecordTable::setStretchColumn(int column)
 {
     m_stretchColumn = column;
     horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+}
+
+void RecordTable::enterWithDownFrom(QWidget *field)
+{
+    auto *key = new QShortcut(QKeySequence(Qt::Key_Down), field);
+    key->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(key, &QShortcut::activated, this, [this] {
+        setFocus(Qt::ShortcutFocusReason);
+        if (model() && model()->rowCount() > 0 && !currentIndex().isValid())
+            setCurrentIndex(model()->index(0, 0));
+    });
 }
 
 void RecordTable::setRowHeight(int pixels)

@@ -31,6 +31,9 @@ public:
     // nothing. `fitter` gives both lists; it runs whenever the width changes and on fitColumns().
     using Fitter = std::function<void(QList<Width> &fixed, QList<Width> &flexible)>;
     void setColumnFitter(Fitter fitter);
+    // Down in the field (a list's search box) moves into the table, on its first row when none is
+    // current yet.
+    void enterWithDownFrom(QWidget *field);
     void fitColumns();
 
 protected:

@@ -95,11 +95,7 @@ ProductsView::ProductsView(const ViewContext &context, QWidget *parent)
     shortcut(QKeySequence(Qt::Key_Enter), m_table, [this] { editRow(currentRow()); });
     shortcut(QKeySequence::Delete, m_table, [this] { deleteRow(currentRow()); });
     // Down from the search box goes into the list.
-    shortcut(QKeySequence(Qt::Key_Down), m_search, [this] {
-        m_table->setFocus(Qt::ShortcutFocusReason);
-        if (m_model->rowCount() > 0 && !m_table->currentIndex().isValid())
-            m_table->setCurrentIndex(m_model->index(0, 0));
-    });
+    m_table->enterWithDownFrom(m_search);
 
     m_table->setColumnFitter(
         [this](QList<RecordTable::Width> &fixed, QList<RecordTable::Width> &flexible) { fitColumns(fixed, flexible); });

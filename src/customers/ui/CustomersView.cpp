@@ -159,11 +159,7 @@ CustomersView::CustomersView(const ViewContext &context, QWidget *parent)
             collectFrom(m_history->customer());
     });
     // Down from the search box goes into the list.
-    shortcut(QKeySequence(Qt::Key_Down), m_search, [this] {
-        m_table->setFocus(Qt::ShortcutFocusReason);
-        if (m_model->rowCount() > 0 && !m_table->currentIndex().isValid())
-            m_table->setCurrentIndex(m_model->index(0, 0));
-    });
+    m_table->enterWithDownFrom(m_search);
 
     setInitialFocus(m_search);
     finishSetup();

@@ -391,11 +391,7 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
     shortcut(setReminderKey, m_table, [this] { pickReminder(currentRow()); });
     shortcut(clearReminderKey, m_table, [this] { setReminder(currentRow(), {}); });
     // Down from the search box goes into the list.
-    shortcut(QKeySequence(Qt::Key_Down), m_search, [this] {
-        m_table->setFocus(Qt::ShortcutFocusReason);
-        if (m_model->rowCount() > 0 && !m_table->currentIndex().isValid())
-            m_table->setCurrentIndex(m_model->index(0, 0));
-    });
+    m_table->enterWithDownFrom(m_search);
 
     setInitialFocus(m_search);
     finishSetup();

@@ -16,6 +16,7 @@
 #include "sales/CuttingTypeStore.h"
 #include "sales/SalePayment.h"
 #include "sales/SalesVocabulary.h"
+#include "sales/ui/CuttingTypeCompleter.h"
 
 #include <QCheckBox>
 #include <QCompleter>
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStringListModel>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,8 +106,6 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
       m_slabTitle(styled("sectionTitle")),
       m_slabKind(styled("mutedText")),
       m_cuttingType(new LabelledInput),
-      m_cuttingCompleter(new QCompleter(this)),
-      m_cuttingSuggestions(new QStringListModel(this)),
       m_roundFigure(new QCheckBox(QStringLiteral("Round Figure"))),
       m_roundHint(styled("mutedText")),
       m_marbleSection(new QWidget),
@@ -172,11 +170,7 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
     // The slab calculator.
     m_slabPanel->setObjectName(QStringLiteral("panelBox"));
     m_cuttingType->setPlaceholderText(QStringLiteral("e.g. Full Slab, Mandir..."));
-    m_cuttingCompleter->setModel(m_cuttingSuggestions);
-    m_cuttingCompleter->setCaseSensitivity(Qt::CaseInsensitive);
-    m_cuttingCompleter->setFilterMode(Qt::MatchContains);
-    m_cuttingCompleter->setCompletionMode(QCompleter::PopupCompletion);
-    m_cuttingType->lineEdit()->setCompleter(m_cuttingCompleter);
+    m_cuttingCompleter = new CuttingTypeCompleter(m_cuttingTypes, m_cuttingType->lineEdit(), this);
     m_roundHint->setText(QStringLiteral("Round to nearest ×3"));
 
     m_sizesHeading->setText(QStringLiteral("Sizes (L × W × Qty)"));
@@ -337,7 +331,6 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
     connect(m_addContinue, &QPushButton::clicked, this, &LineEntryDialog::addAndContinue);
     connect(m_add, &QPushButton::clicked, this, &LineEntryDialog::addAndClose);
     connect(m_complete, &QPushButton::clicked, this, &LineEntryDialog::completeSale);
-    connect(&m_cuttingTypes, &CuttingTypeStore::cuttingTypesChanged, this, &LineEntryDialog::refreshCuttingSuggestions);
     setCloseHandler([this] { closeDialog(); });
 
     connect(&Localisation::instance(), &Localisation::languageChanged, this, [this] {
@@ -348,7 +341,7 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
     setPaymentOptions(false);
     retranslate();
     applyTheme();
-    refreshCuttingSuggestions();
+    m_cuttingCompleter->refresh();
     rebuildGodownRows();
     resetEntry();
 }
@@ -474,7 +467,7 @@ void LineEntryDialog::paymentEdited()
 void LineEntryDialog::openDialog()
 {
     resetEntry();
-    refreshCuttingSuggestions();
+    m_cuttingCompleter->refresh();
     open();
     m_product->setFocus(Qt::OtherFocusReason);
 }
@@ -759,9 +752,9 @@ void LineEntryDialog::fillSizesTable()
     m_sizesTable->setFixedHeight(height);
 }
 
-void LineEntryDialog::refreshCuttingSuggestions()
+QCompleter *LineEntryDialog::cuttingTypeCompleter() const
 {
-    m_cuttingSuggestions->setStringList(m_cuttingTypes.suggestions(QString()));
+    return m_cuttingCompleter;
 }
 
 void LineEntryDialog::refresh()

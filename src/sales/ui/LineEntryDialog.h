@@ -16,6 +16,7 @@
 
 class Button;
 class ChoiceBox;
+class CuttingTypeCompleter;
 class CuttingTypeStore;
 class FieldBox;
 class LabelledInput;
@@ -25,7 +26,6 @@ class QFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QStringListModel;
 class QTableWidget;
 
 class LineEntryDialog : public ModalDialog
@@ -90,7 +90,7 @@ public:
     QFrame *slabPanel() const { return m_slabPanel; }
     QLabel *slabKindLabel() const { return m_slabKind; }
     LabelledInput *cuttingTypeInput() const { return m_cuttingType; }
-    QCompleter *cuttingTypeCompleter() const { return m_cuttingCompleter; }
+    QCompleter *cuttingTypeCompleter() const;
     QCheckBox *roundFigureCheck() const { return m_roundFigure; }
     LabelledInput *slabLengthInput() const { return m_slabLength; }
     LabelledInput *slabWidthInput() const { return m_slabWidth; }
@@ -151,7 +151,6 @@ private:
     void refresh();
     void refreshPreview(const LineEntry &current);
     void updateTabOrder();
-    void refreshCuttingSuggestions();
     void retranslate();
     void applyTheme();
     const Product *chosenProduct() const;
@@ -198,8 +197,7 @@ private:
     QLabel *m_slabTitle;
     QLabel *m_slabKind;
     LabelledInput *m_cuttingType;
-    QCompleter *m_cuttingCompleter;
-    QStringListModel *m_cuttingSuggestions;
+    CuttingTypeCompleter *m_cuttingCompleter = nullptr;
     QCheckBox *m_roundFigure;
     QLabel *m_roundHint;
     QWidget *m_marbleSection;

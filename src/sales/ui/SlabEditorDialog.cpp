@@ -12,16 +12,15 @@
 #include "documents/Formatting.h"
 #include "sales/CuttingTypeStore.h"
 #include "sales/LinePricing.h"
+#include "sales/ui/CuttingTypeCompleter.h"
 
 #include <QCheckBox>
-#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringListModel>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,8 +57,6 @@ SlabEditorDialog::SlabEditorDialog(CuttingTypeStore &cuttingTypes, QWidget *wind
       m_cuttingTypes(cuttingTypes),
       m_product(labelStyled("strongText")),
       m_cuttingType(new LabelledInput),
-      m_completer(new QCompleter(this)),
-      m_suggestions(new QStringListModel(this)),
       m_roundFigure(new QCheckBox),
       m_roundHint(labelStyled("mutedText")),
       m_sizesHeading(labelStyled("strongText")),
@@ -84,11 +81,7 @@ SlabEditorDialog::SlabEditorDialog(CuttingTypeStore &cuttingTypes, QWidget *wind
     setObjectName(QStringLiteral("slabEditorDialog"));
     setDialogSize(Size::ExtraLarge);
 
-    m_completer->setModel(m_suggestions);
-    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->setFilterMode(Qt::MatchContains);
-    m_completer->setCompletionMode(QCompleter::PopupCompletion);
-    m_cuttingType->lineEdit()->setCompleter(m_completer);
+    m_completer = new CuttingTypeCompleter(m_cuttingTypes, m_cuttingType->lineEdit(), this);
     m_qty->setPlaceholderText(QStringLiteral("1"));
 
     m_sizesTable->setObjectName(QStringLiteral("dataTable"));
@@ -179,8 +172,6 @@ SlabEditorDialog::SlabEditorDialog(CuttingTypeStore &cuttingTypes, QWidget *wind
     connect(m_addSize, &QPushButton::clicked, this, &SlabEditorDialog::addSize);
     connect(m_cancel, &QPushButton::clicked, this, &ModalDialog::requestClose);
     connect(m_save, &QPushButton::clicked, this, &SlabEditorDialog::save);
-    connect(&m_cuttingTypes, &CuttingTypeStore::cuttingTypesChanged, this,
-            [this] { m_suggestions->setStringList(m_cuttingTypes.suggestions(QString())); });
     connect(&Localisation::instance(), &Localisation::languageChanged, this, [this] {
         retranslate();
         refresh();
@@ -236,7 +227,7 @@ void SlabEditorDialog::openFor(const SaleLine &line)
 {
     m_edit = SlabEdit::open(line);
     m_product->setText(line.productName);
-    m_suggestions->setStringList(m_cuttingTypes.suggestions(QString()));
+    m_completer->refresh();
     showEdit();
     open();
     m_cuttingType->lineEdit()->setFocus(Qt::OtherFocusReason);

@@ -7,12 +7,11 @@
 #include "sales/SlabEdit.h"
 
 class Button;
+class CuttingTypeCompleter;
 class CuttingTypeStore;
 class LabelledInput;
 class QCheckBox;
-class QCompleter;
 class QLabel;
-class QStringListModel;
 class QTableWidget;
 
 class SlabEditorDialog : public ModalDialog
@@ -72,8 +71,7 @@ private:
 
     QLabel *m_product;
     LabelledInput *m_cuttingType;
-    QCompleter *m_completer;
-    QStringListModel *m_suggestions;
+    CuttingTypeCompleter *m_completer = nullptr;
     QCheckBox *m_roundFigure;
     QLabel *m_roundHint;
     QLabel *m_sizesHeading;

@@ -195,6 +195,7 @@ private Q_SLOTS:
     void returnsLockTheLines();
     void buildsTheUpdate();
     void savingUnchangedLeavesTheBooksAsTheyWere();
+    void everyLineKindSavesUnchanged();
     void anInactiveRateKeepsItsTaxWhenSaved();
     void editedSaveMovesStockAndBalance();
 };
@@ -688,6 +689,123 @@ void InvoiceEditTest::savingUnchangedLeavesTheBooksAsTheyWere()
     QCOMPARE(reopened.lines().size(), 2);
     QCOMPARE(reopened.lines().at(1).slabSizes->size(), 1);
     QCOMPARE(reopened.reference(), QStringLiteral("Ramesh"));
+}
+
+void InvoiceEditTest::everyLineKindSavesUnchanged()
+{
+    // One invoice with a line of every kind: boxes of tiles from two godowns, tiles billed by the
+    // sq.ft, marble with two sizes, wastage and charges, granite of one size, Kota pieces from a
+    // godown, a product without category and one of the shop's own category. Opened and saved as
+    // it stands, every stored line, deduction, stock row and figure stays what it was.
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    executeNonQuery(QStringLiteral("INSERT INTO product_categories (id, name) VALUES (5, 'Sanitary')"));
+    const qint64 granite = addProduct("Black Galaxy", 3);
+    const qint64 kota = addProduct("Kota Brown", 4);
+    const qint64 basin = addProduct("Basin", 5);
+    const qint64 loose = executeNonQuery(QStringLiteral("INSERT INTO products (design_no, price) VALUES ('Adhesive', 90)"))
+                             .lastInsertId;
+    // The lines below take from the smaller godown, where taking automatically would not.
+    for (const qint64 product : {kota, basin, loose}) {
+        for (const auto &[godown, quantity] : {std::pair{shop.a, 20.0}, std::pair{shop.b, 30.0}}) {
+            StockLedger::addQuantity(product, godown, quantity);
+            StockLedger::record({product, godown, quantity, StockType::in, {}, {}, {}});
+        }
+    }
+    const auto line = [](qint64 product, double quantity, double price) {
+        SaleItemInput item;
+        item.productId = product;
+        item.quantity = quantity;
+        item.unitPrice = price;
+        return item;
+    };
+    SaleItemInput boxes = line(shop.tile, 5, 500);
+    boxes.godownAllocations = QList<AllocationInput>{{shop.a, 3}, {shop.b, 2}};
+    SaleItemInput bySqFt = line(shop.tile, 2, 45);
+    bySqFt.unitType = QStringLiteral("SQFT");
+    bySqFt.length = 24;
+    bySqFt.width = 24;
+    bySqFt.area = 32;
+    bySqFt.godownAllocations = QList<AllocationInput>{{shop.b, 2}};
+    SaleItemInput marble = line(shop.marble, 3, 120);
+    marble.unitType = QStringLiteral("SQFT");
+    marble.slabSizes = QList<SlabSize>{LinePricing::slabSize(96, 48, 2, true), LinePricing::slabSize(72, 36, 1, true)};
+    marble.area = marble.slabSizes->at(0).area + marble.slabSizes->at(1).area;
+    marble.wastagePercent = 10;
+    marble.polishingCharge = 250;
+    marble.edgeCuttingCharge = 125.5;
+    marble.cuttingType = QStringLiteral("Kitchen Top");
+    SaleItemInput stone = line(granite, 1, 150);
+    stone.unitType = QStringLiteral("SQFT");
+    stone.length = 96;
+    stone.width = 36;
+    stone.area = LinePricing::sizeArea(96, 36, 1, true);
+    stone.slabSizes = QList<SlabSize>{LinePricing::slabSize(96, 36, 1, true)};
+    SaleItemInput pieces = line(kota, 12, 38);
+    pieces.unitType = QStringLiteral("SQFT");
+    pieces.length = 24;
+    pieces.width = 24;
+    pieces.area = LinePricing::sizeArea(24, 24, 12, true);
+    pieces.slabSizes = QList<SlabSize>{LinePricing::slabSize(24, 24, 12, true)};
+    pieces.godownAllocations = QList<AllocationInput>{{shop.a, 12}};
+    SaleItemInput uncategorised = line(loose, 4, 90);
+    uncategorised.godownAllocations = QList<AllocationInput>{{shop.a, 4}};
+    SaleItemInput ownCategory = line(basin, 2, 1800);
+    ownCategory.godownAllocations = QList<AllocationInput>{{shop.a, 2}};
+
+    RecordingNotifier notifier;
+    SalesStore store(notifier);
+    SaleInput input;
+    input.customerId = shop.customer;
+    input.saleDate = QStringLiteral("2025-03-10T06:30:00.000Z");
+    input.items = {boxes, bySqFt, marble, stone, pieces, uncategorised, ownCategory};
+    double subtotal = 0;
+    for (const SaleItemInput &item : input.items)
+        subtotal += SalesStore::lineTotal(item);
+    input.discount = 500;
+    input.tax = (subtotal - 500) * 0.12;
+    input.paid = 10000;
+    const qint64 saleId = store.createSale(input);
+
+    // Every column of a row, by name.
+    const auto cellsOf = [](const DatabaseRow &row) {
+        QStringList cells;
+        for (auto cell = row.cbegin(); cell != row.cend(); ++cell)
+            cells.append(cell.key() + QLatin1Char('=')
+                         + (cell.value().isNull() ? QStringLiteral("null") : cell.value().toString()));
+        return cells.join(QLatin1Char('|'));
+    };
+    // Everything the invoice's lines are stored with, what they took from which godown, the stock.
+    const auto books = [saleId, &cellsOf] {
+        QStringList rows;
+        for (const DatabaseRow &row : executeQuery(
+                 QStringLiteral("SELECT product_id, quantity, unit_price, discount, tax, total, unit_type, length, "
+                                "width, area, wastage_percent, polishing_charge, edge_cutting_charge, cutting_type, "
+                                "slab_sizes FROM sale_items WHERE sale_id = ? ORDER BY id"),
+                 {saleId}))
+            rows.append(cellsOf(row));
+        for (const DatabaseRow &row : executeQuery(
+                 QStringLiteral("SELECT d.product_id, d.godown_id, d.quantity FROM sale_item_stock_deductions d JOIN "
+                                "sale_items si ON si.id = d.sale_item_id WHERE si.sale_id = ? ORDER BY d.id"),
+                 {saleId}))
+            rows.append(QStringLiteral("took ") + cellsOf(row));
+        for (const DatabaseRow &row : executeQuery(
+                 QStringLiteral("SELECT product_id, godown_id, quantity FROM stock ORDER BY product_id, godown_id")))
+            rows.append(QStringLiteral("stock ") + cellsOf(row));
+        return rows;
+    };
+    const QStringList before = books();
+    const QString figuresBefore = figures(saleId);
+    const double balance = customerBalance(shop.customer);
+
+    const InvoiceEdit edit = openStored(store, notifier, saleId);
+    QCOMPARE(edit.lines().size(), 7);
+    store.updateSale(edit.update());
+
+    QVERIFY2(notifier.errors().isEmpty(), qPrintable(notifier.all().join(QLatin1Char('|'))));
+    QCOMPARE(books(), before);
+    QCOMPARE(figures(saleId), figuresBefore);
+    QCOMPARE(customerBalance(shop.customer), balance);
 }
 
 void InvoiceEditTest::anInactiveRateKeepsItsTaxWhenSaved()

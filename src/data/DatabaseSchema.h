@@ -6,8 +6,11 @@
 #include <QStringList>
 
 // The shape the schema routine brings a file to, kept in the file's user_version: a file with a
-// lower number (every file of the versions before it has 0) is about to be upgraded.
-inline constexpr int currentSchemaVersion = 1;
+// lower number (every file of the versions before it has 0) is about to be upgraded, with a copy
+// taken first and the user told that it takes a moment.
+//  1: the shape of the first release.
+//  2: the invoices register's indexes, which take seconds to build on years of invoices.
+inline constexpr int currentSchemaVersion = 2;
 
 // Splits the schema script into statements: comment lines dropped, trigger bodies kept whole.
 QStringList splitSqlStatements(const QString &script);

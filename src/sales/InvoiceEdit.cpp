@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -294,6 +296,30 @@ SaleUpdate InvoiceEdit::update() const
     update.reference = m_reference.trimmed().isEmpty() ? QString() : m_reference;
     update.notes = m_notes;
     return update;
+}
+
+QString InvoiceEdit::fingerprint() const
+{
+    const SaleUpdate written = update();
+    QJsonArray items;
+    for (const SaleItemInput &item : written.items) {
+        QJsonArray shares;
+        for (const AllocationInput &share : item.godownAllocations.value_or(QList<AllocationInput>{}))
+            shares.append(QJsonArray{share.godownId, share.quantity});
+        items.append(QJsonArray{item.productId, item.quantity, item.unitPrice, item.unitType, item.length.value_or(-1),
+                                item.width.value_or(-1), item.area.value_or(-1), item.wastagePercent,
+                                item.polishingCharge, item.edgeCuttingCharge, item.cuttingType,
+                                item.slabSizes ? LinePricing::slabSizesToJson(*item.slabSizes) : QString(), shares});
+    }
+    const QJsonArray whole{written.customerId ? QJsonValue(*written.customerId) : QJsonValue(),
+                           written.saleDate,
+                           items,
+                           written.discount,
+                           written.tax,
+                           written.paid,
+                           written.reference,
+                           written.notes};
+    return QString::fromUtf8(QJsonDocument(whole).toJson(QJsonDocument::Compact));
 }
 
 bool InvoiceEdit::isMeasured(const SaleLine &line)

@@ -91,6 +91,8 @@ public:
     InvoiceTotals totals() const;
     bool canSave() const { return !m_lines.isEmpty(); }
     SaleUpdate update() const;
+    // Everything a save would write, as one text: two edits with the same text save the same.
+    QString fingerprint() const;
 
     // A measured line: billed by sq.ft or with an area, length or width above 0.
     static bool isMeasured(const SaleLine &line);

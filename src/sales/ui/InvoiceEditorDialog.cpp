@@ -9,6 +9,7 @@
 #include "app/ui/DateField.h"
 #include "app/ui/FieldBox.h"
 #include "app/ui/LabelledInput.h"
+#include "app/ui/MessageBoxes.h"
 #include "app/ui/NumberEntry.h"
 #include "app/ui/ThemeManager.h"
 #include "app/ui/WidgetStyles.h"
@@ -227,6 +228,8 @@ InvoiceEditorDialog::InvoiceEditorDialog(SalesStore &sales, ProductStore &produc
     connect(m_notes, &LabelledInput::textEdited, this, [this](const QString &text) { m_edit.setNotes(text); });
     connect(m_addProduct, &QPushButton::clicked, this, [this] { lineDialog()->openDialog(); });
     connect(m_cancel, &QPushButton::clicked, this, &ModalDialog::requestClose);
+    // Cancel, Escape, the close button and a click beside the dialog all ask before changes go.
+    setCloseHandler([this] { cancel(); });
     connect(m_save, &QPushButton::clicked, this, &InvoiceEditorDialog::save);
     connect(&Localisation::instance(), &Localisation::languageChanged, this, &InvoiceEditorDialog::retranslate);
     connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, &InvoiceEditorDialog::applyTheme);
@@ -262,12 +265,28 @@ bool InvoiceEditorDialog::openFor(qint64 saleId)
         return StockLedger::quantityIn(productId, godownId).value_or(0);
     };
     m_edit = InvoiceEdit::open(*sale, items, m_products.products(), stockOf, active, returnNumbers);
+    m_openedAs = m_edit.fingerprint();
     if (m_lineDialog)
         m_lineDialog->closeDialog();
     showFields();
     buildLines();
     open();
     m_customer->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool InvoiceEditorDialog::hasChanges() const
+{
+    return m_edit.fingerprint() != m_openedAs;
+}
+
+bool InvoiceEditorDialog::cancel()
+{
+    if (hasChanges()
+        && !MessageBoxes::confirm(this, t(QStringLiteral("discardInvoiceChanges"),
+                                          QStringLiteral("Discard your changes to this invoice?"))))
+        return false;
+    hide();
     return true;
 }
 

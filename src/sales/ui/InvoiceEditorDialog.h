@@ -40,6 +40,10 @@ public:
     // Writes through SalesStore::updateSale; on success closes and emits saved(); on failure stays
     // open with everything as typed.
     bool save();
+    // Whether anything a save would write differs from the invoice as it was opened.
+    bool hasChanges() const;
+    // Closes, asking first when there are changes; false when the user keeps editing.
+    bool cancel();
 
     const InvoiceEdit &edit() const { return m_edit; }
 
@@ -111,6 +115,7 @@ private:
     GstRateStore &m_gstRates;
     CuttingTypeStore &m_cuttingTypes;
     InvoiceEdit m_edit;
+    QString m_openedAs; // the edit's fingerprint when it was opened
     bool m_filling = false;
     int m_slabRow = -1;
 

@@ -7,6 +7,7 @@
 #include "support/LedgerChecks.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
+#include "support/ui/MessageBoxAnswer.h"
 #include "support/ui/ViewDriving.h"
 
 #include "app/ChangeHub.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStandardPaths>
 
 namespace {
@@ -176,6 +178,7 @@ private Q_SLOTS:
     void deleteSaysWhatBecomesOfTheMoney();
     void rowActionsOpenTheirDialogs();
     void deletedCustomerShowsAsUnknown();
+    void editorAsksBeforeChangesGo();
 
 private:
     std::unique_ptr<InvoicesView> makeView();
@@ -506,6 +509,43 @@ void InvoicesViewTest::deletedCustomerShowsAsUnknown()
                  .first()
                  .toLongLong(),
              m_shop.mehta);
+}
+
+void InvoicesViewTest::editorAsksBeforeChangesGo()
+{
+    auto view = makeView();
+    focusRow(view.get(), m_shop.ten);
+    QTest::keyClick(view->table(), Qt::Key_E, Qt::ControlModifier);
+    InvoiceEditorDialog *editor = view->editor();
+    QVERIFY(editor->isVisible());
+    MessageBoxAnswer answer(MessageBoxAnswer::No);
+
+    // Nothing changed: Escape closes without a question.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!editor->isVisible());
+    QVERIFY(answer.texts().isEmpty());
+
+    // A new price: Escape asks; "no" keeps the editor and the price, "yes" lets both go.
+    QApplication::setActiveWindow(view.get());
+    focusRow(view.get(), m_shop.ten);
+    QTest::keyClick(view->table(), Qt::Key_E, Qt::ControlModifier);
+    QLineEdit *price = editor->lineWidgets(0).price;
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("450"));
+    QVERIFY(editor->hasChanges());
+    QTest::keyClick(price, Qt::Key_Escape);
+    QTRY_COMPARE(answer.texts(), QStringList{QStringLiteral("Discard your changes to this invoice?")});
+    QVERIFY(editor->isVisible());
+    QCOMPARE(price->text(), QStringLiteral("450"));
+    answer.setAnswer(MessageBoxAnswer::Yes);
+    QVERIFY(editor->cancel());
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(executeQuery(QStringLiteral("SELECT unit_price FROM sale_items WHERE sale_id = ?"), {m_shop.ten})
+                 .first()
+                 .first()
+                 .toDouble(),
+             500.0);
 }
 
 STONEWICK_GUI_TEST_MAIN(InvoicesViewTest)

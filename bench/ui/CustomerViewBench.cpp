@@ -4,6 +4,7 @@
 #include "app/ui/LabelledInput.h"
 #include "customers/CustomerStore.h"
 #include "customers/PaymentStore.h"
+#include "customers/ReminderStore.h"
 #include "customers/ui/CustomerHistory.h"
 #include "customers/ui/CustomerHistoryModel.h"
 #include "customers/ui/CustomerListModel.h"
@@ -13,6 +14,7 @@
 #include "data/Database.h"
 #include "sales/SalesStore.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -49,6 +51,19 @@ std::pair<qint64, qint64> mostInvoices()
 void measureCustomerViews(const QString &only)
 {
     const auto wanted = [&only](const QString &route) { return only.isEmpty() || route == only; };
+
+    // The reminder watcher's round over every customer who owes. The first round on a shop makes
+    // their reminders; every later one only checks them against the balances.
+    if (wanted(QStringLiteral("reminders"))) {
+        ReminderStore reminders(ViewBench::context().notifier);
+        QElapsedTimer first;
+        first.start();
+        reminders.checkPaymentReminders();
+        std::fprintf(stderr, "reminders: first round %.1f ms, %lld pending\n", double(first.nsecsElapsed()) / 1e6,
+                     qlonglong(reminders.reminders().size()));
+        ViewBench::measure(QStringLiteral("store:reminders:watcher-round"),
+                           [&reminders] { reminders.checkPaymentReminders(); });
+    }
 
     if (wanted(QStringLiteral("/customers"))) {
         ViewBench::measure(QStringLiteral("view:/customers:open"), [] {

@@ -1,0 +1,55 @@
+// Reminders of money to collect: one pending reminder for each customer who owes, dated a week
+// ahead, kept to the customer's current balance and closed once the customer has paid; the bell
+// lists them and the due ones are announced.
+#pragma once
+
+#include "app/Clock.h"
+#include "app/RecordList.h"
+#include "app/Store.h"
+#include "customers/ReminderRecords.h"
+
+class ReminderStore : public Store
+{
+    Q_OBJECT
+
+public:
+    static constexpr int daysAhead = 7;
+
+    explicit ReminderStore(Notifier &notifier, Clock &clock = Clock::system(), QObject *parent = nullptr);
+
+    // The pending reminders, earliest date first (future ones included).
+    const QList<Reminder> &reminders() const { return m_model.records(); }
+    RecordList<Reminder> *model() { return &m_model; }
+
+    // Failures are logged; the list stays as it was.
+    void loadReminders();
+    // Throws OperationError on failure (logged).
+    void createReminder(const QString &title, const QString &description, const QString &type, const QString &date,
+                        const QString &referenceType = {}, std::optional<qint64> referenceId = {});
+    void markComplete(qint64 id);
+    // No toast either way; a failure is logged.
+    void markDismissed(qint64 id);
+    void deleteReminder(qint64 id);
+
+    // From the loaded list: pending reminders whose date has come, low-stock ones left out.
+    QList<Reminder> getPendingReminders() const;
+    // Stock reminders are not made by this shop's program.
+    void checkLowStockReminders() {}
+    // One round of the watcher: a reminder for each customer who owes and has none pending; the
+    // pending ones of customers who have paid (or were deleted) completed; the others' descriptions
+    // brought to the current balance. All in one write; a failure is logged and the next round tries
+    // again.
+    void checkPaymentReminders();
+
+    // "Outstanding balance: ₹2500.00": two decimals, no grouping.
+    static QString balanceDescription(double balance);
+
+Q_SIGNALS:
+    void remindersChanged();
+
+private:
+    void reload();
+
+    Clock &m_clock;
+    RecordList<Reminder> m_model;
+};

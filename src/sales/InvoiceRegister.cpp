@@ -207,6 +207,8 @@ void InvoiceRegister::count()
                          m_matchTotal = row.real(1);
                      });
     m_counted = true;
+    if (!filtered())
+        m_allCount = m_matchCount;
 }
 
 QList<Sale> InvoiceRegister::page(int offset) const
@@ -253,34 +255,36 @@ QList<Sale> InvoiceRegister::page(int offset) const
 
 void InvoiceRegister::setQuery(const InvoiceRegisterQuery &query)
 {
-    const bool filterChanged = !m_query.sameFilter(query) || !m_counted;
+    const bool firstListing = !m_customersRead;
+    const bool recount = firstListing || !m_counted || !m_query.sameFilter(query);
     m_query = query;
-    if (!m_customersRead) {
+    if (firstListing)
         readCustomers();
-        countAll();
-    }
-    if (m_query.sortKey == RegisterSort::customer && !m_ranked)
-        rankCustomers();
-    if (filterChanged)
-        count();
-    QList<Sale> first = page(0);
-    m_exhausted = first.size() < pageSize;
-    setRecords(std::move(first));
-}
-
-void InvoiceRegister::countAll()
-{
-    executeQueryEach(QStringLiteral("SELECT COUNT(*) FROM sales"), {},
-                     [this](const SqliteStatement &row) { m_allCount = int(row.integer(0)); });
+    list(recount, firstListing);
 }
 
 void InvoiceRegister::reload()
 {
     readCustomers();
-    countAll();
-    if (m_query.sortKey == RegisterSort::customer)
+    list(true, true);
+}
+
+bool InvoiceRegister::filtered() const
+{
+    return !m_query.search.trimmed().isEmpty() || !m_query.date.isEmpty() || m_query.customerType != CustomerType::all;
+}
+
+void InvoiceRegister::list(bool recount, bool countEverything)
+{
+    if (m_query.sortKey == RegisterSort::customer && !m_ranked)
         rankCustomers();
-    count();
+    if (recount)
+        count();
+    // Without a filter the matches are all the invoices, counted already.
+    if (countEverything && filtered()) {
+        executeQueryEach(QStringLiteral("SELECT COUNT(*) FROM sales"), {},
+                         [this](const SqliteStatement &row) { m_allCount = int(row.integer(0)); });
+    }
     QList<Sale> first = page(0);
     m_exhausted = first.size() < pageSize;
     setRecords(std::move(first));

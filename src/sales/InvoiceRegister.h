@@ -74,8 +74,11 @@ private:
     Filter filter() const;
     void readCustomers();
     void rankCustomers();
+    bool filtered() const;
+    // Counts (the matches when asked, every invoice too when asked and not the same) and reads the
+    // first page.
+    void list(bool recount, bool countEverything);
     void count();
-    void countAll();
     QList<Sale> page(int offset) const;
 
     InvoiceRegisterQuery m_query;

@@ -1,6 +1,7 @@
 // A dialog drawn inside the main window over a dimmed backdrop.
 #include "app/ui/ModalDialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -155,6 +156,11 @@ void ModalDialog::setCloseHandler(CloseHandler handler)
     m_closeHandler = std::move(handler);
 }
 
+void ModalDialog::setEnterHandler(std::function<void()> handler)
+{
+    m_enterHandler = std::move(handler);
+}
+
 void ModalDialog::open()
 {
     show();
@@ -264,6 +270,15 @@ void ModalDialog::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
         requestClose();
+        return;
+    }
+    if (m_enterHandler && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget()); button && isAncestorOf(button))
+            button->click();
+        else
+            m_enterHandler();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -49,6 +49,10 @@ public:
     // it hides the dialog; a dialog that must confirm first sets its own, or an empty one to leave
     // the decision to whoever listens to closeRequested().
     void setCloseHandler(CloseHandler handler);
+    // A form's main action on Enter: Enter on a button of the dialog presses that button (Cancel
+    // must not save); anywhere else it runs the handler. None by default: Enter then does what the
+    // focused widget does with it.
+    void setEnterHandler(std::function<void()> handler);
 
     // Shows the dialog above everything else in the window and moves the focus into it.
     void open();
@@ -87,6 +91,7 @@ private:
     QFrame *m_body;
     QFrame *m_footer;
     CloseHandler m_closeHandler;
+    std::function<void()> m_enterHandler;
     QPointer<QWidget> m_focusBeforeOpening;
     bool m_pressedOnBackdrop = false;
     bool m_layoutPending = false;

@@ -18,7 +18,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -209,6 +208,7 @@ PaymentDialog::PaymentDialog(PaymentStore &payments, SalesStore &sales, Clock &c
     connect(m_cancel, &QPushButton::clicked, this, &PaymentDialog::cancel);
     connect(m_collect, &QPushButton::clicked, this, &PaymentDialog::collect);
     setCloseHandler([this] { cancel(); });
+    setEnterHandler([this] { collect(); });
     connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, &PaymentDialog::applyTheme);
     applyTheme();
     reset();
@@ -466,16 +466,3 @@ void PaymentDialog::cancel()
     hide();
 }
 
-void PaymentDialog::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        // Enter on a button presses that button (Cancel must not collect); anywhere else it collects.
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && isAncestorOf(button))
-            button->click();
-        else
-            collect();
-        return;
-    }
-    ModalDialog::keyPressEvent(event);
-}

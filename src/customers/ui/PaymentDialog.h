@@ -67,9 +67,6 @@ public:
     Button *cancelButton() const { return m_cancel; }
     Button *collectButton() const { return m_collect; }
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     enum class Layout {
         Bills,   // bills to pay: the full form

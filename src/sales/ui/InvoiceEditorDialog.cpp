@@ -28,7 +28,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -230,6 +229,7 @@ InvoiceEditorDialog::InvoiceEditorDialog(SalesStore &sales, ProductStore &produc
     connect(m_cancel, &QPushButton::clicked, this, &ModalDialog::requestClose);
     // Cancel, Escape, the close button and a click beside the dialog all ask before changes go.
     setCloseHandler([this] { cancel(); });
+    setEnterHandler([this] { save(); });
     connect(m_save, &QPushButton::clicked, this, &InvoiceEditorDialog::save);
     connect(&Localisation::instance(), &Localisation::languageChanged, this, &InvoiceEditorDialog::retranslate);
     connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, &InvoiceEditorDialog::applyTheme);
@@ -631,16 +631,3 @@ void InvoiceEditorDialog::applyTheme()
     }
 }
 
-void InvoiceEditorDialog::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        // Enter on a button presses it; anywhere else it saves.
-        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget()); button && isAncestorOf(button))
-            button->click();
-        else
-            save();
-        return;
-    }
-    ModalDialog::keyPressEvent(event);
-}

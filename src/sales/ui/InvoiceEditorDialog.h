@@ -94,9 +94,6 @@ public:
 Q_SIGNALS:
     void saved(qint64 saleId);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void buildLines();
     void showLine(int row);

@@ -271,15 +271,14 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
         m_table->setColumnHidden(Date, folded);
         if (folded != m_dateFolded) {
             m_dateFolded = folded;
-            QFontMetrics rows(m_table->font());
-            m_table->setRowHeight(folded ? TwoLineDelegate::rowHeight(m_table->font(), theme)
-                                         : rows.height() + theme.px(1.25));
+            fitRowHeight(theme);
             Q_EMIT m_model->dataChanged(m_model->index(0, InvoiceNo),
                                         m_model->index(std::max(0, m_model->rowCount() - 1), InvoiceNo));
         }
         if (folded)
             fixed.removeAt(1); // the date's
-        flexible = {{CustomerName, theme.px(9)}};
+        // Once the table scrolls sideways anyway, names keep room for most of their length.
+        flexible = {{CustomerName, theme.px(folded ? 13 : 9)}};
         if (withReference)
             flexible.append({Reference, theme.px(8)});
     });
@@ -674,9 +673,15 @@ void InvoicesView::retranslate()
     m_table->fitColumns();
 }
 
+void InvoicesView::fitRowHeight(const Theme &theme)
+{
+    const QFont &font = this->font();
+    m_table->setRowHeight(m_dateFolded ? TwoLineDelegate::rowHeight(font, theme)
+                                       : QFontMetrics(font).height() + theme.px(1.25));
+}
+
 void InvoicesView::applyTheme(const Theme &theme)
 {
-    const QFontMetrics metrics(font());
-    m_table->setRowHeight(m_dateFolded ? TwoLineDelegate::rowHeight(font(), theme) : metrics.height() + theme.px(1.25));
+    fitRowHeight(theme);
     m_table->fitColumns();
 }

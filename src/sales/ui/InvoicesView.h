@@ -94,6 +94,8 @@ private:
     void runQuery(const InvoiceRegisterQuery &query);
     void listingChanged();
     void showSortIndicator();
+    // One line per row, or two while the date sits under the invoice number.
+    void fitRowHeight(const Theme &theme);
     void openPreview(int row, bool autoSave);
     int currentRow() const;
     void selectSale(qint64 saleId);

@@ -18,7 +18,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -172,6 +171,7 @@ SlabEditorDialog::SlabEditorDialog(CuttingTypeStore &cuttingTypes, QWidget *wind
     connect(m_addSize, &QPushButton::clicked, this, &SlabEditorDialog::addSize);
     connect(m_cancel, &QPushButton::clicked, this, &ModalDialog::requestClose);
     connect(m_save, &QPushButton::clicked, this, &SlabEditorDialog::save);
+    setEnterHandler([this] { save(); });
     connect(&Localisation::instance(), &Localisation::languageChanged, this, [this] {
         retranslate();
         refresh();
@@ -346,16 +346,3 @@ void SlabEditorDialog::save()
     Q_EMIT saveRequested(m_edit);
 }
 
-void SlabEditorDialog::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        // Enter on a button presses it; anywhere else it saves.
-        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget()); button && isAncestorOf(button))
-            button->click();
-        else
-            save();
-        return;
-    }
-    ModalDialog::keyPressEvent(event);
-}

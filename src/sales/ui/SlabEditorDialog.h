@@ -53,9 +53,6 @@ public:
 Q_SIGNALS:
     void saveRequested(const SlabEdit &edit);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     // The edit as the fields hold it, after the user typed.
     void readFields();

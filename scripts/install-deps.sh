@@ -11,7 +11,7 @@ packages=(
   libqrencode-dev libzxing-dev
   libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev
   libpoppler-qt6-dev libtesseract-dev libleptonica-dev tesseract-ocr-eng
-  fonts-noto-core
+  fonts-noto-core fonts-noto-color-emoji
   xvfb xauth poppler-utils
 )
 

@@ -16,6 +16,7 @@
 #include "ScreenShots.h"
 #include "app/Localisation.h"
 #include "customers/CustomerStore.h"
+#include "customers/ui/ReminderBell.h"
 #include "documents/Formatting.h"
 
 #include <QApplication>
@@ -107,6 +108,39 @@ int main(int argc, char *argv[])
             saveShot(window, QStringLiteral("%1/%2-%3-%4-%5.png")
                                  .arg(output, screen.name, look.theme, look.language)
                                  .arg(look.fontSize));
+        }
+    }
+    // The bell with its badge and list, a due reminder's notice and the panel of invoices to collect,
+    // over the invoices screen; the bell's list is a window of its own and is written beside it.
+    if (QStringLiteral("reminders").startsWith(only) || only.isEmpty()) {
+        for (const Look &look : looks) {
+            TemporaryKeyValueStore persistent;
+            TemporaryKeyValueStore temporary;
+            QWidget window;
+            window.resize(1400, 900);
+            ApplicationRoot root(&window, persistent, temporary);
+            chooseLook(root, look.theme, look.language, look.fontSize);
+            root.start();
+            window.show();
+            root.layout()->navigate(QStringLiteral("/invoices"));
+            auto *bell = qobject_cast<ReminderBell *>(root.layout()->reminderBell());
+            if (!bell)
+                return 1;
+            // The watcher's first round, which gives every customer who owes a reminder.
+            QElapsedTimer firstRound;
+            firstRound.start();
+            while (bell->badgeCount() == 0 && firstRound.elapsed() < 2000)
+                QApplication::processEvents();
+            // One reminder of the week ahead has come due.
+            executeNonQuery(QStringLiteral("UPDATE reminders SET reminder_date = ? WHERE id = (SELECT MIN(id) FROM "
+                                           "reminders WHERE status = 'PENDING')"),
+                            {QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODateWithMs)});
+            bell->runWatcherRound();
+            const QString name = QStringLiteral("%1/reminders-%2-%3-%4").arg(output, look.theme, look.language).arg(look.fontSize);
+            saveShot(window, name + QStringLiteral(".png"));
+            bell->openDropDown();
+            if (bell->dropDown())
+                saveShot(*bell->dropDown(), name + QStringLiteral("-bell.png"));
         }
     }
     if (!only.isEmpty())

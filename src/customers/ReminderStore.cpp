@@ -131,7 +131,7 @@ QList<Reminder> ReminderStore::getPendingReminders() const
     return due;
 }
 
-void ReminderStore::checkPaymentReminders()
+bool ReminderStore::checkPaymentReminders()
 {
     const bool checked = read(QString(), [this] {
         TransactionGuard transaction;
@@ -195,4 +195,5 @@ void ReminderStore::checkPaymentReminders()
     });
     if (checked)
         loadReminders();
+    return checked;
 }

@@ -38,8 +38,8 @@ public:
     // One round of the watcher: a reminder for each customer who owes and has none pending; the
     // pending ones of customers who have paid (or were deleted) completed; the others' descriptions
     // brought to the current balance. All in one write; a failure is logged and the next round tries
-    // again.
-    void checkPaymentReminders();
+    // again. Reloads the list after a round that went through; says whether it did.
+    bool checkPaymentReminders();
 
     // "Outstanding balance: ₹2500.00": two decimals, no grouping.
     static QString balanceDescription(double balance);

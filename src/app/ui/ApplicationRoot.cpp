@@ -7,6 +7,8 @@
 #include "app/ui/ViewContext.h"
 #include "catalogue/ui/CatalogueViews.h"
 #include "customers/ui/CustomerViews.h"
+#include "customers/ui/ReminderBell.h"
+#include "sales/ui/PaymentReminderPanel.h"
 #include "sales/ui/SalesViews.h"
 
 #include <QVBoxLayout>
@@ -55,6 +57,11 @@ void ApplicationRoot::showShop()
         CatalogueViews::registerAll(*m_layout, context);
         CustomerViews::registerAll(*m_layout, context);
         SalesViews::registerAll(*m_layout, context);
+        m_layout->setReminderBell(new ReminderBell(m_notifier));
+        // Over every screen, under the dialogs opened later and under the toasts.
+        m_paymentReminders = new PaymentReminderPanel(m_notifier, m_window->window());
+        connect(m_paymentReminders, &PaymentReminderPanel::placed, m_toasts,
+                [toasts = m_toasts](const QRect &panel) { toasts->setTopInset(panel.isEmpty() ? 0 : panel.bottom()); });
     }
     m_layout->navigate(QStringLiteral("/"));
     m_toasts->raise();

@@ -11,6 +11,7 @@
 #include <memory>
 
 class MainLayout;
+class PaymentReminderPanel;
 class KeyValueStore;
 
 class ApplicationRoot : public QObject
@@ -35,6 +36,7 @@ public:
     Notifier &notifier() { return m_notifier; }
     ToastArea *toasts() const { return m_toasts; }
     MainLayout *layout() const { return m_layout; }
+    PaymentReminderPanel *paymentReminders() const { return m_paymentReminders; }
     KeyValueStore &temporaryStore() { return m_temporaryStore; }
 
 private:
@@ -44,6 +46,7 @@ private:
     KeyValueStore &m_temporaryStore;
     SettingsStore m_settings;
     MainLayout *m_layout = nullptr;
+    PaymentReminderPanel *m_paymentReminders = nullptr;
     ToastArea *m_toasts;
     ToastNotifier m_notifier;
     KeyValueStore &m_persistentStore;

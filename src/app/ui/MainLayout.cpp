@@ -32,10 +32,9 @@ MainLayout::MainLayout(KeyValueStore &storage, QWidget *parent)
     brand->addWidget(brandName);
     brand->addWidget(brandTagline);
 
-    m_bell->setObjectName(QStringLiteral("reminderBell"));
     m_bell->setToolTip(QStringLiteral("Reminders"));
     m_bell->setAccessibleName(QStringLiteral("Reminders"));
-    m_bell->setCursor(Qt::PointingHandCursor);
+    prepareBell(m_bell);
 
     auto *head = new QHBoxLayout;
     head->addLayout(brand, 1);
@@ -106,6 +105,21 @@ void MainLayout::applyTheme()
     const int bellSize = theme.px(1.25);
     m_bell->setIcon(ThemeManager::navigationIcon(QStringLiteral("bell"), theme.textMuted, bellSize));
     m_bell->setIconSize(QSize(bellSize, bellSize));
+}
+
+void MainLayout::prepareBell(QToolButton *bell)
+{
+    bell->setObjectName(QStringLiteral("reminderBell"));
+    bell->setCursor(Qt::PointingHandCursor);
+}
+
+void MainLayout::setReminderBell(QToolButton *bell)
+{
+    prepareBell(bell);
+    delete m_sidebar->layout()->replaceWidget(m_bell, bell);
+    delete m_bell;
+    m_bell = bell;
+    applyTheme();
 }
 
 void MainLayout::registerView(const QString &path, ViewFactory factory)

@@ -33,6 +33,9 @@ public:
 
     NavigationList *navigation() const { return m_navigation; }
     QToolButton *reminderBell() const { return m_bell; }
+    // Puts the working bell in the placeholder's place; the layout owns it from then on, so
+    // whatever it keeps running stops when the layout goes.
+    void setReminderBell(QToolButton *bell);
     QFrame *sidebar() const { return m_sidebar; }
 
 Q_SIGNALS:
@@ -40,6 +43,7 @@ Q_SIGNALS:
 
 private:
     void applyTheme();
+    static void prepareBell(QToolButton *bell);
 
     QFrame *m_sidebar;
     QToolButton *m_bell;

@@ -65,6 +65,7 @@ QString ThemeManager::shellStyleSheet(const Theme &t)
         {QStringLiteral("primary"), rgb(t.primary)},
         {QStringLiteral("success"), rgb(t.success)},
         {QStringLiteral("danger"), rgb(t.danger)},
+        {QStringLiteral("warning"), rgb(t.warning)},
         {QStringLiteral("scrollHandle"), rgba(t.textMuted, 0.45)},
         {QStringLiteral("markRadius"), QString::number(std::max(1, t.px(0.125)))},
         {QStringLiteral("scrollRadius"), QString::number(std::max(1, t.px(0.1875)))},
@@ -93,6 +94,9 @@ QFrame#toastMark { border-radius: {markRadius}px; border: none; }
 QFrame#toastMark[kind="success"] { background: {success}; }
 QFrame#toastMark[kind="error"] { background: {danger}; }
 QFrame#toastMark[kind="info"] { background: {primary}; }
+QFrame#toastMark[kind="announcement"] { background: {warning}; }
+QFrame#toast QLabel#toastTitle { font-weight: 700; }
+QFrame#toast QLabel#toastSymbol { font-size: {px:1.125}; }
 QScrollBar:vertical { background: transparent; width: {px:0.375}; margin: 0; }
 QScrollBar:horizontal { background: transparent; height: {px:0.375}; margin: 0; }
 QScrollBar::handle:vertical { background: {scrollHandle}; border-radius: {scrollRadius}px; min-height: {px:0.75}; }

@@ -4,6 +4,8 @@
 #include "app/ui/ThemeManager.h"
 
 #include <QEvent>
+
+#include <algorithm>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,18 +48,39 @@ void ToastArea::place()
     const Theme &theme = ThemeManager::instance().theme();
     adjustSize();
     const int margin = theme.px(1);
-    move(parentWidget()->width() - width() - margin, margin);
+    move(parentWidget()->width() - width() - margin, std::max(margin, m_topInset + margin / 2));
     raise();
+}
+
+void ToastArea::setTopInset(int pixels)
+{
+    m_topInset = pixels;
+    if (isVisible())
+        place();
 }
 
 void ToastArea::show(Notifier::Kind kind, const QString &message, int milliseconds)
 {
-    const Theme &theme = ThemeManager::instance().theme();
-    auto *toast = new QFrame(this);
-    toast->setObjectName(QStringLiteral("toast"));
     const QString kindName = kind == Notifier::Kind::Success ? QStringLiteral("success")
                              : kind == Notifier::Kind::Error ? QStringLiteral("error")
                                                              : QStringLiteral("info");
+    const int duration = milliseconds > 0                  ? milliseconds
+                         : kind == Notifier::Kind::Success ? successMilliseconds
+                                                           : otherMilliseconds;
+    addToast(kindName, {}, {}, message, duration);
+}
+
+void ToastArea::announce(const QString &symbol, const QString &title, const QString &detail, int milliseconds)
+{
+    addToast(QStringLiteral("announcement"), symbol, title, detail, milliseconds > 0 ? milliseconds : otherMilliseconds);
+}
+
+void ToastArea::addToast(const QString &kindName, const QString &symbol, const QString &title, const QString &message,
+                         int milliseconds)
+{
+    const Theme &theme = ThemeManager::instance().theme();
+    auto *toast = new QFrame(this);
+    toast->setObjectName(QStringLiteral("toast"));
     toast->setProperty("kind", kindName);
     toast->setAttribute(Qt::WA_StyledBackground);
     toast->setCursor(Qt::PointingHandCursor);
@@ -70,20 +93,32 @@ void ToastArea::show(Notifier::Kind kind, const QString &message, int millisecon
     auto *layout = new QHBoxLayout(toast);
     layout->setContentsMargins(theme.px(0.5), theme.px(0.5), theme.px(0.875), theme.px(0.5));
     layout->setSpacing(theme.px(0.625));
-    auto *label = new QLabel(message, toast);
-    label->setWordWrap(true);
-    label->setMaximumWidth(theme.px(22));
-    label->setMinimumWidth(theme.px(12));
-    label->setAccessibleName(message);
     layout->addWidget(mark);
-    layout->addWidget(label, 1);
+    if (!symbol.isEmpty()) {
+        auto *symbolLabel = new QLabel(symbol, toast);
+        symbolLabel->setObjectName(QStringLiteral("toastSymbol"));
+        layout->addWidget(symbolLabel, 0, Qt::AlignTop);
+    }
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(theme.px(0.125));
+    const auto addText = [&](const QString &text, const char *name) {
+        auto *label = new QLabel(text, toast);
+        label->setObjectName(QLatin1String(name));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setMaximumWidth(theme.px(22));
+        label->setMinimumWidth(theme.px(12));
+        label->setAccessibleName(text);
+        texts->addWidget(label);
+    };
+    if (!title.isEmpty())
+        addText(title, "toastTitle");
+    addText(message, "toastText");
+    layout->addLayout(texts, 1);
     toast->installEventFilter(this);
     m_layout->addWidget(toast);
 
-    const int duration = milliseconds > 0                  ? milliseconds
-                         : kind == Notifier::Kind::Success ? successMilliseconds
-                                                           : otherMilliseconds;
-    QTimer::singleShot(duration, toast, [this, toast] {
+    QTimer::singleShot(milliseconds, toast, [this, toast] {
         m_layout->removeWidget(toast);
         toast->deleteLater();
         if (m_layout->count() == 0)
@@ -100,8 +135,13 @@ QStringList ToastArea::visibleMessages() const
     QStringList messages;
     for (int index = 0; index < m_layout->count(); ++index) {
         if (auto *toast = m_layout->itemAt(index)->widget()) {
-            if (auto *label = toast->findChild<QLabel *>())
-                messages.append(label->text());
+            // A titled notice reads as its title and text on two lines.
+            QStringList lines;
+            for (const char *name : {"toastTitle", "toastText"}) {
+                if (auto *label = toast->findChild<QLabel *>(QLatin1String(name)))
+                    lines.append(label->text());
+            }
+            messages.append(lines.join(QLatin1Char('\n')));
         }
     }
     return messages;

@@ -20,6 +20,11 @@ public:
 
     // Shows a notice; a duration of 0 takes the one for its kind.
     void show(Notifier::Kind kind, const QString &message, int milliseconds = 0);
+    // A titled notice: symbol, the title in bold and the detail under it.
+    void announce(const QString &symbol, const QString &title, const QString &detail, int milliseconds);
+    // Notices start this many pixels from the window's top, below a panel that stands there.
+    void setTopInset(int pixels);
+    // Each notice's text; a titled one as its title and detail on two lines.
     QStringList visibleMessages() const;
 
 protected:
@@ -27,8 +32,11 @@ protected:
 
 private:
     void place();
+    void addToast(const QString &kindName, const QString &symbol, const QString &title, const QString &message,
+                  int milliseconds);
 
     QVBoxLayout *m_layout;
+    int m_topInset = 0;
 };
 
 // The notifier the stores are given in the running application: every outcome becomes a toast.
@@ -37,6 +45,10 @@ class ToastNotifier : public Notifier
 public:
     explicit ToastNotifier(ToastArea &area) : m_area(area) {}
     void notify(Kind kind, const QString &message) override { m_area.show(kind, message); }
+    void announce(const QString &symbol, const QString &title, const QString &detail, int milliseconds) override
+    {
+        m_area.announce(symbol, title, detail, milliseconds);
+    }
 
 private:
     ToastArea &m_area;

@@ -1,0 +1,211 @@
+// The reminder bell through its real widgets: the watcher's first round and the badge, the notices
+// of due reminders (one each, a few at most, then one for the rest), the drop-down with "Complete"
+// and "Dismiss", and a payment that takes the paid-up customer's reminder off the bell at once.
+#include "TestEnvironment.h"
+#include "support/FixedClock.h"
+#include "support/RecordingNotifier.h"
+#include "support/ScratchDatabase.h"
+
+#include "app/ChangeHub.h"
+#include "customers/ui/ReminderBell.h"
+#include "data/Database.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+const QDateTime morning(QDate(2025, 3, 10), QTime(4, 0), Qt::UTC);
+
+qint64 addCustomer(const QString &name, double balance, bool active = true)
+{
+    return executeNonQuery(QStringLiteral("INSERT INTO customers (name, balance, active) VALUES (?, ?, ?)"),
+                           {name, balance, active ? 1 : 0})
+        .lastInsertId;
+}
+
+// The one value a query names "v".
+QVariant scalar(const QString &sql, const QVariantList &params = {})
+{
+    const DatabaseRows rows = executeQuery(sql, params);
+    return rows.isEmpty() ? QVariant() : rows.first().value(QStringLiteral("v"));
+}
+
+QString statusOf(qint64 reminder)
+{
+    return scalar(QStringLiteral("SELECT status AS v FROM reminders WHERE id = ?"), {reminder}).toString();
+}
+
+// The first round runs on the first turn of the event loop.
+void waitForFirstRound(ReminderBell &bell)
+{
+    QSignalSpy loaded(&bell.store(), &ReminderStore::remindersChanged);
+    QVERIFY(loaded.wait(2000));
+}
+
+} // namespace
+
+class ReminderBellTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ReminderBellTest(TestEnvironment &) {}
+
+private Q_SLOTS:
+    void firstRound_data();
+    void firstRound();
+    void dueRemindersAreAnnounced_data();
+    void dueRemindersAreAnnounced();
+    void dropDownCompletesAndDismisses();
+    void paymentTakesTheReminderOffAtOnce();
+};
+
+void ReminderBellTest::firstRound_data()
+{
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<int>("badge");
+
+    QTest::newRow("owes 2,500") << 2500.0 << true << 1;
+    QTest::newRow("settled") << 0.0 << true << 0;
+    QTest::newRow("advance") << -500.0 << true << 0;
+    QTest::newRow("deleted, owing") << 2500.0 << false << 0;
+}
+
+void ReminderBellTest::firstRound()
+{
+    QFETCH(double, balance);
+    QFETCH(bool, active);
+    QFETCH(int, badge);
+    ScratchDatabase database;
+    addCustomer(QStringLiteral("Mehta Builders"), balance, active);
+    RecordingNotifier notifier;
+    FixedClock clock(morning);
+    ReminderBell bell(notifier, clock);
+    waitForFirstRound(bell);
+
+    QCOMPARE(bell.badgeCount(), badge);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) AS v FROM reminders WHERE status = 'PENDING'")).toInt(), badge);
+    // A week ahead: counted on the badge, not announced yet.
+    QVERIFY(notifier.all().isEmpty());
+    if (badge > 0)
+        QCOMPARE(bell.accessibleName(), QStringLiteral("Reminders (1)"));
+}
+
+void ReminderBellTest::dueRemindersAreAnnounced_data()
+{
+    QTest::addColumn<int>("owing");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("one") << 1 << QStringList{QStringLiteral("Payment Due: Customer 1\nOutstanding balance: ₹100.00")};
+    QTest::newRow("four, all named") << 4
+                                     << QStringList{QStringLiteral("Payment Due: Customer 1\nOutstanding balance: ₹100.00"),
+                                                    QStringLiteral("Payment Due: Customer 2\nOutstanding balance: ₹200.00"),
+                                                    QStringLiteral("Payment Due: Customer 3\nOutstanding balance: ₹300.00"),
+                                                    QStringLiteral("Payment Due: Customer 4\nOutstanding balance: ₹400.00")};
+    QTest::newRow("forty, three and the rest")
+        << 40
+        << QStringList{QStringLiteral("Payment Due: Customer 1\nOutstanding balance: ₹100.00"),
+                       QStringLiteral("Payment Due: Customer 2\nOutstanding balance: ₹200.00"),
+                       QStringLiteral("Payment Due: Customer 3\nOutstanding balance: ₹300.00"),
+                       QStringLiteral("37 more reminders are due\nOpen the bell to see them all.")};
+}
+
+void ReminderBellTest::dueRemindersAreAnnounced()
+{
+    QFETCH(int, owing);
+    QFETCH(QStringList, expected);
+    ScratchDatabase database;
+    for (int number = 1; number <= owing; ++number)
+        addCustomer(QStringLiteral("Customer %1").arg(number), number * 100.0);
+    RecordingNotifier notifier;
+    FixedClock clock(morning);
+    ReminderBell bell(notifier, clock);
+    waitForFirstRound(bell);
+    QVERIFY(notifier.all().isEmpty());
+
+    // A week later the watcher's round finds them due.
+    clock.set(morning.addDays(7).addSecs(60));
+    bell.runWatcherRound();
+    QCOMPARE(notifier.all(), expected);
+    QCOMPARE(bell.badgeCount(), owing);
+
+    // Still unpaid and not acted on, they are announced again at the next round.
+    notifier.clear();
+    bell.runWatcherRound();
+    QCOMPARE(notifier.all(), expected);
+}
+
+void ReminderBellTest::dropDownCompletesAndDismisses()
+{
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    FixedClock clock(morning);
+    ReminderBell bell(notifier, clock);
+    waitForFirstRound(bell);
+
+    bell.click();
+    QVERIFY(bell.dropDown());
+    QCOMPARE(bell.dropDown()->heading(), QStringLiteral("Reminders (0)"));
+    auto *none = bell.dropDown()->findChild<QLabel *>(QStringLiteral("noReminders"));
+    QVERIFY(none);
+    QCOMPARE(none->text(), QStringLiteral("No pending reminders"));
+    bell.dropDown()->close();
+    QTRY_VERIFY(!bell.dropDown());
+
+    addCustomer(QStringLiteral("Mehta Builders"), 2500);
+    addCustomer(QStringLiteral("Shah Interiors"), 300);
+    bell.runWatcherRound();
+    QCOMPARE(bell.badgeCount(), 2);
+    bell.click();
+    ReminderDropDown *dropDown = bell.dropDown();
+    QVERIFY(dropDown);
+    QCOMPARE(dropDown->heading(), QStringLiteral("Reminders (2)"));
+    QStringList titles;
+    for (auto *label : dropDown->findChildren<QLabel *>(QStringLiteral("reminderTitle")))
+        titles.append(label->text());
+    QCOMPARE(titles, (QStringList{QStringLiteral("Payment Due: Mehta Builders"),
+                                  QStringLiteral("Payment Due: Shah Interiors")}));
+    QCOMPARE(dropDown->findChildren<QLabel *>(QStringLiteral("reminderDate")).first()->text(),
+             QStringLiteral("17 Mar 2025"));
+
+    const qint64 first = bell.store().reminders().at(0).id;
+    const qint64 second = bell.store().reminders().at(1).id;
+    dropDown->findChildren<QPushButton *>(QStringLiteral("completeReminder")).first()->click();
+    QCOMPARE(statusOf(first), QStringLiteral("COMPLETED"));
+    QCOMPARE(notifier.successes(), QStringList{QStringLiteral("Reminder marked as completed")});
+    QCOMPARE(bell.badgeCount(), 1);
+    QCOMPARE(dropDown->heading(), QStringLiteral("Reminders (1)"));
+
+    dropDown->findChildren<QPushButton *>(QStringLiteral("dismissReminder")).first()->click();
+    QCOMPARE(statusOf(second), QStringLiteral("DISMISSED"));
+    QCOMPARE(bell.badgeCount(), 0);
+    QCOMPARE(dropDown->heading(), QStringLiteral("Reminders (0)"));
+}
+
+void ReminderBellTest::paymentTakesTheReminderOffAtOnce()
+{
+    ScratchDatabase database;
+    const qint64 mehta = addCustomer(QStringLiteral("Mehta Builders"), 2500);
+    addCustomer(QStringLiteral("Shah Interiors"), 300);
+    RecordingNotifier notifier;
+    FixedClock clock(morning);
+    ReminderBell bell(notifier, clock);
+    waitForFirstRound(bell);
+    QCOMPARE(bell.badgeCount(), 2);
+
+    // Mehta pays in full; the payment's announcement reaches the bell on the next turn of the loop.
+    executeNonQuery(QStringLiteral("UPDATE customers SET balance = 0 WHERE id = ?"), {mehta});
+    ChangeHub::instance().record(DataKind::Payments);
+    QTRY_COMPARE(bell.badgeCount(), 1);
+    QCOMPARE(bell.store().reminders().first().title, QStringLiteral("Payment Due: Shah Interiors"));
+    // A week on, only the one still owing is announced.
+    clock.set(morning.addDays(8));
+    bell.runWatcherRound();
+    QCOMPARE(notifier.all(), QStringList{QStringLiteral("Payment Due: Shah Interiors\nOutstanding balance: ₹300.00")});
+}
+
+STONEWICK_GUI_TEST_MAIN(ReminderBellTest)
+#include "tst_ReminderBell.moc"

@@ -5,8 +5,8 @@
 #include "app/ui/ApplicationRoot.h"
 #include "app/ui/BusinessSetupDialog.h"
 #include "app/ui/Button.h"
-#include "app/ui/MainLayout.h"
 #include "app/ui/LabelledInput.h"
+#include "app/ui/MainLayout.h"
 #include "app/ui/ModalDialog.h"
 #include "app/ui/QuickTour.h"
 #include "app/ui/SearchableSelect.h"
@@ -117,8 +117,8 @@ int main(int argc, char *argv[])
 
     // The first-run setup (empty form, and the page after saving) and a step of the tour over the
     // screen it talks about.
-    for (const QString &stage : {QStringLiteral("first-run-setup"), QStringLiteral("first-run-saved"),
-                                 QStringLiteral("first-run-tour")}) {
+    for (const QString &stage :
+         {QStringLiteral("first-run-setup"), QStringLiteral("first-run-saved"), QStringLiteral("first-run-tour")}) {
         if (!stage.startsWith(only))
             continue;
         for (const Look &look : looks) {
@@ -151,9 +151,9 @@ int main(int argc, char *argv[])
                     dialog->save();
                 }
             }
-            saveShot(window, QStringLiteral("%1/%2-%3-%4-%5.png")
-                                 .arg(output, stage, look.theme, look.language)
-                                 .arg(look.fontSize));
+            saveShot(
+                window,
+                QStringLiteral("%1/%2-%3-%4-%5.png").arg(output, stage, look.theme, look.language).arg(look.fontSize));
         }
     }
     if (!only.isEmpty())

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -98,7 +97,8 @@ BusinessSetupDialog::BusinessSetupDialog(SettingsStore &settings, Notifier &noti
       m_settings(settings),
       m_notifier(notifier),
       m_store(persistentStore),
-      m_pages(new QStackedWidget),
+      m_form(new QWidget),
+      m_summary(new QWidget),
       m_subtitle(new QLabel),
       m_name(new LabelledInput),
       m_phone(new LabelledInput),
@@ -113,7 +113,7 @@ BusinessSetupDialog::BusinessSetupDialog(SettingsStore &settings, Notifier &noti
       m_tour(new Button(QString(), Button::Variant::Primary))
 {
     setObjectName(QStringLiteral("businessSetupDialog"));
-    setDialogSize(Size::ExtraLarge);
+    setDialogSize(Size::Large);
     m_address->setObjectName(QStringLiteral("textArea"));
     m_addressBox = new FieldBox(QString(), m_address);
     m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
@@ -129,8 +129,7 @@ BusinessSetupDialog::BusinessSetupDialog(SettingsStore &settings, Notifier &noti
     m_tour->setToolTip(QStringLiteral("Enter"));
 
     // Page 1: name and address across the whole width, the others in pairs.
-    auto *form = new QWidget;
-    auto *fields = new QGridLayout(form);
+    auto *fields = new QGridLayout(m_form);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->addWidget(m_subtitle, 0, 0, 1, 2);
     fields->addWidget(m_name, 1, 0, 1, 2);
@@ -144,8 +143,7 @@ BusinessSetupDialog::BusinessSetupDialog(SettingsStore &settings, Notifier &noti
     fields->setRowStretch(5, 1);
 
     // Page 2: what was done and what comes next.
-    auto *summary = new QWidget;
-    auto *summaryLayout = new QVBoxLayout(summary);
+    auto *summaryLayout = new QVBoxLayout(m_summary);
     summaryLayout->setContentsMargins(0, 0, 0, 0);
     summaryLayout->addWidget(m_savedText);
     auto *tiles = new QHBoxLayout;
@@ -159,11 +157,11 @@ BusinessSetupDialog::BusinessSetupDialog(SettingsStore &settings, Notifier &noti
     summaryLayout->addLayout(tiles);
     summaryLayout->addStretch(1);
 
-    m_pages->addWidget(form);
-    m_pages->addWidget(summary);
+    m_summary->hide();
     auto *bodyLayout = new QVBoxLayout(body());
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->addWidget(m_pages);
+    bodyLayout->addWidget(m_form);
+    bodyLayout->addWidget(m_summary);
 
     auto *buttons = new QHBoxLayout(footer());
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -208,7 +206,7 @@ BusinessSetupDialog::BusinessSetupDialog(SettingsStore &settings, Notifier &noti
 
 bool BusinessSetupDialog::isOnSummaryPage() const
 {
-    return m_pages->currentIndex() == 1;
+    return !m_summary->isHidden();
 }
 
 bool BusinessSetupDialog::save()
@@ -249,7 +247,8 @@ bool BusinessSetupDialog::save()
 
 void BusinessSetupDialog::showSummaryPage()
 {
-    m_pages->setCurrentIndex(1);
+    m_form->hide();
+    m_summary->show();
     for (QWidget *button : {static_cast<QWidget *>(m_skip), static_cast<QWidget *>(m_save)})
         button->hide();
     m_noTour->show();
@@ -302,10 +301,10 @@ void BusinessSetupDialog::mouseReleaseEvent(QMouseEvent *event)
 void BusinessSetupDialog::applyTheme()
 {
     const Theme &theme = ThemeManager::instance().theme();
-    auto *fields = static_cast<QGridLayout *>(m_pages->widget(0)->layout());
+    auto *fields = static_cast<QGridLayout *>(m_form->layout());
     fields->setHorizontalSpacing(theme.px(1));
-    fields->setVerticalSpacing(theme.px(0.875));
-    auto *summaryLayout = static_cast<QVBoxLayout *>(m_pages->widget(1)->layout());
+    fields->setVerticalSpacing(theme.px(0.625));
+    auto *summaryLayout = static_cast<QVBoxLayout *>(m_summary->layout());
     summaryLayout->setSpacing(theme.px(1.25));
     for (QWidget *tile : std::as_const(m_tiles))
         static_cast<DecorationTile *>(tile)->applyTheme(theme);

@@ -10,7 +10,6 @@ class KeyValueStore;
 class LabelledInput;
 class Notifier;
 class QLabel;
-class QStackedWidget;
 class SettingsStore;
 class TextArea;
 
@@ -67,7 +66,9 @@ private:
     SettingsStore &m_settings;
     Notifier &m_notifier;
     KeyValueStore &m_store;
-    QStackedWidget *m_pages;
+    // The two pages; only the one shown takes room, so each page gets a panel of its own height.
+    QWidget *m_form;
+    QWidget *m_summary;
     QLabel *m_subtitle;
     LabelledInput *m_name;
     LabelledInput *m_phone;

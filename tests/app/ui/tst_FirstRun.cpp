@@ -452,6 +452,11 @@ void FirstRunTest::tourStepsShowTheirScreens()
     QVERIFY(m_window->childAt(QPoint(5, 5)) == tour);
     QVERIFY(tour->isAncestorOf(QApplication::focusWidget()));
     QVERIFY(!m_persistent->getItem(QuickTour::doneKey));
+    // Dimmed in both themes: the corner of the sidebar is darker with the tour than without it.
+    const QImage dimmed = m_window->grab().toImage();
+    tour->hide();
+    const QImage plain = m_window->grab().toImage();
+    QVERIFY(qGray(dimmed.pixel(5, 5)) < qGray(plain.pixel(5, 5)) - 40);
 }
 
 void FirstRunTest::finishingTheTour_data()

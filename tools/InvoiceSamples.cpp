@@ -2,6 +2,7 @@
 // buyers — as PDF files, and screenshots of the preview dialog, to check their look by eye:
 //   QT_QPA_PLATFORM=offscreen stonewick-invoice-samples <output folder>
 #include "app/ui/ApplicationRoot.h"
+#include "app/ui/BusinessSetupDialog.h"
 #include "data/Database.h"
 #include "documents/InvoiceDocument.h"
 #include "documents/ui/InvoicePreview.h"
@@ -103,6 +104,7 @@ int main(int argc, char *argv[])
     // The preview dialog as the user sees it.
     configureDatabaseDirectory(home.path());
     TemporaryKeyValueStore persistent;
+    persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
     TemporaryKeyValueStore temporary;
     QWidget window;
     window.resize(1400, 900);

@@ -3,10 +3,14 @@
 //   QT_QPA_PLATFORM=offscreen stonewick-screenshots <output folder> [name]
 // With a name, only the screens whose picture names start with it are grabbed.
 #include "app/ui/ApplicationRoot.h"
+#include "app/ui/BusinessSetupDialog.h"
 #include "app/ui/Button.h"
+#include "app/ui/LabelledInput.h"
 #include "app/ui/MainLayout.h"
 #include "app/ui/ModalDialog.h"
+#include "app/ui/QuickTour.h"
 #include "app/ui/SearchableSelect.h"
+#include "app/ui/TextArea.h"
 #include "data/Database.h"
 #include "main/TemporaryKeyValueStore.h"
 #include "main/ui/ApplicationHost.h"
@@ -93,6 +97,7 @@ int main(int argc, char *argv[])
             continue;
         for (const Look &look : looks) {
             TemporaryKeyValueStore persistent;
+            persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
             TemporaryKeyValueStore temporary;
             QWidget window;
             window.resize(1400, 900);
@@ -115,6 +120,7 @@ int main(int argc, char *argv[])
     if (QStringLiteral("reminders").startsWith(only) || only.isEmpty()) {
         for (const Look &look : looks) {
             TemporaryKeyValueStore persistent;
+            persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
             TemporaryKeyValueStore temporary;
             QWidget window;
             window.resize(1400, 900);
@@ -143,6 +149,48 @@ int main(int argc, char *argv[])
                 saveShot(*bell->dropDown(), name + QStringLiteral("-bell.png"));
         }
     }
+
+    // The first-run setup (empty form, and the page after saving) and a step of the tour over the
+    // screen it talks about.
+    for (const QString &stage :
+         {QStringLiteral("first-run-setup"), QStringLiteral("first-run-saved"), QStringLiteral("first-run-tour")}) {
+        if (!stage.startsWith(only))
+            continue;
+        for (const Look &look : looks) {
+            TemporaryKeyValueStore persistent;
+            persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
+            TemporaryKeyValueStore temporary;
+            QWidget window;
+            window.resize(1400, 900);
+            ApplicationRoot root(&window, persistent, temporary);
+            chooseLook(root, look.theme, look.language, look.fontSize);
+            root.start();
+            window.show();
+            if (stage == QLatin1String("first-run-tour")) {
+                auto *tour = new QuickTour(*root.layout(), persistent, &window);
+                tour->start();
+                tour->goToStep(2);
+            } else {
+                auto *dialog = new BusinessSetupDialog(root.settings(), root.notifier(), persistent, &window);
+                dialog->open();
+                if (stage == QLatin1String("first-run-saved")) {
+                    // The demo shop's own details typed in again, so saving leaves them as they were.
+                    root.settings().loadSettings();
+                    const QVariantMap shop = root.settings().companySettings().value_or(QVariantMap());
+                    dialog->nameInput()->setText(shop.value(QStringLiteral("name")).toString());
+                    dialog->phoneInput()->setText(shop.value(QStringLiteral("phone")).toString());
+                    dialog->emailInput()->setText(shop.value(QStringLiteral("email")).toString());
+                    dialog->addressInput()->setText(shop.value(QStringLiteral("address")).toString());
+                    dialog->gstinInput()->setText(shop.value(QStringLiteral("gstin")).toString());
+                    dialog->upiInput()->setText(shop.value(QStringLiteral("upi_id")).toString());
+                    dialog->save();
+                }
+            }
+            saveShot(
+                window,
+                QStringLiteral("%1/%2-%3-%4-%5.png").arg(output, stage, look.theme, look.language).arg(look.fontSize));
+        }
+    }
     if (!only.isEmpty())
         return 0;
 
@@ -162,6 +210,7 @@ int main(int argc, char *argv[])
     shots.append({QStringLiteral("light"), QStringLiteral("en"), 12, false});
     for (const Shot &shot : shots) {
         TemporaryKeyValueStore persistent;
+        persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
         TemporaryKeyValueStore temporary;
         QWidget window;
         window.resize(1400, 900);

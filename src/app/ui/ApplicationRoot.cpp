@@ -2,7 +2,9 @@
 #include "app/ui/ApplicationRoot.h"
 
 #include "app/Localisation.h"
+#include "app/ui/BusinessSetupDialog.h"
 #include "app/ui/MainLayout.h"
+#include "app/ui/QuickTour.h"
 #include "app/ui/ThemeManager.h"
 #include "app/ui/ViewContext.h"
 #include "catalogue/ui/CatalogueViews.h"
@@ -11,6 +13,7 @@
 #include "sales/ui/PaymentReminderPanel.h"
 #include "sales/ui/SalesViews.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 ApplicationRoot::ApplicationRoot(QWidget *window, KeyValueStore &persistentStore, KeyValueStore &temporaryStore,
@@ -24,7 +27,22 @@ ApplicationRoot::ApplicationRoot(QWidget *window, KeyValueStore &persistentStore
       m_persistentStore(persistentStore)
 {}
 
-ApplicationRoot::~ApplicationRoot() = default;
+ApplicationRoot::~ApplicationRoot()
+{
+    // Both hold on to this root's settings and notifier but live in the window, which may outlast it.
+    delete m_businessSetup;
+    delete m_quickTour;
+}
+
+BusinessSetupDialog *ApplicationRoot::businessSetup() const
+{
+    return m_businessSetup;
+}
+
+QuickTour *ApplicationRoot::quickTour() const
+{
+    return m_quickTour;
+}
 
 void ApplicationRoot::applyAppearance()
 {
@@ -65,6 +83,26 @@ void ApplicationRoot::showShop()
     }
     m_layout->navigate(QStringLiteral("/"));
     m_toasts->raise();
+    offerBusinessSetup();
+}
+
+void ApplicationRoot::offerBusinessSetup()
+{
+    if (m_businessSetupOffered || BusinessSetupDialog::isDone(m_persistentStore))
+        return;
+    m_businessSetupOffered = true;
+    QTimer::singleShot(businessSetupDelayMilliseconds, this, [this] {
+        QWidget *window = m_window->window();
+        m_businessSetup = new BusinessSetupDialog(m_settings, m_notifier, m_persistentStore, window);
+        connect(m_businessSetup, &BusinessSetupDialog::finished, m_businessSetup, &QObject::deleteLater);
+        connect(m_businessSetup, &BusinessSetupDialog::tourRequested, this, [this, window] {
+            m_quickTour = new QuickTour(*m_layout, m_persistentStore, window);
+            m_quickTour->start();
+        });
+        m_businessSetup->open();
+        // The toasts of the dialog (a missing name, a failed save) must show above it.
+        m_toasts->raise();
+    });
 }
 
 void ApplicationRoot::start()

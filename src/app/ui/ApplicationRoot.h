@@ -7,18 +7,24 @@
 #include "app/ui/ToastArea.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
+class BusinessSetupDialog;
 class MainLayout;
 class PaymentReminderPanel;
 class KeyValueStore;
+class QuickTour;
 
 class ApplicationRoot : public QObject
 {
     Q_OBJECT
 
 public:
+    // How long after the shop is shown the first-run setup opens, while it was never dealt with.
+    static constexpr int businessSetupDelayMilliseconds = 800;
+
     // `window` is the widget the layout fills; toasts float above its whole top-level window.
     ApplicationRoot(QWidget *window, KeyValueStore &persistentStore, KeyValueStore &temporaryStore,
                     QObject *parent = nullptr);
@@ -38,9 +44,13 @@ public:
     MainLayout *layout() const { return m_layout; }
     PaymentReminderPanel *paymentReminders() const { return m_paymentReminders; }
     KeyValueStore &temporaryStore() { return m_temporaryStore; }
+    // The first-run setup and the tour while they are open; null otherwise.
+    BusinessSetupDialog *businessSetup() const;
+    QuickTour *quickTour() const;
 
 private:
     void applyAppearance();
+    void offerBusinessSetup();
 
     QWidget *m_window;
     KeyValueStore &m_temporaryStore;
@@ -51,4 +61,7 @@ private:
     ToastNotifier m_notifier;
     KeyValueStore &m_persistentStore;
     bool m_preferencesApplied = false;
+    bool m_businessSetupOffered = false;
+    QPointer<BusinessSetupDialog> m_businessSetup;
+    QPointer<QuickTour> m_quickTour;
 };

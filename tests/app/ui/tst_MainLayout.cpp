@@ -6,6 +6,7 @@
 
 #include "app/Localisation.h"
 #include "app/ui/ApplicationRoot.h"
+#include "app/ui/BusinessSetupDialog.h"
 #include "app/ui/MainLayout.h"
 #include "app/ui/NavigationList.h"
 #include "app/ui/NavigationRow.h"
@@ -91,6 +92,8 @@ void MainLayoutTest::init()
 {
     m_database = std::make_unique<ScratchDatabase>();
     m_persistent = std::make_unique<TemporaryKeyValueStore>();
+    // A shop that was set up long ago: no first-run dialog comes over the shell being tested.
+    m_persistent->setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
     m_temporary = std::make_unique<TemporaryKeyValueStore>();
     startShell();
 }

@@ -9,6 +9,7 @@
 #include "support/ui/ViewDriving.h"
 
 #include "app/ui/ApplicationRoot.h"
+#include "app/ui/BusinessSetupDialog.h"
 #include "app/ui/Button.h"
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/LabelledInput.h"
@@ -70,6 +71,8 @@ void CatalogueSessionTest::firstSessionOfANewShop()
 {
     ScratchDatabase database;
     TemporaryKeyValueStore persistent;
+    // The shop's own details are not what this session is about: the first-run setup is behind it.
+    persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
     TemporaryKeyValueStore temporary;
     QWidget window;
     window.resize(1400, 900);

@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 // 10 March 2025, mid-morning in India.
@@ -60,6 +62,25 @@ QPushButton *buttonOfRow(const PaymentReminderPanel &panel, int row, const char 
         ->findChild<QPushButton *>(QLatin1String(name));
 }
 
+// A scratch shop on the morning above and a window for the panel to float over.
+struct Shop
+{
+    Shop() { window.resize(1200, 800); }
+
+    // The panel as the program starts it, its list read.
+    std::unique_ptr<PaymentReminderPanel> openPanel()
+    {
+        auto panel = std::make_unique<PaymentReminderPanel>(notifier, &window, clock);
+        panel->reload();
+        return panel;
+    }
+
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    FixedClock clock{morning};
+    QWidget window;
+};
+
 } // namespace
 
 class PaymentReminderPanelTest : public QObject
@@ -97,151 +118,120 @@ void PaymentReminderPanelTest::listsUnpaidInvoicesWhoseDayHasCome()
     QFETCH(QString, status);
     QFETCH(QVariant, reminderDate);
     QFETCH(bool, listed);
-    ScratchDatabase database;
+    Shop shop;
     addSale(QStringLiteral("INV-1"), addCustomer(QStringLiteral("Mehta Builders")), status,
             status == QLatin1String("PAID") ? 0 : 1500, reminderDate);
-    RecordingNotifier notifier;
-    FixedClock clock(morning);
-    QWidget window;
-    window.resize(1200, 800);
-    PaymentReminderPanel panel(notifier, &window, clock);
-    panel.reload();
+    const auto panel = shop.openPanel();
 
-    QCOMPARE(panel.shown().size(), listed ? 1 : 0);
+    QCOMPARE(panel->shown().size(), listed ? 1 : 0);
     // With nothing to show the panel is not there at all.
-    QCOMPARE(panel.isHidden(), !listed);
+    QCOMPARE(panel->isHidden(), !listed);
 }
 
 void PaymentReminderPanelTest::rowsAndCountLine()
 {
-    ScratchDatabase database;
+    Shop shop;
     addSale(QStringLiteral("INV-7"), addCustomer(QStringLiteral("Mehta Builders")), QStringLiteral("PARTIAL"), 1500.5,
             localDay(-2));
-    RecordingNotifier notifier;
-    FixedClock clock(morning);
-    QWidget window;
-    window.resize(1200, 800);
-    PaymentReminderPanel panel(notifier, &window, clock);
-    panel.reload();
-    QCOMPARE(panel.countLine(), QStringLiteral("1 pending collection"));
-    QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("paymentReminderCount"))->text(),
+    const auto panel = shop.openPanel();
+    QCOMPARE(panel->countLine(), QStringLiteral("1 pending collection"));
+    QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("paymentReminderCount"))->text(),
              QStringLiteral("1 pending collection"));
-    QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("paymentReminderTitle"))->text(),
+    QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("paymentReminderTitle"))->text(),
              QStringLiteral("Payment Reminders"));
 
     addSale(QStringLiteral("W-3"), std::nullopt, QStringLiteral("PENDING"), 800, localDay(0));
-    panel.reload();
-    QCOMPARE(panel.countLine(), QStringLiteral("2 pending collections"));
-    QCOMPARE(rowsOf(panel), (QStringList{QStringLiteral("Mehta Builders | INV-7 | ₹1,500.50 pending | 08 Mar"),
+    panel->reload();
+    QCOMPARE(panel->countLine(), QStringLiteral("2 pending collections"));
+    QCOMPARE(rowsOf(*panel), (QStringList{QStringLiteral("Mehta Builders | INV-7 | ₹1,500.50 pending | 08 Mar"),
                                          QStringLiteral("Walk-in Customer | W-3 | ₹800.00 pending | 10 Mar")}));
     // Top right of the window it floats over.
-    QVERIFY(panel.geometry().right() < window.width());
-    QVERIFY(panel.geometry().right() > window.width() - 100);
-    QVERIFY(panel.geometry().top() < 50);
+    QVERIFY(panel->geometry().right() < shop.window.width());
+    QVERIFY(panel->geometry().right() > shop.window.width() - 100);
+    QVERIFY(panel->geometry().top() < 50);
 }
 
 void PaymentReminderPanelTest::laterAndCloseLastUntilTheNextStart()
 {
-    ScratchDatabase database;
+    Shop shop;
     const qint64 customer = addCustomer(QStringLiteral("Mehta Builders"));
     addSale(QStringLiteral("INV-1"), customer, QStringLiteral("PARTIAL"), 500, localDay(0));
     addSale(QStringLiteral("INV-2"), customer, QStringLiteral("PENDING"), 900, localDay(0));
     addSale(QStringLiteral("INV-3"), customer, QStringLiteral("PENDING"), 700, localDay(0));
-    RecordingNotifier notifier;
-    FixedClock clock(morning);
-    QWidget window;
-    window.resize(1200, 800);
     {
-        PaymentReminderPanel panel(notifier, &window, clock);
-        panel.reload();
-        QCOMPARE(panel.shown().size(), 3);
+        const auto panel = shop.openPanel();
+        QCOMPARE(panel->shown().size(), 3);
 
-        buttonOfRow(panel, 0, "reminderLater")->click();
-        QCOMPARE(panel.shown().size(), 2);
-        QCOMPARE(panel.countLine(), QStringLiteral("2 pending collections"));
-        QCOMPARE(rowsOf(panel).size(), 2);
+        buttonOfRow(*panel, 0, "reminderLater")->click();
+        QCOMPARE(panel->shown().size(), 2);
+        QCOMPARE(panel->countLine(), QStringLiteral("2 pending collections"));
+        QCOMPARE(rowsOf(*panel).size(), 2);
         // Put aside, it stays aside when the list is read again.
-        panel.reload();
-        QCOMPARE(panel.shown().size(), 2);
-        QVERIFY(!panel.isHidden());
+        panel->reload();
+        QCOMPARE(panel->shown().size(), 2);
+        QVERIFY(!panel->isHidden());
 
-        panel.findChild<QToolButton *>(QStringLiteral("paymentReminderClose"))->click();
-        QVERIFY(panel.shown().isEmpty());
-        QVERIFY(panel.isHidden());
-        panel.reload();
-        QVERIFY(panel.isHidden());
+        panel->findChild<QToolButton *>(QStringLiteral("paymentReminderClose"))->click();
+        QVERIFY(panel->shown().isEmpty());
+        QVERIFY(panel->isHidden());
+        panel->reload();
+        QVERIFY(panel->isHidden());
     }
     // Nothing was written: after a restart they are all back.
-    PaymentReminderPanel restarted(notifier, &window, clock);
-    restarted.reload();
-    QCOMPARE(restarted.shown().size(), 3);
-    QVERIFY(notifier.all().isEmpty());
+    const auto restarted = shop.openPanel();
+    QCOMPARE(restarted->shown().size(), 3);
+    QVERIFY(shop.notifier.all().isEmpty());
 }
 
 void PaymentReminderPanelTest::doneClearsTheReminder()
 {
-    ScratchDatabase database;
+    Shop shop;
     const qint64 first = addSale(QStringLiteral("INV-1"), std::nullopt, QStringLiteral("PARTIAL"), 500, localDay(0));
     addSale(QStringLiteral("INV-2"), std::nullopt, QStringLiteral("PENDING"), 900, localDay(0));
-    RecordingNotifier notifier;
-    FixedClock clock(morning);
-    QWidget window;
-    window.resize(1200, 800);
-    PaymentReminderPanel panel(notifier, &window, clock);
-    panel.reload();
+    const auto panel = shop.openPanel();
 
-    buttonOfRow(panel, 0, "reminderDone")->click();
+    buttonOfRow(*panel, 0, "reminderDone")->click();
     QVERIFY(executeQuery(QStringLiteral("SELECT reminder_date FROM sales WHERE id = ?"), {first})
                 .first()
                 .value(QStringLiteral("reminder_date"))
                 .isNull());
-    QCOMPARE(panel.shown().size(), 1);
-    QCOMPARE(panel.shown().first().sale.invoiceNumber, QStringLiteral("INV-2"));
-    QCOMPARE(notifier.successes(), QStringList{QStringLiteral("Payment reminder cleared")});
+    QCOMPARE(panel->shown().size(), 1);
+    QCOMPARE(panel->shown().first().sale.invoiceNumber, QStringLiteral("INV-2"));
+    QCOMPARE(shop.notifier.successes(), QStringList{QStringLiteral("Payment reminder cleared")});
 }
 
 void PaymentReminderPanelTest::headerFoldsTheList()
 {
-    ScratchDatabase database;
+    Shop shop;
     addSale(QStringLiteral("INV-1"), std::nullopt, QStringLiteral("PARTIAL"), 500, localDay(0));
-    RecordingNotifier notifier;
-    FixedClock clock(morning);
-    QWidget window;
-    window.resize(1200, 800);
-    window.show();
-    PaymentReminderPanel panel(notifier, &window, clock);
-    panel.reload();
-    QVERIFY(panel.expanded());
-    auto *list = panel.findChild<QScrollArea *>();
+    shop.window.show();
+    const auto panel = shop.openPanel();
+    QVERIFY(panel->expanded());
+    auto *list = panel->findChild<QScrollArea *>();
     QVERIFY(list->isVisible());
 
-    auto *header = panel.findChild<QFrame *>(QStringLiteral("paymentReminderHeader"));
+    auto *header = panel->findChild<QFrame *>(QStringLiteral("paymentReminderHeader"));
     QTest::mouseClick(header, Qt::LeftButton);
-    QVERIFY(!panel.expanded());
+    QVERIFY(!panel->expanded());
     QVERIFY(!list->isVisible());
     header->setFocus();
     QTest::keyClick(header, Qt::Key_Space);
-    QVERIFY(panel.expanded());
+    QVERIFY(panel->expanded());
     QVERIFY(list->isVisible());
 }
 
 void PaymentReminderPanelTest::invoicePaidElsewhereLeaves()
 {
-    ScratchDatabase database;
+    Shop shop;
     const qint64 sale = addSale(QStringLiteral("INV-1"), std::nullopt, QStringLiteral("PARTIAL"), 500, localDay(0));
-    RecordingNotifier notifier;
-    FixedClock clock(morning);
-    QWidget window;
-    window.resize(1200, 800);
-    PaymentReminderPanel panel(notifier, &window, clock);
-    panel.reload();
-    QCOMPARE(panel.shown().size(), 1);
+    const auto panel = shop.openPanel();
+    QCOMPARE(panel->shown().size(), 1);
 
     executeNonQuery(QStringLiteral("UPDATE sales SET paid = total, balance = 0, payment_status = 'PAID' WHERE id = ?"),
                     {sale});
     ChangeHub::instance().record(DataKind::Payments);
-    QTRY_VERIFY(panel.shown().isEmpty());
-    QVERIFY(panel.isHidden());
+    QTRY_VERIFY(panel->shown().isEmpty());
+    QVERIFY(panel->isHidden());
 }
 
 STONEWICK_GUI_TEST_MAIN(PaymentReminderPanelTest)

@@ -8,6 +8,7 @@
 #include "app/ui/ModalDialog.h"
 #include "app/ui/SearchableSelect.h"
 #include "data/Database.h"
+#include "data/DatabaseSchema.h"
 #include "main/TemporaryKeyValueStore.h"
 #include "main/ui/ApplicationHost.h"
 #include "main/ui/DataProblemView.h"
@@ -67,6 +68,7 @@ int main(int argc, char *argv[])
     // The demo shop as its own tool writes it, in a folder of its own.
     try {
         std::printf("%s\n", qPrintable(DemoShopWriter().write(home.path() + QStringLiteral("/demo-shop")).summary()));
+        QDir().mkpath(home.path() + QStringLiteral("/empty-shop"));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "stonewick-screenshots: the demo shop was not written: %s\n", error.what());
         return 1;
@@ -86,10 +88,15 @@ int main(int argc, char *argv[])
                 looks.append({theme, language, fontSize});
         }
     }
+    const QString demoShop = home.path() + QStringLiteral("/demo-shop");
+    const QString emptyShop = home.path() + QStringLiteral("/empty-shop");
     for (const ScreenShot &screen : catalogueScreenShots() + customerScreenShots() + salesScreenShots()
-                                        + invoiceScreenShots()) {
+                                        + invoiceScreenShots() + reportScreenShots()) {
         if (!screen.name.startsWith(only))
             continue;
+        configureDatabaseDirectory(screen.emptyShop ? emptyShop : demoShop);
+        if (screen.emptyShop)
+            initDatabase();
         for (const Look &look : looks) {
             TemporaryKeyValueStore persistent;
             TemporaryKeyValueStore temporary;
@@ -109,6 +116,7 @@ int main(int argc, char *argv[])
                                  .arg(look.fontSize));
         }
     }
+    configureDatabaseDirectory(demoShop);
     if (!only.isEmpty())
         return 0;
 

@@ -236,9 +236,9 @@ void ShellStateTest::lookupFallsBackInFourSteps()
 void ShellStateTest::tablesHoldTheirKeys()
 {
     const Localisation &texts = Localisation::instance();
-    QCOMPARE(texts.keyCount(QStringLiteral("en")), 488);
-    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 482);
-    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 474);
+    QCOMPARE(texts.keyCount(QStringLiteral("en")), 490);
+    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 484);
+    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 476);
     const QStringList english = texts.keys(QStringLiteral("en"));
     // Every translated key is an English key, and the missing ones are exactly those left to English.
     QSet<QString> missingGujarati(english.begin(), english.end());

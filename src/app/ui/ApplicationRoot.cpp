@@ -7,6 +7,7 @@
 #include "app/ui/ViewContext.h"
 #include "catalogue/ui/CatalogueViews.h"
 #include "customers/ui/CustomerViews.h"
+#include "reports/ui/ReportViews.h"
 #include "sales/ui/SalesViews.h"
 
 #include <QVBoxLayout>
@@ -55,6 +56,7 @@ void ApplicationRoot::showShop()
         CatalogueViews::registerAll(*m_layout, context);
         CustomerViews::registerAll(*m_layout, context);
         SalesViews::registerAll(*m_layout, context);
+        ReportViews::registerAll(*m_layout, context);
     }
     m_layout->navigate(QStringLiteral("/"));
     m_toasts->raise();

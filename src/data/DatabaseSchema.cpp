@@ -106,7 +106,8 @@ const QString performanceIndexes[] = {
     // The dashboard: the quantity and amount sold of every product (one pass over the index, not
     // over every invoice line), the stock of every product over its godowns, and the balances
     // still owed.
-    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sale_items_product_sales ON sale_items (product_id, quantity, total)"),
+    QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_sale_items_product_sales ON sale_items (product_id, quantity, total)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_stock_product_quantity ON stock (product_id, quantity)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_status_balance ON sales (payment_status, balance)"),
 };

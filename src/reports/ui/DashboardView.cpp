@@ -321,6 +321,8 @@ void DashboardView::showProducts()
     }
     names->append(shown);
     names->setLabelsAngle(-15);
+    // The names are cut to a readable length already; the slant gives them the room to show whole.
+    names->setTruncateLabels(false);
     auto *series = new QBarSeries;
     series->append(set);
     series->setBarWidth(0.6);
@@ -441,6 +443,9 @@ void DashboardView::placeFigures()
         columns = 2;
     if (columns == m_columns)
         return;
+    // Where the figures do not fit four a row, the two charts would be too narrow for their
+    // labels side by side: they go one under the other.
+    m_chartRow->setDirection(columns == 4 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     for (const FigureCard &figure : std::as_const(m_figures))
         m_figureLayout->removeWidget(figure.card);
     for (int column = 0; column < 4; ++column)

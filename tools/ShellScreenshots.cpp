@@ -131,8 +131,8 @@ int main(int argc, char *argv[])
     // and the smallest font size once.
     QList<Shot> shots;
     for (const Look &look : looks)
-        shots.append(
-            {look.theme, look.language, look.fontSize, (look.fontSize == 24) == (look.theme == QLatin1String("dark"))});
+        shots.append({look.theme, look.language, look.fontSize,
+                      (look.fontSize == 24) == (look.theme == QLatin1String("dark"))});
     shots.append({QStringLiteral("light"), QStringLiteral("en"), 12, false});
     for (const Shot &shot : shots) {
         TemporaryKeyValueStore persistent;

@@ -95,8 +95,7 @@ int main(int argc, char *argv[])
         }
     }
     if (folder.isEmpty() || !QFileInfo::exists(folder + QStringLiteral("/stonewick.db"))) {
-        std::fprintf(stderr,
-                     "usage: stonewick-view-bench <shop folder filled by stonewick-bench> [route] [--runs N]\n");
+        std::fprintf(stderr, "usage: stonewick-view-bench <shop folder filled by stonewick-bench> [route] [--runs N]\n");
         return 2;
     }
     configureDatabaseDirectory(folder);

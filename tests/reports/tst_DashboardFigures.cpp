@@ -131,6 +131,9 @@ private Q_SLOTS:
     void failedReads();
 
 private:
+    // What the two product charts read from the shop the statements write.
+    std::optional<DashboardFigures::ProductSales> productSalesOf(const QStringList &shop);
+
     std::unique_ptr<ScratchDatabase> m_database;
     RecordingNotifier m_notifier;
 };
@@ -144,6 +147,13 @@ void DashboardFiguresTest::init()
 void DashboardFiguresTest::cleanup()
 {
     m_database.reset();
+}
+
+std::optional<DashboardFigures::ProductSales> DashboardFiguresTest::productSalesOf(const QStringList &shop)
+{
+    run(shop);
+    FixedClock clock(sundayMorningUtc);
+    return DashboardFigures(m_notifier, clock).productSales();
 }
 
 void DashboardFiguresTest::figures_data()
@@ -288,10 +298,7 @@ void DashboardFiguresTest::categories()
     QFETCH(QStringList, shop);
     QFETCH(QStringList, expected);
     QFETCH(bool, productCounts);
-    run(shop);
-    FixedClock clock(sundayMorningUtc);
-    DashboardFigures figures(m_notifier, clock);
-    const auto sales = figures.productSales();
+    const auto sales = productSalesOf(shop);
     QVERIFY(sales);
     QCOMPARE(describe(sales->categories.slices), expected);
     QCOMPARE(sales->categories.productCounts, productCounts);
@@ -329,10 +336,7 @@ void DashboardFiguresTest::topProducts()
 {
     QFETCH(QStringList, shop);
     QFETCH(QStringList, expected);
-    run(shop);
-    FixedClock clock(sundayMorningUtc);
-    DashboardFigures figures(m_notifier, clock);
-    const auto sales = figures.productSales();
+    const auto sales = productSalesOf(shop);
     QVERIFY(sales);
     QCOMPARE(describe(sales->topProducts), expected);
 }

@@ -16,6 +16,8 @@ struct ScreenShot
     QString route; // where the screen lives
     // Runs on the screen once it is shown; `view` is the screen's own widget.
     std::function<void(QWidget *view, MainLayout &layout)> prepare;
+    // Grabbed on a new shop with nothing in it instead of the demo shop.
+    bool emptyShop = false;
 };
 
 // The catalogue and stock screens.
@@ -26,3 +28,5 @@ QList<ScreenShot> customerScreenShots();
 QList<ScreenShot> salesScreenShots();
 // The invoices register.
 QList<ScreenShot> invoiceScreenShots();
+// The dashboard, on the demo shop and on an empty one.
+QList<ScreenShot> reportScreenShots();

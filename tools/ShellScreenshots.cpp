@@ -12,6 +12,7 @@
 #include "app/ui/SearchableSelect.h"
 #include "app/ui/TextArea.h"
 #include "data/Database.h"
+#include "data/DatabaseSchema.h"
 #include "main/TemporaryKeyValueStore.h"
 #include "main/ui/ApplicationHost.h"
 #include "main/ui/DataProblemView.h"
@@ -72,6 +73,7 @@ int main(int argc, char *argv[])
     // The demo shop as its own tool writes it, in a folder of its own.
     try {
         std::printf("%s\n", qPrintable(DemoShopWriter().write(home.path() + QStringLiteral("/demo-shop")).summary()));
+        QDir().mkpath(home.path() + QStringLiteral("/empty-shop"));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "stonewick-screenshots: the demo shop was not written: %s\n", error.what());
         return 1;
@@ -91,10 +93,15 @@ int main(int argc, char *argv[])
                 looks.append({theme, language, fontSize});
         }
     }
+    const QString demoShop = home.path() + QStringLiteral("/demo-shop");
+    const QString emptyShop = home.path() + QStringLiteral("/empty-shop");
     for (const ScreenShot &screen : catalogueScreenShots() + customerScreenShots() + salesScreenShots()
-                                        + invoiceScreenShots()) {
+                                        + invoiceScreenShots() + reportScreenShots()) {
         if (!screen.name.startsWith(only))
             continue;
+        configureDatabaseDirectory(screen.emptyShop ? emptyShop : demoShop);
+        if (screen.emptyShop)
+            initDatabase();
         for (const Look &look : looks) {
             TemporaryKeyValueStore persistent;
             persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
@@ -115,6 +122,7 @@ int main(int argc, char *argv[])
                                  .arg(look.fontSize));
         }
     }
+    configureDatabaseDirectory(demoShop);
     // The bell with its badge and list, a due reminder's notice and the panel of invoices to collect,
     // over the invoices screen; the bell's list is a window of its own and is written beside it.
     if (QStringLiteral("reminders").startsWith(only) || only.isEmpty()) {

@@ -104,6 +104,7 @@ int main(int argc, char *argv[])
     measureCatalogueViews(only);
     measureCustomerViews(only);
     measureSalesViews(only);
+    measureReportViews(only);
     closeDatabase();
     return 0;
 }

@@ -32,3 +32,5 @@ void measureCatalogueViews(const QString &only);
 void measureCustomerViews(const QString &only);
 // The sales screens: the line entry dialog (and the new-sale view).
 void measureSalesViews(const QString &only);
+// The dashboard and what it reads.
+void measureReportViews(const QString &only);

@@ -1,8 +1,12 @@
 // Numbers as plain text for messages, documents and measurements: no grouping, no locale, the C
-// decimal point, so a quantity reads the same in every message and every language.
+// decimal point, so a quantity reads the same in every message and every language. Large counts
+// shown as figures on a screen use the user's own digit grouping instead (grouped()).
 #pragma once
 
+#include <QLocale>
 #include <QString>
+
+#include <cmath>
 
 namespace NumberText {
 
@@ -20,6 +24,18 @@ inline QString plain(double value)
 inline QString twoDecimals(double value)
 {
     return QString::number(value, 'f', 2);
+}
+
+// In the user's locale, with its digit grouping and decimal point and at most three decimals:
+// "1,23,456.5" in India, "123,456.5" in the United States.
+inline QString grouped(double value)
+{
+    const double rounded = std::round(value * 1000) / 1000;
+    if (rounded == 0)
+        return QStringLiteral("0"); // never "-0"
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(rounded, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace NumberText

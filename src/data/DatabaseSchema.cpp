@@ -103,6 +103,13 @@ const QString performanceIndexes[] = {
                    "ON sales (payment_status, sale_date, id, invoice_number, customer_id, total)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_register_customer "
                    "ON sales (customer_id, sale_date, id, invoice_number, total)"),
+    // The dashboard: the quantity and amount sold of every product (one pass over the index, not
+    // over every invoice line), the stock of every product over its godowns, and the balances
+    // still owed.
+    QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_sale_items_product_sales ON sale_items (product_id, quantity, total)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_stock_product_quantity ON stock (product_id, quantity)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_status_balance ON sales (payment_status, balance)"),
 };
 
 // A statement that failed because of the file itself (full disk, read-only, damaged, locked) ends

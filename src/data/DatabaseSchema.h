@@ -10,7 +10,9 @@
 // taken first and the user told that it takes a moment.
 //  1: the shape of the first release.
 //  2: the invoices register's indexes, which take seconds to build on years of invoices.
-inline constexpr int currentSchemaVersion = 2;
+//  3: the dashboard's indexes: the sales of each product, the stock of each product and the
+//     balances by payment state.
+inline constexpr int currentSchemaVersion = 3;
 
 // Splits the schema script into statements: comment lines dropped, trigger bodies kept whole.
 QStringList splitSqlStatements(const QString &script);

@@ -10,6 +10,7 @@
 #include "catalogue/ui/CatalogueViews.h"
 #include "customers/ui/CustomerViews.h"
 #include "customers/ui/ReminderBell.h"
+#include "reports/ui/ReportViews.h"
 #include "sales/ui/PaymentReminderPanel.h"
 #include "sales/ui/SalesViews.h"
 
@@ -75,6 +76,7 @@ void ApplicationRoot::showShop()
         CatalogueViews::registerAll(*m_layout, context);
         CustomerViews::registerAll(*m_layout, context);
         SalesViews::registerAll(*m_layout, context);
+        ReportViews::registerAll(*m_layout, context);
         m_layout->setReminderBell(new ReminderBell(m_notifier));
         // Over every screen, under the dialogs opened later and under the toasts.
         m_paymentReminders = new PaymentReminderPanel(m_notifier, m_window->window());

@@ -345,6 +345,11 @@ QLabel#figureCaption {
     color: {textMuted};
     font-size: {px:0.875};
 }
+QLabel#figureIcon {
+    background: {chosenBackground};
+    border-radius: {px:0.5};
+    padding: {px:0.625};
+}
 QLabel#strongText {
     color: {text};
     font-weight: 600;

@@ -11,6 +11,7 @@
 #include "customers/ui/CustomersView.h"
 #include "customers/ui/PaymentDialog.h"
 #include "customers/ui/PendingDebtsView.h"
+#include "customers/ui/ReminderBell.h"
 #include "data/Database.h"
 #include "sales/SalesStore.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -53,14 +55,23 @@ void measureCustomerViews(const QString &only)
     const auto wanted = [&only](const QString &route) { return only.isEmpty() || route == only; };
 
     // The reminder watcher's round over every customer who owes. The first round on a shop makes
-    // their reminders; every later one only checks them against the balances.
+    // their reminders, a few hundred per turn of the event loop, as the bell does; every later one
+    // only checks them against the balances.
     if (wanted(QStringLiteral("reminders"))) {
         ReminderStore reminders(ViewBench::context().notifier);
         QElapsedTimer first;
         first.start();
-        reminders.checkPaymentReminders();
-        std::fprintf(stderr, "reminders: first round %.1f ms, %lld pending\n", double(first.nsecsElapsed()) / 1e6,
-                     qlonglong(reminders.reminders().size()));
+        double longestTurn = 0;
+        int turns = 0;
+        do {
+            QElapsedTimer turn;
+            turn.start();
+            reminders.checkPaymentReminders(ReminderBell::createdAtOnce);
+            longestTurn = std::max(longestTurn, double(turn.nsecsElapsed()) / 1e6);
+            ++turns;
+        } while (reminders.moreToCreate());
+        std::fprintf(stderr, "reminders: first round %.1f ms in %d turns, the longest %.1f ms; %lld pending\n",
+                     double(first.nsecsElapsed()) / 1e6, turns, longestTurn, qlonglong(reminders.reminders().size()));
         ViewBench::measure(QStringLiteral("store:reminders:watcher-round"),
                            [&reminders] { reminders.checkPaymentReminders(); });
     }

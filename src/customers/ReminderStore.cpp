@@ -131,9 +131,11 @@ QList<Reminder> ReminderStore::getPendingReminders() const
     return due;
 }
 
-bool ReminderStore::checkPaymentReminders()
+bool ReminderStore::checkPaymentReminders(int createLimit)
 {
-    const bool checked = read(QString(), [this] {
+    bool more = false;
+    const bool checked = read(QString(), [this, createLimit, &more] {
+        int left = createLimit;
         TransactionGuard transaction;
         // A reminder follows the customer's balance: paid up, deleted or gone, it is done; still
         // owing, it says what is owed now.
@@ -173,6 +175,10 @@ bool ReminderStore::checkPaymentReminders()
             const QString description = balanceDescription(customer.balance);
             const QList<QPair<qint64, QString>> pending = pendingOf.value(customer.id);
             if (pending.isEmpty()) {
+                if (left-- <= 0) {
+                    more = true;
+                    continue;
+                }
                 executeNonQuery(QStringLiteral("INSERT INTO reminders (title, description, reminder_type, "
                                                "reference_type, reference_id, reminder_date) VALUES (?, ?, ?, ?, ?, ?)"),
                                 {QString(QStringLiteral("Payment Due: ") + customer.name), description,
@@ -193,7 +199,8 @@ bool ReminderStore::checkPaymentReminders()
             ChangeHub::instance().record(DataKind::Reminders);
         transaction.commit();
     });
-    if (checked)
+    m_moreToCreate = checked && more;
+    if (checked && !more)
         loadReminders();
     return checked;
 }

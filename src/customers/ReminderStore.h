@@ -8,6 +8,8 @@
 #include "app/Store.h"
 #include "customers/ReminderRecords.h"
 
+#include <limits>
+
 class ReminderStore : public Store
 {
     Q_OBJECT
@@ -39,7 +41,11 @@ public:
     // pending ones of customers who have paid (or were deleted) completed; the others' descriptions
     // brought to the current balance. All in one write; a failure is logged and the next round tries
     // again. Reloads the list after a round that went through; says whether it did.
-    bool checkPaymentReminders();
+    // At most `createLimit` reminders are made at a time, so that a shop whose many customers owe
+    // for the first time never holds the screen for long; moreToCreate() then says another call is
+    // needed, and the list is reloaded only once the last is made.
+    bool checkPaymentReminders(int createLimit = std::numeric_limits<int>::max());
+    bool moreToCreate() const { return m_moreToCreate; }
 
     // "Outstanding balance: ₹2500.00": two decimals, no grouping.
     static QString balanceDescription(double balance);
@@ -51,5 +57,6 @@ private:
     void reload();
 
     Clock &m_clock;
+    bool m_moreToCreate = false;
     RecordList<Reminder> m_model;
 };

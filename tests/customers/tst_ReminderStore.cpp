@@ -9,6 +9,8 @@
 #include "customers/ReminderStore.h"
 #include "data/Database.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 const QDateTime morning(QDate(2025, 3, 10), QTime(4, 0), Qt::UTC);
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void roundRemindsWhoOwes();
     void reminderFollowsTheBalance();
     void dismissedReminderComesBackNextRound();
+    void manyNewRemindersAreMadeAFewAtATime();
     void dueRemindersLeaveOutStockAndFuture();
     void bellActionsAndTheirMessages();
 };
@@ -165,6 +168,33 @@ void ReminderStoreTest::dismissedReminderComesBackNextRound()
     QCOMPARE(rows.last(), QStringLiteral("PENDING | Payment Due: Mehta Builders | Outstanding balance: ₹2500.00 | %1")
                               .arg(weekAhead(morning.addDays(8))));
     QVERIFY(store.getPendingReminders().isEmpty());
+}
+
+void ReminderStoreTest::manyNewRemindersAreMadeAFewAtATime()
+{
+    ScratchDatabase database;
+    for (int number = 1; number <= 5; ++number)
+        addCustomer(QStringLiteral("Customer %1").arg(number), 100.0 * number);
+    RecordingNotifier notifier;
+    FixedClock clock(morning);
+    ReminderStore store(notifier, clock);
+    QSignalSpy reloaded(&store, &ReminderStore::remindersChanged);
+
+    QVERIFY(store.checkPaymentReminders(2));
+    QVERIFY(store.moreToCreate());
+    QCOMPARE(executeQuery(QStringLiteral("SELECT id FROM reminders")).size(), 2);
+    // The list is read once, after the last of them.
+    QCOMPARE(reloaded.count(), 0);
+    QVERIFY(store.checkPaymentReminders(2));
+    QVERIFY(store.moreToCreate());
+    QVERIFY(store.checkPaymentReminders(2));
+    QVERIFY(!store.moreToCreate());
+    QCOMPARE(reloaded.count(), 1);
+    QCOMPARE(store.reminders().size(), 5);
+    // Nothing is left to make: the next round makes none and reads the list again.
+    QVERIFY(store.checkPaymentReminders(2));
+    QVERIFY(!store.moreToCreate());
+    QCOMPARE(executeQuery(QStringLiteral("SELECT id FROM reminders")).size(), 5);
 }
 
 void ReminderStoreTest::dueRemindersLeaveOutStockAndFuture()

@@ -77,7 +77,10 @@ void ApplicationRoot::showShop()
         CustomerViews::registerAll(*m_layout, context);
         SalesViews::registerAll(*m_layout, context);
         ReportViews::registerAll(*m_layout, context);
-        m_layout->setReminderBell(new ReminderBell(m_notifier));
+        m_bell = new ReminderBell(m_notifier);
+        m_layout->setReminderBell(m_bell);
+        if (!m_backgroundWritesHeld)
+            m_bell->startWatcher();
         // Over every screen, under the dialogs opened later and under the toasts.
         m_paymentReminders = new PaymentReminderPanel(m_notifier, m_window->window());
         connect(m_paymentReminders, &PaymentReminderPanel::placed, m_toasts,
@@ -105,6 +108,13 @@ void ApplicationRoot::offerBusinessSetup()
         // The toasts of the dialog (a missing name, a failed save) must show above it.
         m_toasts->raise();
     });
+}
+
+void ApplicationRoot::setBackgroundWritesHeld(bool held)
+{
+    m_backgroundWritesHeld = held;
+    if (!held && m_bell)
+        m_bell->startWatcher();
 }
 
 void ApplicationRoot::start()

@@ -14,6 +14,7 @@
 class BusinessSetupDialog;
 class MainLayout;
 class PaymentReminderPanel;
+class ReminderBell;
 class KeyValueStore;
 class QuickTour;
 
@@ -37,6 +38,9 @@ public:
     void showShop();
     // Both of the above.
     void start();
+    // While held, the shop's own timed writes (the reminder watcher's rounds) do not start: on the
+    // first start over a large file they would wait for the file's check and hold the window.
+    void setBackgroundWritesHeld(bool held);
 
     SettingsStore &settings() { return m_settings; }
     Notifier &notifier() { return m_notifier; }
@@ -57,6 +61,8 @@ private:
     SettingsStore m_settings;
     MainLayout *m_layout = nullptr;
     PaymentReminderPanel *m_paymentReminders = nullptr;
+    ReminderBell *m_bell = nullptr;
+    bool m_backgroundWritesHeld = false;
     ToastArea *m_toasts;
     ToastNotifier m_notifier;
     KeyValueStore &m_persistentStore;

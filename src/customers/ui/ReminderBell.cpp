@@ -4,6 +4,7 @@
 #include "app/ChangeHub.h"
 #include "app/Localisation.h"
 #include "app/Notifier.h"
+#include "app/ui/PagedBlockList.h"
 #include "app/ui/ThemeManager.h"
 #include "app/ui/WidgetStyles.h"
 #include "documents/Formatting.h"
@@ -13,8 +14,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 ReminderBell::ReminderBell(Notifier &notifier, Clock &clock, QWidget *parent)
@@ -27,8 +26,13 @@ ReminderBell::ReminderBell(Notifier &notifier, Clock &clock, QWidget *parent)
     // A payment or a deleted customer closes that customer's reminder at once, without toasts;
     // the round's own writes announce reminders only, which this does not listen to.
     connect(&ChangeHub::instance(), &ChangeHub::changed, this, [this](DataKinds kinds) {
-        if (kinds & (DataKinds(DataKind::Customers) | DataKind::Payments | DataKind::Sales))
-            m_store.checkPaymentReminders();
+        if (!watching() || m_roundRunning || !(kinds & (DataKinds(DataKind::Customers) | DataKind::Payments | DataKind::Sales)))
+            return;
+        m_store.checkPaymentReminders(createdAtOnce);
+        if (m_store.moreToCreate()) {
+            m_roundRunning = true;
+            QTimer::singleShot(0, this, &ReminderBell::continueRound);
+        }
     });
     connect(&Localisation::instance(), &Localisation::languageChanged, this, [this] {
         setToolTip(t(QStringLiteral("reminders"), QStringLiteral("Reminders")));
@@ -37,17 +41,36 @@ ReminderBell::ReminderBell(Notifier &notifier, Clock &clock, QWidget *parent)
     });
     m_watch.setInterval(watchIntervalMilliseconds);
     connect(&m_watch, &QTimer::timeout, this, &ReminderBell::runWatcherRound);
+}
+
+void ReminderBell::startWatcher()
+{
+    if (m_watch.isActive())
+        return;
     m_watch.start();
-    QTimer::singleShot(0, this, &ReminderBell::runWatcherRound);
+    QTimer::singleShot(firstRoundDelayMilliseconds, this, &ReminderBell::runWatcherRound);
 }
 
 ReminderBell::~ReminderBell() = default;
 
 void ReminderBell::runWatcherRound()
 {
+    if (m_roundRunning)
+        return;
+    m_roundRunning = true;
     m_store.checkLowStockReminders();
-    if (!m_store.checkPaymentReminders())
+    continueRound();
+}
+
+void ReminderBell::continueRound()
+{
+    if (!m_store.checkPaymentReminders(createdAtOnce)) {
         m_store.loadReminders();
+    } else if (m_store.moreToCreate()) {
+        QTimer::singleShot(0, this, &ReminderBell::continueRound);
+        return;
+    }
+    m_roundRunning = false;
     announceDue();
 }
 
@@ -122,32 +145,14 @@ void ReminderBell::paintEvent(QPaintEvent *event)
 }
 
 ReminderDropDown::ReminderDropDown(ReminderStore &store, QWidget *parent)
-    : QFrame(parent, Qt::Popup),
-      m_store(store),
-      m_heading(new QLabel(this)),
-      m_blocks(new QVBoxLayout),
-      m_scroll(new QScrollArea(this))
+    : QFrame(parent, Qt::Popup), m_store(store), m_heading(new QLabel(this)), m_list(new PagedBlockList(this))
 {
     setObjectName(QStringLiteral("reminderDropDown"));
     setAttribute(Qt::WA_StyledBackground);
     m_heading->setObjectName(QStringLiteral("reminderHeading"));
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("reminderBlocks"));
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addLayout(m_blocks);
-    contentLayout->addStretch(1);
-    m_scroll->setWidget(content);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
-    layout->addWidget(m_scroll, 1);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value >= m_scroll->verticalScrollBar()->maximum() - 4)
-            showMore();
-    });
+    layout->addWidget(m_list, 1);
     connect(&m_store, &ReminderStore::remindersChanged, this, &ReminderDropDown::rebuild);
     applyTheme();
     rebuild();
@@ -160,44 +165,34 @@ QString ReminderDropDown::heading() const
 
 int ReminderDropDown::shownBlocks() const
 {
-    return m_shown;
-}
-
-void ReminderDropDown::rebuild()
-{
-    const QList<Reminder> &reminders = m_store.reminders();
-    m_heading->setText(t(QStringLiteral("remindersCount"), QStringLiteral("Reminders ({count})"))
-                           .replace(QStringLiteral("{count}"), QString::number(reminders.size())));
-    // The button pressed may be in a row going away: rows leave at once and are deleted later.
-    while (QLayoutItem *item = m_blocks->takeAt(0)) {
-        if (QWidget *row = item->widget()) {
-            row->hide();
-            row->setParent(nullptr);
-            row->deleteLater();
-        }
-        delete item;
-    }
-    m_shown = 0;
-    if (reminders.isEmpty()) {
-        auto *none = WidgetStyles::styledLabel(QStringLiteral("mutedText"));
-        none->setObjectName(QStringLiteral("noReminders"));
-        none->setText(t(QStringLiteral("noPendingReminders"), QStringLiteral("No pending reminders")));
-        none->setAlignment(Qt::AlignCenter);
-        m_blocks->addWidget(none);
-        return;
-    }
-    showMore();
+    return m_store.reminders().isEmpty() ? 0 : m_list->made();
 }
 
 void ReminderDropDown::showMore()
 {
-    const QList<Reminder> &reminders = m_store.reminders();
-    const int until = std::min<int>(static_cast<int>(reminders.size()), m_shown + blocksPerPage);
-    for (; m_shown < until; ++m_shown)
-        addBlock(reminders.at(m_shown));
+    m_list->makeMore();
 }
 
-void ReminderDropDown::addBlock(const Reminder &reminder)
+void ReminderDropDown::rebuild()
+{
+    const QList<Reminder> reminders = m_store.reminders();
+    m_heading->setText(t(QStringLiteral("remindersCount"), QStringLiteral("Reminders ({count})"))
+                           .replace(QStringLiteral("{count}"), QString::number(reminders.size())));
+    if (reminders.isEmpty()) {
+        m_list->setBlocks(1, [](int) {
+            auto *none = WidgetStyles::styledLabel(QStringLiteral("mutedText"));
+            none->setObjectName(QStringLiteral("noReminders"));
+            none->setText(t(QStringLiteral("noPendingReminders"), QStringLiteral("No pending reminders")));
+            none->setAlignment(Qt::AlignCenter);
+            return none;
+        });
+        return;
+    }
+    m_list->setBlocks(static_cast<int>(reminders.size()),
+                      [this, reminders](int index) { return makeBlock(reminders.at(index)); });
+}
+
+QWidget *ReminderDropDown::makeBlock(const Reminder &reminder)
 {
     auto *block = new QFrame;
     block->setObjectName(QStringLiteral("reminderBlock"));
@@ -233,20 +228,25 @@ void ReminderDropDown::addBlock(const Reminder &reminder)
     buttons->addWidget(dismiss);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    m_blocks->addWidget(block);
+    // A little space under each block.
+    auto *spaced = new QWidget;
+    auto *spacing = new QVBoxLayout(spaced);
+    spacing->setContentsMargins(0, 0, 0, theme.px(0.5));
+    spacing->addWidget(block);
+    return spaced;
 }
 
 void ReminderDropDown::applyTheme()
 {
     const Theme &theme = ThemeManager::instance().theme();
     setFixedWidth(theme.px(20));
-    m_scroll->setMaximumHeight(theme.px(26));
+    m_list->setMaximumHeight(theme.px(26));
     layout()->setContentsMargins(theme.px(0.75), theme.px(0.75), theme.px(0.75), theme.px(0.75));
     const auto rgb = [](const QColor &colour) { return colour.name(); };
     setStyleSheet(WidgetStyles::expand(QStringLiteral(R"(
 QFrame#reminderDropDown { background: {surface}; border: 1px solid {border}; border-radius: {px:0.5}; }
 QLabel#reminderHeading { color: {text}; font-size: {px:1}; font-weight: 700; padding-bottom: {px:0.25}; }
-QWidget#reminderBlocks { background: transparent; }
+QWidget#pagedBlocks { background: transparent; }
 QFrame#reminderBlock { background: {raised}; border-radius: {px:0.5}; }
 QLabel#reminderTitle { color: {text}; font-weight: 700; }
 QLabel#reminderDescription { color: {text}; font-size: {px:0.875}; }

@@ -12,9 +12,8 @@
 #include <QToolButton>
 
 class Notifier;
+class PagedBlockList;
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
 class ReminderDropDown;
 
 class ReminderBell : public QToolButton
@@ -23,12 +22,16 @@ class ReminderBell : public QToolButton
 
 public:
     static constexpr int watchIntervalMilliseconds = 180000;
+    // The first round waits until the window has been drawn.
+    static constexpr int firstRoundDelayMilliseconds = 300;
     static constexpr int announcementMilliseconds = 5000;
     // More due reminders than this are announced together in one notice, not one each: a shop
     // whose customers all owe would otherwise be buried in notices every three minutes.
     static constexpr int announcedOneByOne = 3;
+    // Reminders made in one go; more are made on the following turns of the event loop.
+    static constexpr int createdAtOnce = 500;
 
-    // The watcher starts with the bell: its first round runs as soon as the event loop turns.
+    // The watcher waits for startWatcher().
     explicit ReminderBell(Notifier &notifier, Clock &clock = Clock::system(), QWidget *parent = nullptr);
     ~ReminderBell() override;
 
@@ -39,20 +42,27 @@ public:
     ReminderDropDown *dropDown() const { return m_dropDown; }
 
     // One round of the watcher: the customers' reminders brought up to date, the list reloaded and
-    // the due reminders announced.
+    // the due reminders announced. Where many customers need a reminder at once the round goes on
+    // over the next turns of the event loop; roundRunning() says so.
     void runWatcherRound();
+    // The first round as soon as the window is drawn, then one every three minutes. Once only.
+    void startWatcher();
+    bool watching() const { return m_watch.isActive(); }
+    bool roundRunning() const { return m_roundRunning; }
     void openDropDown();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void continueRound();
     void announceDue();
     void refreshBadge();
 
     Notifier &m_notifier;
     ReminderStore m_store;
     QTimer m_watch;
+    bool m_roundRunning = false;
     QPointer<ReminderDropDown> m_dropDown;
 };
 
@@ -62,9 +72,6 @@ class ReminderDropDown : public QFrame
     Q_OBJECT
 
 public:
-    // Blocks are made a page at a time as the list is scrolled, so thousands of reminders open at once.
-    static constexpr int blocksPerPage = 30;
-
     ReminderDropDown(ReminderStore &store, QWidget *parent);
 
     // The heading's text, "Reminders (3)".
@@ -75,12 +82,11 @@ public:
 
 private:
     void rebuild();
-    void addBlock(const Reminder &reminder);
+    QWidget *makeBlock(const Reminder &reminder);
     void applyTheme();
 
     ReminderStore &m_store;
     QLabel *m_heading;
-    QVBoxLayout *m_blocks;
-    QScrollArea *m_scroll;
-    int m_shown = 0;
+    // Made a page at a time as the list is scrolled, so thousands of reminders open at once.
+    PagedBlockList *m_list;
 };

@@ -88,6 +88,8 @@ bool ApplicationHost::start(const std::optional<QString> &dataDirectory)
     m_dataStartup = std::make_unique<DataStartup>();
     MainWindow *window = m_mainWindow.get();
     QObject::connect(m_dataStartup.get(), &DataStartup::failed, window, [this] { showProblem(); });
+    QObject::connect(m_dataStartup.get(), &DataStartup::ready, window,
+                     [this] { m_root->setBackgroundWritesHeld(false); });
     QObject::connect(m_dataStartup.get(), &DataStartup::backupFailed, window, [this](const QString &message) {
         m_root->notifier().error(t(QStringLiteral("dailyBackupFailed")).arg(message));
     });
@@ -137,6 +139,7 @@ void ApplicationHost::showOutcome(bool usable)
 void ApplicationHost::showShop()
 {
     m_pages->setCurrentWidget(m_shopArea);
+    m_root->setBackgroundWritesHeld(m_dataStartup->isChecking());
     m_root->showShop();
 }
 

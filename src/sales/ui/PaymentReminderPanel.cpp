@@ -3,6 +3,7 @@
 
 #include "app/ChangeHub.h"
 #include "app/Localisation.h"
+#include "app/ui/PagedBlockList.h"
 #include "app/ui/ThemeManager.h"
 #include "app/ui/WidgetStyles.h"
 #include "documents/Formatting.h"
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,8 +22,7 @@ PaymentReminderPanel::PaymentReminderPanel(Notifier &notifier, QWidget *window, 
       m_header(new QFrame(this)),
       m_count(new QLabel),
       m_close(new QToolButton),
-      m_scroll(new QScrollArea(this)),
-      m_rows(new QVBoxLayout)
+      m_list(new PagedBlockList(this))
 {
     setObjectName(QStringLiteral("paymentReminderPanel"));
     setAttribute(Qt::WA_StyledBackground);
@@ -51,23 +50,11 @@ PaymentReminderPanel::PaymentReminderPanel(Notifier &notifier, QWidget *window, 
     headerLayout->addLayout(titles, 1);
     headerLayout->addWidget(m_close, 0, Qt::AlignTop);
 
-    auto *list = new QWidget;
-    list->setObjectName(QStringLiteral("paymentReminderRows"));
-    auto *listLayout = new QVBoxLayout(list);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(0);
-    listLayout->addLayout(m_rows);
-    listLayout->addStretch(1);
-    m_scroll->setWidget(list);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_header);
-    layout->addWidget(m_scroll);
+    layout->addWidget(m_list);
 
     const auto relabel = [this, title] {
         title->setText(t(QStringLiteral("paymentReminders"), QStringLiteral("Payment Reminders")));
@@ -98,7 +85,8 @@ PaymentReminderPanel::PaymentReminderPanel(Notifier &notifier, QWidget *window, 
     m_refresh.start();
     window->installEventFilter(this);
     hide();
-    QTimer::singleShot(0, this, &PaymentReminderPanel::reload);
+    // Read once the window has been drawn, so the shop appears without waiting for it.
+    QTimer::singleShot(firstReadDelayMilliseconds, this, &PaymentReminderPanel::reload);
 }
 
 QList<DueReminder> PaymentReminderPanel::shown() const
@@ -123,7 +111,7 @@ QString PaymentReminderPanel::countLine() const
 void PaymentReminderPanel::setExpanded(bool expanded)
 {
     m_expanded = expanded;
-    m_scroll->setVisible(expanded);
+    m_list->setVisible(expanded);
     place();
 }
 
@@ -154,29 +142,16 @@ void PaymentReminderPanel::markDone(qint64 saleId)
 
 void PaymentReminderPanel::rebuild()
 {
-    // The button pressed may be in a row going away: rows leave at once and are deleted later.
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *row = item->widget()) {
-            row->hide();
-            row->setParent(nullptr);
-            row->deleteLater();
-        }
-        delete item;
-    }
     const QList<DueReminder> rows = shown();
     if (rows.isEmpty()) {
+        m_list->setBlocks(0, {});
         hide();
         Q_EMIT placed(QRect());
         return;
     }
     m_count->setText(countLine());
-    for (const DueReminder &reminder : rows) {
-        QWidget *row = makeRow(reminder);
-        m_rows->addWidget(row);
-        // Shown now rather than on the next turn of the loop, so the list's height counts it.
-        row->show();
-    }
-    m_scroll->setVisible(m_expanded);
+    m_list->setBlocks(static_cast<int>(rows.size()), [this, rows](int index) { return makeRow(rows.at(index)); });
+    m_list->setVisible(m_expanded);
     show();
     place();
 }
@@ -262,8 +237,8 @@ void PaymentReminderPanel::place()
     const int width = theme.px(21);
     setFixedWidth(width);
     // The list scrolls beyond a few rows, and never runs past the bottom of the window.
-    const int rowsHeight = m_scroll->widget()->sizeHint().height();
-    m_scroll->setFixedHeight(std::min(rowsHeight, std::min(theme.px(22), parentWidget()->height() / 2)));
+    const int rowsHeight = m_list->contentHeight();
+    m_list->setFixedHeight(std::min(rowsHeight, std::min(theme.px(22), parentWidget()->height() / 2)));
     adjustSize();
     move(parentWidget()->width() - width - margin, margin);
     if (!isHidden())
@@ -283,7 +258,7 @@ QLabel#paymentReminderTitle { color: #ffffff; font-weight: 700; font-size: {px:0
 QLabel#paymentReminderCount { color: #fff7ed; font-size: {px:0.8}; }
 QToolButton#paymentReminderClose { color: #ffffff; border: none; background: transparent; font-size: {px:1.25}; }
 QToolButton#paymentReminderClose:hover { background: rgba(255, 255, 255, 0.2); border-radius: {px:0.25}; }
-QWidget#paymentReminderRows { background: transparent; }
+QWidget#pagedBlocks { background: transparent; }
 QFrame#paymentReminderRow { background: transparent; border-bottom: 1px solid {border}; }
 QLabel#reminderCustomer { color: {text}; font-weight: 600; }
 QLabel#reminderInvoice { color: {muted}; font-family: monospace; font-size: {px:0.8}; }

@@ -12,10 +12,9 @@
 #include <QTimer>
 
 class Notifier;
+class PagedBlockList;
 class QLabel;
-class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 
 class PaymentReminderPanel : public QFrame
 {
@@ -23,6 +22,7 @@ class PaymentReminderPanel : public QFrame
 
 public:
     static constexpr int refreshMilliseconds = 300000;
+    static constexpr int firstReadDelayMilliseconds = 300;
 
     // `window` is the widget the panel floats over; it follows the window's size.
     PaymentReminderPanel(Notifier &notifier, QWidget *window, Clock &clock = Clock::system());
@@ -60,6 +60,6 @@ private:
     QFrame *m_header;
     QLabel *m_count;
     QToolButton *m_close;
-    QScrollArea *m_scroll;
-    QVBoxLayout *m_rows;
+    // Rows made a page at a time as the list is scrolled: a shop may have thousands due.
+    PagedBlockList *m_list;
 };

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void firstRound();
     void dueRemindersAreAnnounced_data();
     void dueRemindersAreAnnounced();
+    void manyCustomersAreRemindedOverSeveralTurns();
     void dropDownCompletesAndDismisses();
     void paymentTakesTheReminderOffAtOnce();
 };
@@ -84,6 +85,7 @@ void ReminderBellTest::firstRound()
     RecordingNotifier notifier;
     FixedClock clock(morning);
     ReminderBell bell(notifier, clock);
+    bell.startWatcher();
     waitForFirstRound(bell);
 
     QCOMPARE(bell.badgeCount(), badge);
@@ -123,6 +125,7 @@ void ReminderBellTest::dueRemindersAreAnnounced()
     RecordingNotifier notifier;
     FixedClock clock(morning);
     ReminderBell bell(notifier, clock);
+    bell.startWatcher();
     waitForFirstRound(bell);
     QVERIFY(notifier.all().isEmpty());
 
@@ -138,12 +141,32 @@ void ReminderBellTest::dueRemindersAreAnnounced()
     QCOMPARE(notifier.all(), expected);
 }
 
+void ReminderBellTest::manyCustomersAreRemindedOverSeveralTurns()
+{
+    ScratchDatabase database;
+    const int owing = 2 * ReminderBell::createdAtOnce + 1;
+    for (int number = 1; number <= owing; ++number)
+        addCustomer(QStringLiteral("Customer %1").arg(number), 100);
+    RecordingNotifier notifier;
+    FixedClock clock(morning);
+    ReminderBell bell(notifier, clock);
+    bell.startWatcher();
+    // The first turn makes only the first few hundred; the screen is free between turns.
+    QVERIFY(QTest::qWaitFor([&bell] { return bell.roundRunning(); }, 2000));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) AS v FROM reminders")).toInt(), ReminderBell::createdAtOnce);
+    QTRY_VERIFY(!bell.roundRunning());
+    QCOMPARE(bell.badgeCount(), owing);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(DISTINCT reference_id) AS v FROM reminders")).toInt(), owing);
+    QVERIFY(notifier.all().isEmpty());
+}
+
 void ReminderBellTest::dropDownCompletesAndDismisses()
 {
     ScratchDatabase database;
     RecordingNotifier notifier;
     FixedClock clock(morning);
     ReminderBell bell(notifier, clock);
+    bell.startWatcher();
     waitForFirstRound(bell);
 
     bell.click();
@@ -193,6 +216,7 @@ void ReminderBellTest::paymentTakesTheReminderOffAtOnce()
     RecordingNotifier notifier;
     FixedClock clock(morning);
     ReminderBell bell(notifier, clock);
+    bell.startWatcher();
     waitForFirstRound(bell);
     QCOMPARE(bell.badgeCount(), 2);
 

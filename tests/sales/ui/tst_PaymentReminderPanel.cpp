@@ -7,11 +7,13 @@
 #include "support/ScratchDatabase.h"
 
 #include "app/ChangeHub.h"
+#include "app/ui/PagedBlockList.h"
 #include "data/Database.h"
 #include "sales/ui/PaymentReminderPanel.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -94,6 +96,7 @@ private Q_SLOTS:
     void listsUnpaidInvoicesWhoseDayHasCome_data();
     void listsUnpaidInvoicesWhoseDayHasCome();
     void rowsAndCountLine();
+    void longListIsMadeAsItScrolls();
     void laterAndCloseLastUntilTheNextStart();
     void doneClearsTheReminder();
     void headerFoldsTheList();
@@ -149,6 +152,24 @@ void PaymentReminderPanelTest::rowsAndCountLine()
     QVERIFY(panel->geometry().right() < shop.window.width());
     QVERIFY(panel->geometry().right() > shop.window.width() - 100);
     QVERIFY(panel->geometry().top() < 50);
+}
+
+void PaymentReminderPanelTest::longListIsMadeAsItScrolls()
+{
+    Shop shop;
+    const int due = PagedBlockList::blocksPerPage + 15;
+    for (int number = 1; number <= due; ++number)
+        addSale(QStringLiteral("INV-%1").arg(number), std::nullopt, QStringLiteral("PENDING"), 100, localDay(0));
+    shop.window.show();
+    const auto panel = shop.openPanel();
+    QCOMPARE(panel->countLine(), QStringLiteral("%1 pending collections").arg(due));
+    QCOMPARE(rowsOf(*panel).size(), PagedBlockList::blocksPerPage);
+
+    auto *list = panel->findChild<PagedBlockList *>();
+    QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCOMPARE(rowsOf(*panel).size(), due);
+    QCOMPARE(rowsOf(*panel).last(), QStringLiteral("Walk-in Customer | INV-%1 | ₹100.00 pending | 10 Mar").arg(due));
 }
 
 void PaymentReminderPanelTest::laterAndCloseLastUntilTheNextStart()

@@ -103,11 +103,7 @@ const QString performanceIndexes[] = {
                    "ON sales (payment_status, sale_date, id, invoice_number, customer_id, total)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_register_customer "
                    "ON sales (customer_id, sale_date, id, invoice_number, total)"),
-    // The dashboard: the quantity and amount sold of every product (one pass over the index, not
-    // over every invoice line), the stock of every product over its godowns, and the balances
-    // still owed.
-    QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_sale_items_product_sales ON sale_items (product_id, quantity, total)"),
+    // The dashboard: the stock of every product over its godowns, and the balances still owed.
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_stock_product_quantity ON stock (product_id, quantity)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_status_balance ON sales (payment_status, balance)"),
 };
@@ -119,6 +115,50 @@ void rethrowFileProblem(const DatabaseError &error)
 {
     if (DataFileCheck::problemOf(error.extendedCode()) != DataFileProblem::None)
         throw error;
+}
+
+// What every product has sold, kept by triggers on the invoice lines so that the dashboard need not
+// add up every line ever written. Amounts are added and taken away as lines come and go, so a
+// product whose lines are all gone may keep a remainder of a fraction of a paisa; readers treat
+// such a remainder as nothing.
+const QString productSalesTotalsTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS product_sales_totals (product_id INTEGER PRIMARY KEY, "
+    "quantity REAL NOT NULL DEFAULT 0, amount REAL NOT NULL DEFAULT 0)");
+const QString productSalesTotalsTriggers[] = {
+    QStringLiteral("CREATE TRIGGER IF NOT EXISTS product_sales_totals_line_added AFTER INSERT ON sale_items BEGIN "
+                   "INSERT INTO product_sales_totals (product_id, quantity, amount) "
+                   "VALUES (NEW.product_id, NEW.quantity, NEW.total) ON CONFLICT (product_id) DO UPDATE SET "
+                   "quantity = quantity + excluded.quantity, amount = amount + excluded.amount; END"),
+    QStringLiteral("CREATE TRIGGER IF NOT EXISTS product_sales_totals_line_removed AFTER DELETE ON sale_items BEGIN "
+                   "UPDATE product_sales_totals SET quantity = quantity - OLD.quantity, amount = amount - OLD.total "
+                   "WHERE product_id = OLD.product_id; END"),
+    QStringLiteral("CREATE TRIGGER IF NOT EXISTS product_sales_totals_line_changed "
+                   "AFTER UPDATE OF product_id, quantity, total ON sale_items BEGIN "
+                   "UPDATE product_sales_totals SET quantity = quantity - OLD.quantity, amount = amount - OLD.total "
+                   "WHERE product_id = OLD.product_id; "
+                   "INSERT INTO product_sales_totals (product_id, quantity, amount) "
+                   "VALUES (NEW.product_id, NEW.quantity, NEW.total) ON CONFLICT (product_id) DO UPDATE SET "
+                   "quantity = quantity + excluded.quantity, amount = amount + excluded.amount; END"),
+};
+
+// The running totals of every product sold, counted once from the lines when the table is new, and
+// the triggers that keep them from then on; all or nothing.
+void addProductSalesTotals(SqliteConnection &connection)
+{
+    const bool exists = !connection
+                             .select(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                                    "AND name = 'product_sales_totals'"))
+                             .isEmpty();
+    TransactionGuard transaction(connection);
+    connection.execute(productSalesTotalsTable);
+    if (!exists) {
+        connection.execute(QStringLiteral("INSERT INTO product_sales_totals (product_id, quantity, amount) "
+                                          "SELECT product_id, TOTAL(quantity), TOTAL(total) FROM sale_items "
+                                          "WHERE product_id IS NOT NULL GROUP BY product_id"));
+    }
+    for (const QString &trigger : productSalesTotalsTriggers)
+        connection.execute(trigger);
+    transaction.commit();
 }
 
 // Runs one upgrade statement on its own. A column that already exists is the normal case on every
@@ -311,6 +351,13 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
     // editing an invoice looks them up), a customer's unpaid bills and the invoices register.
     for (const QString &index : performanceIndexes)
         runUpgradeStatement(connection, index);
+
+    try {
+        addProductSalesTotals(connection);
+    } catch (const DatabaseError &error) {
+        rethrowFileProblem(error);
+        qCWarning(lcDatabase) << "Product sales totals error:" << error.message();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The dashboard's figures and chart data, read with one query each.
 #include "reports/DashboardFigures.h"
 
+#include "app/Money.h"
 #include "data/Database.h"
 
 #include <QHash>
@@ -8,6 +9,9 @@
 #include <algorithm>
 
 namespace {
+
+// What remains of a product's quantity once all its lines are gone: arithmetic dust, not a sale.
+constexpr double soldQuantityTolerance = 1e-6;
 
 QString isoDate(const QDate &date)
 {
@@ -118,34 +122,34 @@ std::optional<DashboardFigures::ProductSales> DashboardFigures::productSales()
 {
     ProductSales result;
     const bool read = Store::read(QString(), [&result] {
-        // One pass over the lines, grouped by product on the index that holds product, quantity and
-        // total; the products and their categories are looked up once per product sold.
+        // The running totals of every product sold, kept by the database as invoice lines come and
+        // go; the products and their categories are looked up once per product sold. A remainder
+        // of a fraction of a paisa left by lines that are gone counts as nothing.
         QHash<QString, double> categorySums;
         double uncategorised = 0;
         QList<std::pair<ChartSlice, qint64>> products;
         executeQueryEach(
             QStringLiteral("SELECT sold.product_id, p.design_no, p.id IS NOT NULL AND c.id IS NOT NULL, c.name, "
                            "sold.amount, sold.quantity "
-                           "FROM (SELECT product_id, TOTAL(total) AS amount, TOTAL(quantity) AS quantity "
-                           "      FROM sale_items GROUP BY product_id) sold "
+                           "FROM product_sales_totals sold "
                            "LEFT JOIN products p ON p.id = sold.product_id "
                            "LEFT JOIN product_categories c ON c.id = p.category_id"),
             {}, [&](const SqliteStatement &row) {
-                const double amount = row.real(4);
+                const double amount = Money::settled(row.real(4));
                 if (row.integer(2) != 0)
                     categorySums[row.text(3)] += amount;
                 else
                     uncategorised += amount;
                 const double quantity = row.real(5);
-                if (quantity > 0)
+                if (quantity > soldQuantityTolerance)
                     products.append({{shortName(row.text(1)), quantity, false}, row.integer(0)});
             });
 
         for (auto sum = categorySums.constBegin(); sum != categorySums.constEnd(); ++sum) {
-            if (sum.value() > 0)
+            if (Money::isPositive(sum.value()))
                 result.categories.slices.append({sum.key(), sum.value(), false});
         }
-        if (uncategorised > 0)
+        if (Money::isPositive(uncategorised))
             result.categories.slices.append({QString(), uncategorised, true});
         sortAndCut(result.categories.slices);
 

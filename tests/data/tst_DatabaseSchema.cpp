@@ -20,6 +20,7 @@ const QStringList currentTables{
     QStringLiteral("payments"),
     QStringLiteral("product_attributes"),
     QStringLiteral("product_categories"),
+    QStringLiteral("product_sales_totals"),
     QStringLiteral("products"),
     QStringLiteral("quotation_items"),
     QStringLiteral("quotations"),
@@ -189,7 +190,7 @@ void DatabaseSchemaTest::freshDatabaseHasTheFullSchema()
     QCOMPARE(appColumns.filter(QStringLiteral("google_")).size(), 10);
 
     const DatabaseRows triggers = executeQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
-    QCOMPARE(triggers.size(), 10);
+    QCOMPARE(triggers.size(), 13);
     QCOMPARE(namesOf("index", QStringLiteral("returns")),
              (QStringList{QStringLiteral("idx_returns_customer"), QStringLiteral("idx_returns_date"),
                           QStringLiteral("idx_returns_sale")}));

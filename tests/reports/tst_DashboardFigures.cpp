@@ -7,6 +7,8 @@
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
 
+#include "data/Database.h"
+#include "data/DatabaseSchema.h"
 #include "reports/DashboardFigures.h"
 
 namespace {
@@ -127,6 +129,8 @@ private Q_SLOTS:
     void categories();
     void topProducts_data();
     void topProducts();
+    void productTotalsFollowTheLines();
+    void productTotalsAreCountedForAnOlderFile();
     void failedReads_data();
     void failedReads();
 
@@ -341,6 +345,81 @@ void DashboardFiguresTest::topProducts()
     QCOMPARE(describe(sales->topProducts), expected);
 }
 
+namespace {
+
+// Each product's quantity and amount as the totals hold them and as the lines add up, "id:qty/amount".
+QStringList keptTotals()
+{
+    QStringList rows;
+    for (const DatabaseRow &row : executeQuery(QStringLiteral(
+             "SELECT product_id AS id, quantity, amount FROM product_sales_totals WHERE abs(amount) >= 0.005 "
+             "OR abs(quantity) >= 0.000001 ORDER BY product_id")))
+        rows.append(QStringLiteral("%1:%2/%3")
+                        .arg(row.value(QStringLiteral("id")).toLongLong())
+                        .arg(row.value(QStringLiteral("quantity")).toDouble())
+                        .arg(row.value(QStringLiteral("amount")).toDouble()));
+    return rows;
+}
+
+QStringList countedTotals()
+{
+    QStringList rows;
+    for (const DatabaseRow &row : executeQuery(
+             QStringLiteral("SELECT product_id AS id, TOTAL(quantity) AS quantity, TOTAL(total) AS amount "
+                            "FROM sale_items GROUP BY product_id ORDER BY product_id")))
+        rows.append(QStringLiteral("%1:%2/%3")
+                        .arg(row.value(QStringLiteral("id")).toLongLong())
+                        .arg(row.value(QStringLiteral("quantity")).toDouble())
+                        .arg(row.value(QStringLiteral("amount")).toDouble()));
+    return rows;
+}
+
+} // namespace
+
+void DashboardFiguresTest::productTotalsFollowTheLines()
+{
+    run({product(1, QStringLiteral("A")), product(2, QStringLiteral("B")), product(3, QStringLiteral("C")),
+         sale(1, QStringLiteral("2026-03-15"), 0), sale(2, QStringLiteral("2026-03-15"), 0), line(1, 1, 2, 300.5),
+         line(1, 2, 1, 200.75), line(2, 1, 3, 450.25), line(2, 3, 4, 99.5)});
+    QCOMPARE(keptTotals(), (QStringList{"1:5/750.75", "2:1/200.75", "3:4/99.5"}));
+
+    // A line edited in place, one moved to another product, one deleted, and a whole invoice
+    // deleted with its lines.
+    run({QStringLiteral("UPDATE sale_items SET quantity = 2.5, total = 375.5 WHERE sale_id = 1 AND product_id = 1"),
+         QStringLiteral("UPDATE sale_items SET product_id = 3 WHERE sale_id = 1 AND product_id = 2"),
+         QStringLiteral("DELETE FROM sale_items WHERE sale_id = 2 AND product_id = 3")});
+    QCOMPARE(keptTotals(), countedTotals());
+    QCOMPARE(keptTotals(), (QStringList{"1:5.5/825.75", "3:1/200.75"}));
+    run({QStringLiteral("DELETE FROM sales WHERE id = 2")});
+    QCOMPARE(keptTotals(), countedTotals());
+    run({QStringLiteral("DELETE FROM sales")});
+    QVERIFY(keptTotals().isEmpty());
+    // What is left of the products whose lines are all gone is no slice and no bar.
+    const auto sales = productSalesOf({});
+    QVERIFY(sales);
+    QVERIFY(sales->topProducts.isEmpty());
+    QVERIFY(sales->categories.productCounts);
+}
+
+void DashboardFiguresTest::productTotalsAreCountedForAnOlderFile()
+{
+    // A file from before the totals: its lines were written without them.
+    run({QStringLiteral("DROP TRIGGER product_sales_totals_line_added"),
+         QStringLiteral("DROP TRIGGER product_sales_totals_line_removed"),
+         QStringLiteral("DROP TRIGGER product_sales_totals_line_changed"),
+         QStringLiteral("DROP TABLE product_sales_totals"), product(1, QStringLiteral("A")),
+         product(2, QStringLiteral("B")), sale(1, QStringLiteral("2026-03-15"), 0), line(1, 1, 2, 300),
+         line(1, 2, 1, 200), line(1, 1, 1, 150)});
+    initDatabase();
+    QCOMPARE(keptTotals(), (QStringList{"1:3/450", "2:1/200"}));
+    // And kept from then on.
+    run({line(1, 2, 2, 400)});
+    QCOMPARE(keptTotals(), (QStringList{"1:3/450", "2:3/600"}));
+    // A second start counts nothing twice.
+    initDatabase();
+    QCOMPARE(keptTotals(), (QStringList{"1:3/450", "2:3/600"}));
+}
+
 void DashboardFiguresTest::failedReads_data()
 {
     QTest::addColumn<QString>("droppedTable");
@@ -350,7 +429,7 @@ void DashboardFiguresTest::failedReads_data()
 
     QTest::newRow("stock") << "stock" << false << true << true;
     QTest::newRow("sales") << "sales" << false << false << true;
-    QTest::newRow("sale_items") << "sale_items" << true << true << false;
+    QTest::newRow("product totals") << "product_sales_totals" << true << true << false;
 }
 
 void DashboardFiguresTest::failedReads()

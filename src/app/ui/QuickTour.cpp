@@ -284,7 +284,7 @@ QuickTour::QuickTour(MainLayout &layout, KeyValueStore &persistentStore, QWidget
     m_card->installEventFilter(this);
     // A screen shown behind the tour may take the focus for its first field: the tour takes it back,
     // or its keys would stop working.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (isVisible() && !m_finishing && now && now->window() == this->window() && !isAncestorOf(now))
             m_next->setFocus(Qt::OtherFocusReason);
     });
@@ -292,6 +292,11 @@ QuickTour::QuickTour(MainLayout &layout, KeyValueStore &persistentStore, QWidget
     connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, &QuickTour::applyTheme);
     applyTheme();
     hide();
+}
+
+QuickTour::~QuickTour()
+{
+    disconnect(m_focusWatch);
 }
 
 void QuickTour::start()

@@ -38,6 +38,7 @@ public:
 
     // Covers `window` (the main window); stays hidden until start().
     QuickTour(MainLayout &layout, KeyValueStore &persistentStore, QWidget *window);
+    ~QuickTour() override;
 
     // Shows the tour at the first step.
     void start();
@@ -99,4 +100,6 @@ private:
     int m_step = 0;
     bool m_finishing = false;
     bool m_pressedOnBackdrop = false;
+    // Stopped before the widget's own parts go: deleting them moves the focus.
+    QMetaObject::Connection m_focusWatch;
 };

@@ -241,7 +241,7 @@ void DashboardViewTest::unreadableFiguresAreSaidNotZeroed()
 void DashboardViewTest::unreadableChartsSayNoData()
 {
     fillShop();
-    executeNonQuery(QStringLiteral("DROP TABLE sale_items"));
+    executeNonQuery(QStringLiteral("DROP TABLE product_sales_totals"));
     const auto view = makeView();
     QVERIFY(!view->figuresFailedCard()->isVisible());
     QVERIFY(view->trendChart()->showsChart());

@@ -40,12 +40,23 @@
 
 namespace {
 
-void chooseLook(ApplicationRoot &root, const QString &theme, const QString &language, int fontSize)
+// A window of the shop's size with the program's root in one look, its first-run setup done.
+struct ShotFrame
 {
-    root.settings().setTheme(theme);
-    root.settings().setLanguage(language);
-    root.settings().setFontSize(fontSize);
-}
+    ShotFrame(const QString &theme, const QString &language, int fontSize)
+    {
+        persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
+        window.resize(1400, 900);
+        root.settings().setTheme(theme);
+        root.settings().setLanguage(language);
+        root.settings().setFontSize(fontSize);
+    }
+
+    TemporaryKeyValueStore persistent;
+    TemporaryKeyValueStore temporary;
+    QWidget window;
+    ApplicationRoot root{&window, persistent, temporary};
+};
 
 // Lets the window settle (layouts, toasts, fonts), then writes it to `name`.
 void saveShot(QWidget &window, const QString &name)
@@ -103,13 +114,9 @@ int main(int argc, char *argv[])
         if (screen.emptyShop)
             initDatabase();
         for (const Look &look : looks) {
-            TemporaryKeyValueStore persistent;
-            persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
-            TemporaryKeyValueStore temporary;
-            QWidget window;
-            window.resize(1400, 900);
-            ApplicationRoot root(&window, persistent, temporary);
-            chooseLook(root, look.theme, look.language, look.fontSize);
+            ShotFrame frame(look.theme, look.language, look.fontSize);
+            QWidget &window = frame.window;
+            ApplicationRoot &root = frame.root;
             root.start();
             window.show();
             root.layout()->navigate(screen.route);
@@ -127,13 +134,9 @@ int main(int argc, char *argv[])
     // over the invoices screen; the bell's list is a window of its own and is written beside it.
     if (QStringLiteral("reminders").startsWith(only) || only.isEmpty()) {
         for (const Look &look : looks) {
-            TemporaryKeyValueStore persistent;
-            persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
-            TemporaryKeyValueStore temporary;
-            QWidget window;
-            window.resize(1400, 900);
-            ApplicationRoot root(&window, persistent, temporary);
-            chooseLook(root, look.theme, look.language, look.fontSize);
+            ShotFrame frame(look.theme, look.language, look.fontSize);
+            QWidget &window = frame.window;
+            ApplicationRoot &root = frame.root;
             root.start();
             window.show();
             root.layout()->navigate(QStringLiteral("/invoices"));
@@ -165,21 +168,17 @@ int main(int argc, char *argv[])
         if (!stage.startsWith(only))
             continue;
         for (const Look &look : looks) {
-            TemporaryKeyValueStore persistent;
-            persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
-            TemporaryKeyValueStore temporary;
-            QWidget window;
-            window.resize(1400, 900);
-            ApplicationRoot root(&window, persistent, temporary);
-            chooseLook(root, look.theme, look.language, look.fontSize);
+            ShotFrame frame(look.theme, look.language, look.fontSize);
+            QWidget &window = frame.window;
+            ApplicationRoot &root = frame.root;
             root.start();
             window.show();
             if (stage == QLatin1String("first-run-tour")) {
-                auto *tour = new QuickTour(*root.layout(), persistent, &window);
+                auto *tour = new QuickTour(*root.layout(), frame.persistent, &window);
                 tour->start();
                 tour->goToStep(2);
             } else {
-                auto *dialog = new BusinessSetupDialog(root.settings(), root.notifier(), persistent, &window);
+                auto *dialog = new BusinessSetupDialog(root.settings(), root.notifier(), frame.persistent, &window);
                 dialog->open();
                 if (stage == QLatin1String("first-run-saved")) {
                     // The demo shop's own details typed in again, so saving leaves them as they were.
@@ -217,13 +216,9 @@ int main(int argc, char *argv[])
                       (look.fontSize == 24) == (look.theme == QLatin1String("dark"))});
     shots.append({QStringLiteral("light"), QStringLiteral("en"), 12, false});
     for (const Shot &shot : shots) {
-        TemporaryKeyValueStore persistent;
-        persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
-        TemporaryKeyValueStore temporary;
-        QWidget window;
-        window.resize(1400, 900);
-        ApplicationRoot root(&window, persistent, temporary);
-        chooseLook(root, shot.theme, shot.language, shot.fontSize);
+        ShotFrame frame(shot.theme, shot.language, shot.fontSize);
+        QWidget &window = frame.window;
+        ApplicationRoot &root = frame.root;
         root.start();
         root.layout()->navigate(QStringLiteral("/customers"));
         // While no customers screen fills this area, a plain table of the demo's customers stands in,
@@ -293,12 +288,9 @@ int main(int argc, char *argv[])
         problemShots.append(
             {look.theme, look.language, look.fontSize, problems[problemShots.size() % std::size(problems)]});
     for (const auto &shot : problemShots) {
-        TemporaryKeyValueStore persistent;
-        TemporaryKeyValueStore temporary;
-        QWidget window;
-        window.resize(1400, 900);
-        ApplicationRoot root(&window, persistent, temporary);
-        chooseLook(root, shot.theme, shot.language, shot.fontSize);
+        ShotFrame frame(shot.theme, shot.language, shot.fontSize);
+        QWidget &window = frame.window;
+        ApplicationRoot &root = frame.root;
         root.applyPreferences();
         auto *view = new DataProblemView;
         (new QVBoxLayout(&window))->addWidget(view);

@@ -5,14 +5,17 @@
 #include "catalogue/ProductStore.h"
 #include "data/Database.h"
 #include "sales/CuttingTypeStore.h"
+#include "sales/SalesStore.h"
 #include "documents/ui/InvoicePreview.h"
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/InvoicesView.h"
 #include "sales/ui/NewSaleView.h"
+#include "sales/ui/PaymentReminderPanel.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ChangeHub.h"
 #include "sales/ui/InvoiceEditorDialog.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -182,6 +185,21 @@ void measureSalesViews(const QString &only)
 
     if (wanted(QStringLiteral("/invoices")))
         measureInvoicesView();
+
+    // ---- The panel of invoices to collect, read again after every change to invoices or payments ----
+    if (wanted(QStringLiteral("payment-reminders"))) {
+        QWidget window;
+        window.resize(1400, 900);
+        PaymentReminderPanel panel(ViewBench::context().notifier, &window);
+        ViewBench::showAndPaint(&window);
+        ViewBench::measure(QStringLiteral("panel:payment-reminders:reload"), [&panel] {
+            panel.reload();
+            QApplication::processEvents();
+        });
+        std::fprintf(stderr, "payment reminders: %lld due\n", qlonglong(panel.shown().size()));
+        SalesStore sales(ViewBench::context().notifier);
+        ViewBench::measure(QStringLiteral("store:sales:due-reminders"), [&sales] { sales.getDueReminders(); });
+    }
 
     // ---- The new-sale screen ----
     if (wanted(QStringLiteral("/sales"))) {

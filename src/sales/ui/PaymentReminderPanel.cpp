@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 PaymentReminderPanel::PaymentReminderPanel(Notifier &notifier, QWidget *window, Clock &clock)
     : QFrame(window),
       m_sales(notifier, clock),
@@ -117,8 +119,17 @@ void PaymentReminderPanel::setExpanded(bool expanded)
 
 void PaymentReminderPanel::reload()
 {
-    m_due = m_sales.getDueReminders();
-    rebuild();
+    QList<DueReminder> due = m_sales.getDueReminders();
+    // Most changes (a payment on another bill, a new sale) leave the list as it was; its rows are
+    // then kept rather than made again.
+    const auto sameRow = [](const DueReminder &a, const DueReminder &b) {
+        return a.sale.id == b.sale.id && a.sale.balance == b.sale.balance && a.sale.reminderDate == b.sale.reminderDate
+               && a.sale.invoiceNumber == b.sale.invoiceNumber && a.customerName == b.customerName;
+    };
+    const bool unchanged = m_built && std::equal(due.cbegin(), due.cend(), m_due.cbegin(), m_due.cend(), sameRow);
+    m_due = std::move(due);
+    if (!unchanged)
+        rebuild();
 }
 
 void PaymentReminderPanel::putAside(qint64 saleId)
@@ -142,6 +153,7 @@ void PaymentReminderPanel::markDone(qint64 saleId)
 
 void PaymentReminderPanel::rebuild()
 {
+    m_built = true;
     const QList<DueReminder> rows = shown();
     if (rows.isEmpty()) {
         m_list->setBlocks(0, {});

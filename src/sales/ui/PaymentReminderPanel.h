@@ -56,6 +56,7 @@ private:
     QList<DueReminder> m_due;
     QSet<qint64> m_putAside;
     bool m_expanded = true;
+    bool m_built = false;
     QTimer m_refresh;
     QFrame *m_header;
     QLabel *m_count;

@@ -248,6 +248,11 @@ void PaymentReminderPanelTest::invoicePaidElsewhereLeaves()
     const auto panel = shop.openPanel();
     QCOMPARE(panel->shown().size(), 1);
 
+    // Part paid: the row shows what is still owed.
+    executeNonQuery(QStringLiteral("UPDATE sales SET paid = paid + 200, balance = 300 WHERE id = ?"), {sale});
+    ChangeHub::instance().record(DataKind::Payments);
+    QTRY_COMPARE(rowsOf(*panel), QStringList{QStringLiteral("Walk-in Customer | INV-1 | ₹300.00 pending | 10 Mar")});
+
     executeNonQuery(QStringLiteral("UPDATE sales SET paid = total, balance = 0, payment_status = 'PAID' WHERE id = ?"),
                     {sale});
     ChangeHub::instance().record(DataKind::Payments);

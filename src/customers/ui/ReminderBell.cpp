@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -166,6 +167,15 @@ QString ReminderDropDown::heading() const
 int ReminderDropDown::shownBlocks() const
 {
     return m_store.reminders().isEmpty() ? 0 : m_list->made();
+}
+
+void ReminderDropDown::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void ReminderDropDown::showMore()

@@ -13,6 +13,7 @@
 
 class Notifier;
 class PagedBlockList;
+class QKeyEvent;
 class QLabel;
 class ReminderDropDown;
 
@@ -79,6 +80,10 @@ public:
     // The blocks made so far, in list order.
     int shownBlocks() const;
     void showMore();
+
+protected:
+    // Escape closes the list, as a click outside it does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void rebuild();

@@ -175,7 +175,7 @@ void ReminderBellTest::dropDownCompletesAndDismisses()
     auto *none = bell.dropDown()->findChild<QLabel *>(QStringLiteral("noReminders"));
     QVERIFY(none);
     QCOMPARE(none->text(), QStringLiteral("No pending reminders"));
-    bell.dropDown()->close();
+    QTest::keyClick(bell.dropDown(), Qt::Key_Escape);
     QTRY_VERIFY(!bell.dropDown());
 
     addCustomer(QStringLiteral("Mehta Builders"), 2500);

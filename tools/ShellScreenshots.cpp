@@ -134,6 +134,10 @@ int main(int argc, char *argv[])
     // over the invoices screen; the bell's list is a window of its own and is written beside it.
     if (QStringLiteral("reminders").startsWith(only) || only.isEmpty()) {
         for (const Look &look : looks) {
+            // The reminder made due by the picture before is a week ahead again, so only this
+            // picture's round announces it.
+            executeNonQuery(QStringLiteral("UPDATE reminders SET reminder_date = ? WHERE status = 'PENDING'"),
+                            {QDateTime::currentDateTimeUtc().addDays(7).toString(Qt::ISODateWithMs)});
             ShotFrame frame(look.theme, look.language, look.fontSize);
             QWidget &window = frame.window;
             ApplicationRoot &root = frame.root;

@@ -9,7 +9,6 @@
 #include "app/ui/WidgetStyles.h"
 #include "documents/Formatting.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,8 +19,7 @@
 ReminderBell::ReminderBell(Notifier &notifier, Clock &clock, QWidget *parent)
     : QToolButton(parent), m_notifier(notifier), m_store(notifier, clock)
 {
-    setToolTip(t(QStringLiteral("reminders"), QStringLiteral("Reminders")));
-    setAccessibleName(toolTip());
+    refreshBadge();
     connect(this, &QToolButton::clicked, this, &ReminderBell::openDropDown);
     connect(&m_store, &ReminderStore::remindersChanged, this, &ReminderBell::refreshBadge);
     // A payment or a deleted customer closes that customer's reminder at once, without toasts;
@@ -29,17 +27,10 @@ ReminderBell::ReminderBell(Notifier &notifier, Clock &clock, QWidget *parent)
     connect(&ChangeHub::instance(), &ChangeHub::changed, this, [this](DataKinds kinds) {
         if (!watching() || m_roundRunning || !(kinds & (DataKinds(DataKind::Customers) | DataKind::Payments | DataKind::Sales)))
             return;
-        m_store.checkPaymentReminders(createdAtOnce);
-        if (m_store.moreToCreate()) {
-            m_roundRunning = true;
-            QTimer::singleShot(0, this, &ReminderBell::continueRound);
-        }
+        m_roundRunning = true;
+        continueRound(false);
     });
-    connect(&Localisation::instance(), &Localisation::languageChanged, this, [this] {
-        setToolTip(t(QStringLiteral("reminders"), QStringLiteral("Reminders")));
-        setAccessibleName(toolTip());
-        refreshBadge();
-    });
+    connect(&Localisation::instance(), &Localisation::languageChanged, this, &ReminderBell::refreshBadge);
     m_watch.setInterval(watchIntervalMilliseconds);
     connect(&m_watch, &QTimer::timeout, this, &ReminderBell::runWatcherRound);
 }
@@ -60,36 +51,36 @@ void ReminderBell::runWatcherRound()
         return;
     m_roundRunning = true;
     m_store.checkLowStockReminders();
-    continueRound();
+    continueRound(true);
 }
 
-void ReminderBell::continueRound()
+void ReminderBell::continueRound(bool announce)
 {
     if (!m_store.checkPaymentReminders(createdAtOnce)) {
         m_store.loadReminders();
     } else if (m_store.moreToCreate()) {
-        QTimer::singleShot(0, this, &ReminderBell::continueRound);
+        QTimer::singleShot(0, this, [this, announce] { continueRound(announce); });
         return;
     }
     m_roundRunning = false;
-    announceDue();
+    if (announce)
+        announceDue();
 }
 
 void ReminderBell::announceDue()
 {
+    // Stock reminders are never due (getPendingReminders leaves them out): every notice is a bell.
     static const QString symbol = QStringLiteral("🔔");
-    static const QString lowStockSymbol = QStringLiteral("⚠️");
     const QList<Reminder> due = m_store.getPendingReminders();
     const qsizetype oneByOne = due.size() > announcedOneByOne + 1 ? announcedOneByOne : due.size();
     for (qsizetype index = 0; index < oneByOne; ++index) {
         const Reminder &reminder = due.at(index);
-        m_notifier.announce(reminder.reminderType == ReminderType::lowStock ? lowStockSymbol : symbol, reminder.title,
-                            reminder.description, announcementMilliseconds);
+        m_notifier.announce(symbol, reminder.title, reminder.description, announcementMilliseconds);
     }
     if (oneByOne < due.size()) {
         m_notifier.announce(symbol,
-                            t(QStringLiteral("moreRemindersDue"), QStringLiteral("{count} more reminders are due"))
-                                .replace(QStringLiteral("{count}"), QString::number(due.size() - oneByOne)),
+                            t(QStringLiteral("moreRemindersDue"), QStringLiteral("%1 more reminders are due"))
+                                .arg(due.size() - oneByOne),
                             t(QStringLiteral("openBellToSee"), QStringLiteral("Open the bell to see them all.")),
                             announcementMilliseconds);
     }
@@ -99,6 +90,7 @@ void ReminderBell::refreshBadge()
 {
     const int count = badgeCount();
     const QString name = t(QStringLiteral("reminders"), QStringLiteral("Reminders"));
+    setToolTip(name);
     setAccessibleName(count > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(count) : name);
     update();
 }
@@ -186,8 +178,7 @@ void ReminderDropDown::showMore()
 void ReminderDropDown::rebuild()
 {
     const QList<Reminder> reminders = m_store.reminders();
-    m_heading->setText(t(QStringLiteral("remindersCount"), QStringLiteral("Reminders ({count})"))
-                           .replace(QStringLiteral("{count}"), QString::number(reminders.size())));
+    m_heading->setText(t(QStringLiteral("remindersCount"), QStringLiteral("Reminders (%1)")).arg(reminders.size()));
     if (reminders.isEmpty()) {
         m_list->setBlocks(1, [](int) {
             auto *none = WidgetStyles::styledLabel(QStringLiteral("mutedText"));

@@ -56,7 +56,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void continueRound();
+    // The rest of a round; only the watcher's own rounds announce what is due.
+    void continueRound(bool announce);
     void announceDue();
     void refreshBadge();
 

@@ -34,7 +34,7 @@ PaymentReminderPanel::PaymentReminderPanel(Notifier &notifier, QWidget *window, 
     m_header->setCursor(Qt::PointingHandCursor);
     m_header->setFocusPolicy(Qt::StrongFocus);
     m_header->installEventFilter(this);
-    auto *bell = new QLabel;
+    auto *bell = m_bellIcon = new QLabel;
     bell->setObjectName(QStringLiteral("paymentReminderBell"));
     auto *title = new QLabel;
     title->setObjectName(QStringLiteral("paymentReminderTitle"));
@@ -65,15 +65,7 @@ PaymentReminderPanel::PaymentReminderPanel(Notifier &notifier, QWidget *window, 
         rebuild();
     };
     connect(&Localisation::instance(), &Localisation::languageChanged, this, relabel);
-    connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, [this, bell] {
-        const Theme &theme = ThemeManager::instance().theme();
-        bell->setPixmap(ThemeManager::navigationIcon(QStringLiteral("bell"), Qt::white, theme.px(1.25))
-                            .pixmap(theme.px(1.25), theme.px(1.25)));
-        applyTheme();
-    });
-    const Theme &theme = ThemeManager::instance().theme();
-    bell->setPixmap(
-        ThemeManager::navigationIcon(QStringLiteral("bell"), Qt::white, theme.px(1.25)).pixmap(theme.px(1.25), theme.px(1.25)));
+    connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, &PaymentReminderPanel::applyTheme);
     applyTheme();
     relabel();
 
@@ -104,10 +96,9 @@ QList<DueReminder> PaymentReminderPanel::shown() const
 QString PaymentReminderPanel::countLine() const
 {
     const qsizetype count = shown().size();
-    return count > 1 ? t(QStringLiteral("pendingCollections"), QStringLiteral("{count} pending collections"))
-                           .replace(QStringLiteral("{count}"), QString::number(count))
-                     : t(QStringLiteral("pendingCollection"), QStringLiteral("{count} pending collection"))
-                           .replace(QStringLiteral("{count}"), QString::number(count));
+    return (count > 1 ? t(QStringLiteral("pendingCollections"), QStringLiteral("%1 pending collections"))
+                      : t(QStringLiteral("pendingCollection"), QStringLiteral("%1 pending collection")))
+        .arg(count);
 }
 
 void PaymentReminderPanel::setExpanded(bool expanded)
@@ -126,7 +117,7 @@ void PaymentReminderPanel::reload()
         return a.sale.id == b.sale.id && a.sale.balance == b.sale.balance && a.sale.reminderDate == b.sale.reminderDate
                && a.sale.invoiceNumber == b.sale.invoiceNumber && a.customerName == b.customerName;
     };
-    const bool unchanged = m_built && std::equal(due.cbegin(), due.cend(), m_due.cbegin(), m_due.cend(), sameRow);
+    const bool unchanged = std::equal(due.cbegin(), due.cend(), m_due.cbegin(), m_due.cend(), sameRow);
     m_due = std::move(due);
     if (!unchanged)
         rebuild();
@@ -153,7 +144,6 @@ void PaymentReminderPanel::markDone(qint64 saleId)
 
 void PaymentReminderPanel::rebuild()
 {
-    m_built = true;
     const QList<DueReminder> rows = shown();
     if (rows.isEmpty()) {
         m_list->setBlocks(0, {});
@@ -260,6 +250,8 @@ void PaymentReminderPanel::place()
 void PaymentReminderPanel::applyTheme()
 {
     const Theme &theme = ThemeManager::instance().theme();
+    m_bellIcon->setPixmap(ThemeManager::navigationIcon(QStringLiteral("bell"), Qt::white, theme.px(1.25))
+                              .pixmap(theme.px(1.25), theme.px(1.25)));
     const auto rgb = [](const QColor &colour) { return colour.name(); };
     setStyleSheet(WidgetStyles::expand(QStringLiteral(R"(
 QFrame#paymentReminderPanel { background: {surface}; border: 1px solid {border}; border-radius: {px:0.75}; }

@@ -56,9 +56,9 @@ private:
     QList<DueReminder> m_due;
     QSet<qint64> m_putAside;
     bool m_expanded = true;
-    bool m_built = false;
     QTimer m_refresh;
     QFrame *m_header;
+    QLabel *m_bellIcon = nullptr;
     QLabel *m_count;
     QToolButton *m_close;
     // Rows made a page at a time as the list is scrolled: a shop may have thousands due.

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <iterator>
+
 namespace {
 
 // Tables as an upgrade creates them. `return_items.sale_item_id` carries no reference here: old
@@ -106,6 +108,9 @@ const QString performanceIndexes[] = {
     // The dashboard: the stock of every product over its godowns, and the balances still owed.
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_stock_product_quantity ON stock (product_id, quantity)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_status_balance ON sales (payment_status, balance)"),
+    // The dashboard's counts of products and customers in use, and its five most sold products.
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_active ON products (active)"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_customers_active ON customers (active)"),
 };
 
 // A statement that failed because of the file itself (full disk, read-only, damaged, locked) ends
@@ -141,23 +146,62 @@ const QString productSalesTotalsTriggers[] = {
                    "quantity = quantity + excluded.quantity, amount = amount + excluded.amount; END"),
 };
 
-// The running totals of every product sold, counted once from the lines when the table is new, and
-// the triggers that keep them from then on; all or nothing.
-void addProductSalesTotals(SqliteConnection &connection)
+// The value of every invoice ever written, in millionths of a rupee, kept by triggers on the sales
+// so that the dashboard need not add up every invoice. Whole numbers add up and take away exactly
+// however many invoices come and go, and millionths keep the sum of totals that carry more than
+// two decimals (measured amounts) equal to the sum of the stored totals, to the paisa.
+const QString salesRunningTotalsTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS sales_running_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
+    "revenue_micro INTEGER NOT NULL DEFAULT 0)");
+const QString salesRunningTotalsTriggers[] = {
+    QStringLiteral("CREATE TRIGGER IF NOT EXISTS sales_running_totals_sale_added AFTER INSERT ON sales BEGIN "
+                   "UPDATE sales_running_totals SET revenue_micro = revenue_micro "
+                   "+ CAST(ROUND(COALESCE(NEW.total, 0) * 1000000) AS INTEGER) WHERE id = 1; END"),
+    QStringLiteral("CREATE TRIGGER IF NOT EXISTS sales_running_totals_sale_removed AFTER DELETE ON sales BEGIN "
+                   "UPDATE sales_running_totals SET revenue_micro = revenue_micro "
+                   "- CAST(ROUND(COALESCE(OLD.total, 0) * 1000000) AS INTEGER) WHERE id = 1; END"),
+    QStringLiteral("CREATE TRIGGER IF NOT EXISTS sales_running_totals_sale_changed AFTER UPDATE OF total ON sales "
+                   "BEGIN UPDATE sales_running_totals SET revenue_micro = revenue_micro "
+                   "- CAST(ROUND(COALESCE(OLD.total, 0) * 1000000) AS INTEGER) "
+                   "+ CAST(ROUND(COALESCE(NEW.total, 0) * 1000000) AS INTEGER) WHERE id = 1; END"),
+};
+
+// A table of running totals: how it is made, how it is counted once from what the file holds when
+// the table is new, and the triggers that keep it from then on.
+struct RunningTotals
+{
+    QString table;
+    QString create;
+    QString countOnce;
+    const QString *triggers;
+    qsizetype triggerCount;
+};
+
+const RunningTotals runningTotals[] = {
+    {QStringLiteral("product_sales_totals"), productSalesTotalsTable,
+     QStringLiteral("INSERT INTO product_sales_totals (product_id, quantity, amount) "
+                    "SELECT product_id, TOTAL(quantity), TOTAL(total) FROM sale_items "
+                    "WHERE product_id IS NOT NULL GROUP BY product_id"),
+     productSalesTotalsTriggers, qsizetype(std::size(productSalesTotalsTriggers))},
+    {QStringLiteral("sales_running_totals"), salesRunningTotalsTable,
+     QStringLiteral("INSERT INTO sales_running_totals (id, revenue_micro) "
+                    "SELECT 1, COALESCE(SUM(CAST(ROUND(COALESCE(total, 0) * 1000000) AS INTEGER)), 0) FROM sales"),
+     salesRunningTotalsTriggers, qsizetype(std::size(salesRunningTotalsTriggers))},
+};
+
+// All or nothing for each table.
+void addRunningTotals(SqliteConnection &connection, const RunningTotals &totals)
 {
     const bool exists = !connection
-                             .select(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
-                                                    "AND name = 'product_sales_totals'"))
+                             .select(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                                     {totals.table})
                              .isEmpty();
     TransactionGuard transaction(connection);
-    connection.execute(productSalesTotalsTable);
-    if (!exists) {
-        connection.execute(QStringLiteral("INSERT INTO product_sales_totals (product_id, quantity, amount) "
-                                          "SELECT product_id, TOTAL(quantity), TOTAL(total) FROM sale_items "
-                                          "WHERE product_id IS NOT NULL GROUP BY product_id"));
-    }
-    for (const QString &trigger : productSalesTotalsTriggers)
-        connection.execute(trigger);
+    connection.execute(totals.create);
+    if (!exists)
+        connection.execute(totals.countOnce);
+    for (qsizetype index = 0; index < totals.triggerCount; ++index)
+        connection.execute(totals.triggers[index]);
     transaction.commit();
 }
 
@@ -353,10 +397,11 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
         runUpgradeStatement(connection, index);
 
     try {
-        addProductSalesTotals(connection);
+        for (const RunningTotals &totals : runningTotals)
+            addRunningTotals(connection, totals);
     } catch (const DatabaseError &error) {
         rethrowFileProblem(error);
-        qCWarning(lcDatabase) << "Product sales totals error:" << error.message();
+        qCWarning(lcDatabase) << "Running totals error:" << error.message();
     }
 }
 

@@ -12,7 +12,8 @@
 //  2: the invoices register's indexes, which take seconds to build on years of invoices.
 //  3: the dashboard's indexes: the sales of each product, the stock of each product and the
 //     balances by payment state.
-inline constexpr int currentSchemaVersion = 3;
+//  4: the running value of all invoices, and the indexes of products and customers in use.
+inline constexpr int currentSchemaVersion = 4;
 
 // Splits the schema script into statements: comment lines dropped, trigger bodies kept whole.
 QStringList splitSqlStatements(const QString &script);

@@ -78,7 +78,9 @@ std::optional<DashboardTotals> DashboardFigures::totals()
         totals.thisMonth = salesBetween(monthStart, monthStart.addMonths(1));
         totals.pendingPayments =
             sumOf(QStringLiteral("SELECT TOTAL(balance) FROM sales WHERE payment_status IN ('PENDING', 'PARTIAL')"));
-        totals.totalRevenue = sumOf(QStringLiteral("SELECT TOTAL(total) FROM sales"));
+        // Kept in millionths of a rupee by the database as invoices come and go.
+        totals.totalRevenue =
+            double(countOf(QStringLiteral("SELECT revenue_micro FROM sales_running_totals WHERE id = 1"))) / 1e6;
     });
     if (!read)
         return std::nullopt;
@@ -123,44 +125,30 @@ std::optional<DashboardFigures::ProductSales> DashboardFigures::productSales()
     ProductSales result;
     const bool read = Store::read(QString(), [&result] {
         // The running totals of every product sold, kept by the database as invoice lines come and
-        // go; the products and their categories are looked up once per product sold. A remainder
-        // of a fraction of a paisa left by lines that are gone counts as nothing.
-        QHash<QString, double> categorySums;
-        double uncategorised = 0;
-        QList<std::pair<ChartSlice, qint64>> products;
+        // go. A remainder of a fraction of a paisa left by lines that are gone counts as nothing.
+        // Categories are summed by name, as they are shown.
         executeQueryEach(
-            QStringLiteral("SELECT sold.product_id, p.design_no, p.id IS NOT NULL AND c.id IS NOT NULL, c.name, "
-                           "sold.amount, sold.quantity "
+            QStringLiteral("SELECT c.id IS NOT NULL AS categorised, c.name, "
+                           "TOTAL(CASE WHEN ABS(sold.amount) < ? THEN 0 ELSE sold.amount END) "
                            "FROM product_sales_totals sold "
                            "LEFT JOIN products p ON p.id = sold.product_id "
-                           "LEFT JOIN product_categories c ON c.id = p.category_id"),
-            {}, [&](const SqliteStatement &row) {
-                const double amount = Money::settled(row.real(4));
-                if (row.integer(2) != 0)
-                    categorySums[row.text(3)] += amount;
-                else
-                    uncategorised += amount;
-                const double quantity = row.real(5);
-                if (quantity > soldQuantityTolerance)
-                    products.append({{shortName(row.text(1)), quantity, false}, row.integer(0)});
+                           "LEFT JOIN product_categories c ON c.id = p.category_id "
+                           "GROUP BY categorised, c.name"),
+            {Money::settledTolerance}, [&result](const SqliteStatement &row) {
+                const double amount = row.real(2);
+                if (Money::isPositive(amount))
+                    result.categories.slices.append({row.integer(0) != 0 ? row.text(1) : QString(), amount,
+                                                     row.integer(0) == 0});
             });
-
-        for (auto sum = categorySums.constBegin(); sum != categorySums.constEnd(); ++sum) {
-            if (Money::isPositive(sum.value()))
-                result.categories.slices.append({sum.key(), sum.value(), false});
-        }
-        if (Money::isPositive(uncategorised))
-            result.categories.slices.append({QString(), uncategorised, true});
         sortAndCut(result.categories.slices);
 
         // Most sold first; equal quantities in the order the products were made.
-        std::stable_sort(products.begin(), products.end(), [](const auto &a, const auto &b) {
-            if (a.first.value != b.first.value)
-                return a.first.value > b.first.value;
-            return a.second < b.second;
-        });
-        for (qsizetype index = 0; index < std::min<qsizetype>(products.size(), maximumSlices); ++index)
-            result.topProducts.append(products.at(index).first);
+        executeQueryEach(QStringLiteral("SELECT p.design_no, sold.quantity FROM product_sales_totals sold "
+                                        "LEFT JOIN products p ON p.id = sold.product_id WHERE sold.quantity > ? "
+                                        "ORDER BY sold.quantity DESC, sold.product_id LIMIT ?"),
+                         {soldQuantityTolerance, maximumSlices}, [&result](const SqliteStatement &row) {
+                             result.topProducts.append({shortName(row.text(0)), row.real(1), false});
+                         });
 
         if (result.categories.slices.isEmpty()) {
             // Nothing has sold yet: the categories by how many products they hold.

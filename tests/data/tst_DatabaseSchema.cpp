@@ -30,6 +30,7 @@ const QStringList currentTables{
     QStringLiteral("sale_item_stock_deductions"),
     QStringLiteral("sale_items"),
     QStringLiteral("sales"),
+    QStringLiteral("sales_running_totals"),
     QStringLiteral("sqlite_sequence"),
     QStringLiteral("stock"),
     QStringLiteral("stock_transactions"),
@@ -190,7 +191,7 @@ void DatabaseSchemaTest::freshDatabaseHasTheFullSchema()
     QCOMPARE(appColumns.filter(QStringLiteral("google_")).size(), 10);
 
     const DatabaseRows triggers = executeQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
-    QCOMPARE(triggers.size(), 13);
+    QCOMPARE(triggers.size(), 16);
     QCOMPARE(namesOf("index", QStringLiteral("returns")),
              (QStringList{QStringLiteral("idx_returns_customer"), QStringLiteral("idx_returns_date"),
                           QStringLiteral("idx_returns_sale")}));

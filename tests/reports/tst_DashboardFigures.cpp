@@ -131,6 +131,7 @@ private Q_SLOTS:
     void topProducts();
     void productTotalsFollowTheLines();
     void productTotalsAreCountedForAnOlderFile();
+    void revenueFollowsTheInvoices();
     void failedReads_data();
     void failedReads();
 
@@ -418,6 +419,44 @@ void DashboardFiguresTest::productTotalsAreCountedForAnOlderFile()
     // A second start counts nothing twice.
     initDatabase();
     QCOMPARE(keptTotals(), (QStringList{"1:3/450", "2:3/600"}));
+}
+
+namespace {
+
+double keptRevenue()
+{
+    FixedClock clock(sundayMorningUtc);
+    RecordingNotifier notifier;
+    const auto totals = DashboardFigures(notifier, clock).totals();
+    return totals ? totals->totalRevenue : -1;
+}
+
+} // namespace
+
+void DashboardFiguresTest::revenueFollowsTheInvoices()
+{
+    // Amounts whose sum a running sum of doubles would miss by a hair add up exactly.
+    run({sale(1, QStringLiteral("2026-03-15"), 0.1), sale(2, QStringLiteral("2026-03-15"), 0.2),
+         sale(3, QStringLiteral("2026-03-14"), 1049.35)});
+    QCOMPARE(keptRevenue(), 1049.65);
+    run({QStringLiteral("UPDATE sales SET total = 999.99 WHERE id = 3"),
+         QStringLiteral("UPDATE sales SET balance = 5 WHERE id = 1"), QStringLiteral("DELETE FROM sales WHERE id = 2")});
+    QCOMPARE(keptRevenue(), 1000.09);
+    run({QStringLiteral("DELETE FROM sales")});
+    QCOMPARE(keptRevenue(), 0.0);
+
+    // A file from before the running value: it is counted once from the invoices, then kept.
+    run({QStringLiteral("DROP TRIGGER sales_running_totals_sale_added"),
+         QStringLiteral("DROP TRIGGER sales_running_totals_sale_removed"),
+         QStringLiteral("DROP TRIGGER sales_running_totals_sale_changed"),
+         QStringLiteral("DROP TABLE sales_running_totals"), sale(4, QStringLiteral("2026-03-15"), 250.5),
+         sale(5, QStringLiteral("2026-03-15"), 100)});
+    initDatabase();
+    QCOMPARE(keptRevenue(), 350.5);
+    run({sale(6, QStringLiteral("2026-03-15"), 49.5)});
+    QCOMPARE(keptRevenue(), 400.0);
+    initDatabase();
+    QCOMPARE(keptRevenue(), 400.0);
 }
 
 void DashboardFiguresTest::failedReads_data()

@@ -11,6 +11,7 @@
 #include "customers/ui/CustomerViews.h"
 #include "customers/ui/ReminderBell.h"
 #include "reports/ui/ReportViews.h"
+#include "settings/ui/SettingsViews.h"
 #include "sales/ui/PaymentReminderPanel.h"
 #include "sales/ui/SalesViews.h"
 
@@ -72,11 +73,13 @@ void ApplicationRoot::showShop()
         fill->addWidget(m_layout);
         // Every screen reaches the rest of the program through this context only.
         const ViewContext context{m_notifier, m_persistentStore, m_temporaryStore,
-                                  [layout = m_layout](const QString &path) { layout->navigate(path); }};
+                                  [layout = m_layout](const QString &path) { layout->navigate(path); }, &m_settings,
+                                  m_localBackups};
         CatalogueViews::registerAll(*m_layout, context);
         CustomerViews::registerAll(*m_layout, context);
         SalesViews::registerAll(*m_layout, context);
         ReportViews::registerAll(*m_layout, context);
+        SettingsViews::registerAll(*m_layout, context);
         m_bell = new ReminderBell(m_notifier);
         m_layout->setReminderBell(m_bell);
         if (!m_backgroundWritesHeld)

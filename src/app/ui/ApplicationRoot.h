@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class LocalBackups;
 class BusinessSetupDialog;
 class MainLayout;
 class PaymentReminderPanel;
@@ -41,6 +42,8 @@ public:
     // While held, the shop's own timed writes (the reminder watcher's rounds) do not start: on the
     // first start over a large file they would wait for the file's check and hold the window.
     void setBackgroundWritesHeld(bool held);
+    // The copies of the data file the settings screen offers; given by the host before showShop().
+    void setLocalBackups(LocalBackups *backups) { m_localBackups = backups; }
 
     SettingsStore &settings() { return m_settings; }
     Notifier &notifier() { return m_notifier; }
@@ -57,6 +60,7 @@ private:
     void offerBusinessSetup();
 
     QWidget *m_window;
+    LocalBackups *m_localBackups = nullptr;
     KeyValueStore &m_temporaryStore;
     SettingsStore m_settings;
     MainLayout *m_layout = nullptr;

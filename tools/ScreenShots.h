@@ -18,6 +18,8 @@ struct ScreenShot
     std::function<void(QWidget *view, MainLayout &layout)> prepare;
     // Grabbed on a new shop with nothing in it instead of the demo shop.
     bool emptyShop = false;
+    // The whole screen, however tall, rather than the window: for screens made to be scrolled.
+    bool wholePage = false;
 };
 
 // The catalogue and stock screens.
@@ -30,3 +32,6 @@ QList<ScreenShot> salesScreenShots();
 QList<ScreenShot> invoiceScreenShots();
 // The dashboard, on the demo shop and on an empty one.
 QList<ScreenShot> reportScreenShots();
+
+// The settings screen, whole.
+QList<ScreenShot> settingsScreenShots();

@@ -16,6 +16,7 @@
 #include "main/TemporaryKeyValueStore.h"
 #include "main/ui/ApplicationHost.h"
 #include "main/ui/DataProblemView.h"
+#include "settings/LocalBackups.h"
 
 #include "DemoShopWriter.h"
 #include "ScreenShots.h"
@@ -41,10 +42,21 @@
 namespace {
 
 // A window of the shop's size with the program's root in one look, its first-run setup done.
+// The copies in the backups folder of the shop the pictures are taken on; nothing is taken or put back.
+class FolderBackups : public LocalBackups
+{
+public:
+    QList<BackupCopy> copies() const override { return DatabaseBackups(databaseFilePath()).copies(); }
+    bool backUpNow() override { return false; }
+    bool isBackingUp() const override { return false; }
+    void restore(const BackupCopy &) override {}
+};
+
 struct ShotFrame
 {
     ShotFrame(const QString &theme, const QString &language, int fontSize)
     {
+        root.setLocalBackups(&backups);
         persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
         window.resize(1400, 900);
         root.settings().setTheme(theme);
@@ -52,6 +64,7 @@ struct ShotFrame
         root.settings().setFontSize(fontSize);
     }
 
+    FolderBackups backups;
     TemporaryKeyValueStore persistent;
     TemporaryKeyValueStore temporary;
     QWidget window;
@@ -85,6 +98,10 @@ int main(int argc, char *argv[])
     try {
         std::printf("%s\n", qPrintable(DemoShopWriter().write(home.path() + QStringLiteral("/demo-shop")).summary()));
         QDir().mkpath(home.path() + QStringLiteral("/empty-shop"));
+        // Two copies for the settings screen's list.
+        configureDatabaseDirectory(home.path() + QStringLiteral("/demo-shop"));
+        DatabaseBackups(databaseFilePath()).takeFromFile(BackupKind::Daily);
+        DatabaseBackups(databaseFilePath()).takeFromFile(BackupKind::OnDemand);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "stonewick-screenshots: the demo shop was not written: %s\n", error.what());
         return 1;
@@ -107,7 +124,7 @@ int main(int argc, char *argv[])
     const QString demoShop = home.path() + QStringLiteral("/demo-shop");
     const QString emptyShop = home.path() + QStringLiteral("/empty-shop");
     for (const ScreenShot &screen : catalogueScreenShots() + customerScreenShots() + salesScreenShots()
-                                        + invoiceScreenShots() + reportScreenShots()) {
+                                        + invoiceScreenShots() + reportScreenShots() + settingsScreenShots()) {
         if (!screen.name.startsWith(only))
             continue;
         configureDatabaseDirectory(screen.emptyShop ? emptyShop : demoShop);
@@ -124,9 +141,10 @@ int main(int argc, char *argv[])
             QApplication::processEvents();
             if (screen.prepare && area)
                 screen.prepare(area->widget(), *root.layout());
-            saveShot(window, QStringLiteral("%1/%2-%3-%4-%5.png")
-                                 .arg(output, screen.name, look.theme, look.language)
-                                 .arg(look.fontSize));
+            saveShot(screen.wholePage && area ? *area->widget() : window,
+                     QStringLiteral("%1/%2-%3-%4-%5.png")
+                         .arg(output, screen.name, look.theme, look.language)
+                         .arg(look.fontSize));
         }
     }
     configureDatabaseDirectory(demoShop);

@@ -105,6 +105,7 @@ int main(int argc, char *argv[])
     measureCustomerViews(only);
     measureSalesViews(only);
     measureReportViews(only);
+    measureSettingsViews(only);
     closeDatabase();
     return 0;
 }

@@ -34,3 +34,5 @@ void measureCustomerViews(const QString &only);
 void measureSalesViews(const QString &only);
 // The dashboard and what it reads.
 void measureReportViews(const QString &only);
+// The settings screen.
+void measureSettingsViews(const QString &only);

@@ -213,10 +213,20 @@ bool DataStartup::restoreLatest()
     const std::optional<BackupCopy> latest = m_backups.latest();
     if (!latest)
         throw OperationError(QStringLiteral("There is no backup to restore."));
+    return restoreFrom(latest->path);
+}
+
+bool DataStartup::restoreFrom(const QString &backupPath)
+{
     ++m_generation;
     waitForWorkers();
     setDatabaseWriteGate({});
     closeDatabase();
-    m_backups.restore(latest->path);
+    try {
+        m_backups.restore(backupPath);
+    } catch (const OperationError &) {
+        open();
+        throw;
+    }
     return open();
 }

@@ -40,6 +40,9 @@ public:
     // backups) and opens again. Raises OperationError when the backup cannot be used or the
     // current file cannot be kept, with nothing changed; otherwise returns open()'s answer.
     bool restoreLatest();
+    // The same with a chosen copy. When the copy cannot be used or the current file cannot be kept,
+    // the current file is opened again, as it was, before the OperationError is raised.
+    bool restoreFrom(const QString &backupPath);
 
     // Called, on the calling thread, just before open() starts on something that may take seconds
     // (waiting for another program's lock, checking and copying a file before its upgrade), so the

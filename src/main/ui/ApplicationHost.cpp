@@ -2,6 +2,7 @@
 #include "main/ui/ApplicationHost.h"
 
 #include "app/Localisation.h"
+#include "app/ChangeHub.h"
 #include "app/SettingsStore.h"
 #include "app/ui/ApplicationRoot.h"
 #include "data/DataStartup.h"
@@ -14,6 +15,7 @@
 #include "main/ui/DataProblemView.h"
 #include "main/ui/InstanceActivation.h"
 #include "main/ui/MainWindow.h"
+#include "settings/LocalBackups.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -26,6 +28,40 @@
 #include <QUrl>
 
 #include <cstdio>
+
+// The copies of the data file as the settings screen sees them. A copy asked for here has its outcome
+// told here; the daily copy's failure stays the host's own notice.
+class ApplicationHost::Backups final : public LocalBackups
+{
+public:
+    explicit Backups(ApplicationHost &host) : m_host(host) {}
+
+    QList<BackupCopy> copies() const override { return m_host.m_dataStartup->backups().copies(); }
+
+    bool backUpNow() override
+    {
+        if (m_asked || !m_host.m_dataStartup->backUpNow())
+            return false;
+        m_asked = true;
+        return true;
+    }
+
+    bool isBackingUp() const override { return m_asked; }
+
+    void restore(const BackupCopy &copy) override { m_host.restoreChosenBackup(copy.path); }
+
+    // True when the outcome of the copy that just ended is this one's to tell.
+    bool takeOutcome()
+    {
+        const bool asked = m_asked;
+        m_asked = false;
+        return asked;
+    }
+
+private:
+    ApplicationHost &m_host;
+    bool m_asked = false;
+};
 
 ApplicationHost::ApplicationHost() = default;
 ApplicationHost::~ApplicationHost() = default;
@@ -84,14 +120,23 @@ bool ApplicationHost::start(const std::optional<QString> &dataDirectory)
 
     m_root = std::make_unique<ApplicationRoot>(m_shopArea, *m_persistentStore, m_temporaryStore);
     m_root->applyPreferences();
+    m_backups = std::make_unique<Backups>(*this);
+    m_root->setLocalBackups(m_backups.get());
 
     m_dataStartup = std::make_unique<DataStartup>();
     MainWindow *window = m_mainWindow.get();
     QObject::connect(m_dataStartup.get(), &DataStartup::failed, window, [this] { showProblem(); });
     QObject::connect(m_dataStartup.get(), &DataStartup::ready, window,
                      [this] { m_root->setBackgroundWritesHeld(false); });
+    QObject::connect(m_dataStartup.get(), &DataStartup::backupTaken, window, [this](const QString &path) {
+        if (m_backups->takeOutcome())
+            Q_EMIT m_backups->backupTaken(path);
+    });
     QObject::connect(m_dataStartup.get(), &DataStartup::backupFailed, window, [this](const QString &message) {
-        m_root->notifier().error(t(QStringLiteral("dailyBackupFailed")).arg(message));
+        if (m_backups->takeOutcome())
+            Q_EMIT m_backups->backupFailed(message);
+        else
+            m_root->notifier().error(t(QStringLiteral("dailyBackupFailed")).arg(message));
     });
     // When opening is going to take seconds (an upgrade copies the file first; another program's
     // lock is waited for), the window shows at once and says what it is doing.
@@ -161,6 +206,29 @@ void ApplicationHost::showProblem()
     m_problemView->present(m_dataStartup->verdict(), m_dataStartup->databasePath(),
                            latest ? std::optional<QDateTime>(latest->takenAt) : std::nullopt);
     m_pages->setCurrentWidget(m_problemView);
+}
+
+void ApplicationHost::restoreChosenBackup(const QString &path)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool usable = false;
+    try {
+        usable = m_dataStartup->restoreFrom(path);
+    } catch (const OperationError &error) {
+        // The file in use was opened again as it was.
+        QApplication::restoreOverrideCursor();
+        Q_EMIT m_backups->restoreFailed(error.message());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    // Everything the screens hold was read from the file that was replaced.
+    m_root->settings().loadSettings();
+    ChangeHub::instance().record(DataKind::Sales | DataKind::Stock | DataKind::Customers | DataKind::Payments
+                                 | DataKind::Catalogue | DataKind::Godowns | DataKind::Settings | DataKind::Reminders
+                                 | DataKind::Returns | DataKind::Quotations);
+    showOutcome(usable);
+    if (usable)
+        Q_EMIT m_backups->restored();
 }
 
 void ApplicationHost::restoreLatestBackup()

@@ -12,6 +12,7 @@
 #include <optional>
 
 class ApplicationRoot;
+struct BackupCopy;
 class DataProblemView;
 class DataStartup;
 class MainWindow;
@@ -55,6 +56,7 @@ private:
     void showShop();
     void showProblem();
     void restoreLatestBackup();
+    void restoreChosenBackup(const QString &path);
 
     QString m_applicationDataDirectory;
     int m_exitCode = 1;
@@ -69,4 +71,7 @@ private:
     QWidget *m_shopArea = nullptr;
     DataProblemView *m_problemView = nullptr;
     QLabel *m_openingNotice = nullptr;
+    // What the settings screen is given of the data file's copies.
+    class Backups;
+    std::unique_ptr<Backups> m_backups;
 };

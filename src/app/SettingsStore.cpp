@@ -54,6 +54,9 @@ const QStringList &SettingsStore::companySettingsColumns()
         QStringLiteral("phone"),  QStringLiteral("email"),
         QStringLiteral("gstin"),  QStringLiteral("logo_path"),
         QStringLiteral("upi_id"), QStringLiteral("terms_conditions"),
+        QStringLiteral("state_code"), QStringLiteral("bank_name"),
+        QStringLiteral("bank_account_number"), QStringLiteral("bank_ifsc"),
+        QStringLiteral("bank_branch"),
     };
     return columns;
 }

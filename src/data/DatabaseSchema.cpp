@@ -373,6 +373,20 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
     addColumns(connection, QStringLiteral("sales"), {QStringLiteral("reference TEXT")});
     addColumns(connection, QStringLiteral("company_settings"), {QStringLiteral("upi_id TEXT")});
 
+    // The tax invoice: the HSN code of a product or, failing that, of its category; the shop's own
+    // state, for the place of supply; the bank printed under the payment block.
+    addColumns(connection, QStringLiteral("products"), {QStringLiteral("hsn_code TEXT")});
+    addColumns(connection, QStringLiteral("product_categories"), {QStringLiteral("hsn_code TEXT")});
+    addColumns(connection, QStringLiteral("company_settings"),
+               {QStringLiteral("state_code TEXT"), QStringLiteral("bank_name TEXT"),
+                QStringLiteral("bank_account_number TEXT"), QStringLiteral("bank_ifsc TEXT"),
+                QStringLiteral("bank_branch TEXT")});
+    // The fixed categories get their codes once: ceramic and vitrified tiles 6907, worked marble,
+    // granite and Kota stone 6802. A code the shop clears is kept empty, not set again.
+    runUpgradeStatement(connection, QStringLiteral("UPDATE product_categories SET hsn_code = CASE WHEN id = 1 "
+                                                   "THEN '6907' ELSE '6802' END WHERE id BETWEEN 1 AND 4 "
+                                                   "AND hsn_code IS NULL"));
+
     try {
         // The rebuilt tables get their indexes and update trigger from the script straight away.
         if (upgradeReturnsTables(connection))

@@ -13,7 +13,8 @@
 //  3: the dashboard's indexes: the sales of each product, the stock of each product and the
 //     balances by payment state.
 //  4: the running value of all invoices, and the indexes of products and customers in use.
-inline constexpr int currentSchemaVersion = 4;
+//  5: HSN codes of products and categories, the shop's state and its bank details.
+inline constexpr int currentSchemaVersion = 5;
 
 // Splits the schema script into statements: comment lines dropped, trigger bodies kept whole.
 QStringList splitSqlStatements(const QString &script);

@@ -161,9 +161,23 @@ void DatabaseSchemaTest::freshDatabaseHasTheFullSchema()
     QStringList categories;
     for (const DatabaseRow &row : ScratchDatabase::rows(QStringLiteral("product_categories")))
         categories.append(row.value(QStringLiteral("id")).toString() + QLatin1Char(' ')
-                          + row.value(QStringLiteral("name")).toString());
-    QCOMPARE(categories, (QStringList{QStringLiteral("1 Tiles"), QStringLiteral("2 Marble"),
-                                      QStringLiteral("3 Granite"), QStringLiteral("4 Kota")}));
+                          + row.value(QStringLiteral("name")).toString() + QLatin1Char(' ')
+                          + row.value(QStringLiteral("hsn_code")).toString());
+    QCOMPARE(categories, (QStringList{QStringLiteral("1 Tiles 6907"), QStringLiteral("2 Marble 6802"),
+                                      QStringLiteral("3 Granite 6802"), QStringLiteral("4 Kota 6802")}));
+    // A code the shop clears stays cleared at the next start; its own categories get none.
+    executeNonQuery(QStringLiteral("UPDATE product_categories SET hsn_code = '' WHERE id = 2"));
+    executeNonQuery(QStringLiteral("INSERT INTO product_categories (id, name) VALUES (5, 'Mosaic')"));
+    initDatabase();
+    QCOMPARE(executeQuery(QStringLiteral("SELECT group_concat(hsn_code, '|') FROM "
+                                         "(SELECT COALESCE(hsn_code, 'none') AS hsn_code FROM product_categories "
+                                         "ORDER BY id)"))
+                 .first()
+                 .first()
+                 .toString(),
+             QStringLiteral("6907||6802|6802|none"));
+    executeNonQuery(QStringLiteral("DELETE FROM product_categories WHERE id = 5"));
+    executeNonQuery(QStringLiteral("UPDATE product_categories SET hsn_code = '6802' WHERE id = 2"));
 
     QCOMPARE(executeQuery(QStringLiteral("SELECT id, name, rate, is_default FROM gst_rates ORDER BY id")),
              (DatabaseRows{

@@ -1,0 +1,19 @@
+// HSN codes on tax invoices: a product's own code, or else its category's default.
+#pragma once
+
+#include <QString>
+
+namespace HsnCodes {
+
+// Ceramic and vitrified tiles.
+inline const QString tiles = QStringLiteral("6907");
+// Worked monumental or building stone: marble, granite, Kota stone.
+inline const QString workedStone = QStringLiteral("6802");
+
+// Whether the text is an HSN or SAC code: 4, 6 or 8 digits (spaces around do not count).
+bool isValid(const QString &text);
+// The code a bill shows for a product: its own when set, otherwise its category's; empty when
+// neither is set.
+QString effective(const QString &productCode, const QString &categoryCode);
+
+} // namespace HsnCodes

@@ -1,0 +1,53 @@
+// The states and union territories of India with their two-digit GST codes, the place of supply of
+// a bill, and how a bill's tax is shown: CGST and SGST at half the rate each within the shop's
+// state, IGST at the full rate for a buyer in another state; the total tax is the same either way.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct GstState
+{
+    QString code; // "24"
+    QString name; // "Gujarat"
+};
+
+namespace GstStates {
+
+// Every state and union territory, by code.
+const QList<GstState> &all();
+std::optional<GstState> byCode(const QString &code);
+// Whether the text has the shape of a GSTIN: two digits of a known state, a PAN (five letters, four
+// digits, a letter), one letter or digit, "Z" and one letter or digit; spaces around and letter case
+// do not matter.
+bool isGstin(const QString &text);
+// The state a GSTIN is registered in; none when the text is not a GSTIN.
+std::optional<GstState> ofGstin(const QString &gstin);
+
+} // namespace GstStates
+
+struct PlaceOfSupply
+{
+    std::optional<GstState> state; // none when neither the buyer nor the shop names one
+    bool interState = false;       // the buyer's state is known and is not the shop's
+
+    // "Gujarat (24)", or empty when no state is known.
+    QString text() const;
+
+    // From the buyer's GSTIN when it has one, otherwise the shop's own state: the state chosen in
+    // the shop's details, or else the one its GSTIN names.
+    static PlaceOfSupply of(const QString &buyerGstin, const QString &shopStateCode, const QString &shopGstin);
+};
+
+struct TaxSplit
+{
+    double cgst = 0;
+    double sgst = 0;
+    double igst = 0;
+
+    // Within a state the tax is halved (the second half takes what rounding left, so the two add up
+    // to the tax exactly); across states it is all IGST.
+    static TaxSplit of(double tax, bool interState);
+};

@@ -1,0 +1,110 @@
+// The place of supply of a bill and how its tax is shown, from the buyer's GSTIN and the shop's own
+// state, and the HSN code a bill shows for a product.
+#include "catalogue/HsnCodes.h"
+#include "sales/GstStates.h"
+
+#include <QTest>
+
+class GstStatesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void placeOfSupply_data();
+    void placeOfSupply();
+    void taxSplitAddsUpToTheTax_data();
+    void taxSplitAddsUpToTheTax();
+    void hsnCodes_data();
+    void hsnCodes();
+};
+
+void GstStatesTest::placeOfSupply_data()
+{
+    QTest::addColumn<QString>("buyerGstin");
+    QTest::addColumn<QString>("shopState");
+    QTest::addColumn<QString>("shopGstin");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("interState");
+
+    const QString gujarat = QStringLiteral("24AAAAA0000A1Z5");
+    const QString maharashtra = QStringLiteral("27BBBBB1111B1Z6");
+    QTest::newRow("same state") << gujarat << "24" << QString() << "Gujarat (24)" << false;
+    QTest::newRow("other state") << maharashtra << "24" << QString() << "Maharashtra (27)" << true;
+    QTest::newRow("walk-in: the shop's state") << QString() << "24" << QString() << "Gujarat (24)" << false;
+    QTest::newRow("shop state from its GSTIN") << QString() << QString() << gujarat << "Gujarat (24)" << false;
+    QTest::newRow("chosen state over the shop's GSTIN") << gujarat << "27" << gujarat << "Gujarat (24)" << true;
+    QTest::newRow("other state, shop by GSTIN") << maharashtra << QString() << gujarat << "Maharashtra (27)" << true;
+    QTest::newRow("typed loosely") << " 27bbbbb1111b1z6 " << "24" << QString() << "Maharashtra (27)" << true;
+    QTest::newRow("not a GSTIN") << "27BBBBB1111" << "24" << QString() << "Gujarat (24)" << false;
+    QTest::newRow("unknown state code") << "99BBBBB1111B1Z6" << "24" << QString() << "Gujarat (24)" << false;
+    QTest::newRow("shop's state unknown") << maharashtra << QString() << QString() << "Maharashtra (27)" << false;
+    QTest::newRow("nothing known") << QString() << QString() << QString() << QString() << false;
+}
+
+void GstStatesTest::placeOfSupply()
+{
+    QFETCH(QString, buyerGstin);
+    QFETCH(QString, shopState);
+    QFETCH(QString, shopGstin);
+    QFETCH(QString, place);
+    QFETCH(bool, interState);
+    const PlaceOfSupply supply = PlaceOfSupply::of(buyerGstin, shopState, shopGstin);
+    QCOMPARE(supply.text(), place);
+    QCOMPARE(supply.interState, interState);
+}
+
+void GstStatesTest::taxSplitAddsUpToTheTax_data()
+{
+    QTest::addColumn<double>("tax");
+    QTest::addColumn<bool>("interState");
+    QTest::addColumn<double>("cgst");
+    QTest::addColumn<double>("igst");
+
+    QTest::newRow("even") << 1800.0 << false << 900.0 << 0.0;
+    QTest::newRow("odd paisa") << 10.01 << false << 5.01 << 0.0;
+    QTest::newRow("nothing") << 0.0 << false << 0.0 << 0.0;
+    QTest::newRow("inter-state") << 10.01 << true << 0.0 << 10.01;
+}
+
+void GstStatesTest::taxSplitAddsUpToTheTax()
+{
+    QFETCH(double, tax);
+    QFETCH(bool, interState);
+    QFETCH(double, cgst);
+    QFETCH(double, igst);
+    const TaxSplit split = TaxSplit::of(tax, interState);
+    QCOMPARE(split.cgst, cgst);
+    QCOMPARE(split.igst, igst);
+    // The parts are the tax to the paisa, and the halves differ by a paisa at most.
+    QCOMPARE(std::round((split.cgst + split.sgst + split.igst) * 100), std::round(tax * 100));
+    QVERIFY(std::abs(split.cgst - split.sgst) <= 0.0100001);
+}
+
+void GstStatesTest::hsnCodes_data()
+{
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("productCodeValid");
+
+    QTest::newRow("product's own") << "69072100" << "6907" << "69072100" << true;
+    QTest::newRow("category's") << QString() << "6802" << "6802" << false;
+    QTest::newRow("blank product code") << "  " << "6907" << "6907" << false;
+    QTest::newRow("neither") << QString() << QString() << QString() << false;
+    QTest::newRow("six digits") << "680221" << QString() << "680221" << true;
+    QTest::newRow("five digits") << "68022" << QString() << "68022" << false;
+    QTest::newRow("letters") << "68O2" << QString() << "68O2" << false;
+}
+
+void GstStatesTest::hsnCodes()
+{
+    QFETCH(QString, product);
+    QFETCH(QString, category);
+    QFETCH(QString, shown);
+    QFETCH(bool, productCodeValid);
+    QCOMPARE(HsnCodes::effective(product, category), shown);
+    QCOMPARE(HsnCodes::isValid(product), productCodeValid);
+}
+
+QTEST_APPLESS_MAIN(GstStatesTest)
+#include "tst_GstStates.moc"

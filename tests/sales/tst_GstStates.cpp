@@ -2,6 +2,7 @@
 // state, and the HSN code a bill shows for a product.
 #include "catalogue/HsnCodes.h"
 #include "sales/GstStates.h"
+#include "sales/TaxSummary.h"
 
 #include <QTest>
 
@@ -16,6 +17,8 @@ private Q_SLOTS:
     void taxSplitAddsUpToTheTax();
     void hsnCodes_data();
     void hsnCodes();
+    void taxSummaryByHsn_data();
+    void taxSummaryByHsn();
 };
 
 void GstStatesTest::placeOfSupply_data()
@@ -104,6 +107,57 @@ void GstStatesTest::hsnCodes()
     QFETCH(bool, productCodeValid);
     QCOMPARE(HsnCodes::effective(product, category), shown);
     QCOMPARE(HsnCodes::isValid(product), productCodeValid);
+}
+
+void GstStatesTest::taxSummaryByHsn_data()
+{
+    QTest::addColumn<QList<double>>("amounts");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<double>("taxable");
+    QTest::addColumn<double>("tax");
+    QTest::addColumn<bool>("interState");
+    QTest::addColumn<QStringList>("rows"); // "code: taxable, cgst + sgst | igst = tax"
+
+    QTest::newRow("two codes in the state")
+        << QList<double>{1000, 500, 250} << QStringList{"6907", "6802", "6907"} << 1750.0 << 315.0 << false
+        << QStringList{"6802: 500, 45 + 45 | 0 = 90", "6907: 1250, 112.5 + 112.5 | 0 = 225"};
+    QTest::newRow("across states") << QList<double>{1000, 500} << QStringList{"6907", "6802"} << 1500.0 << 270.0
+                                   << true << QStringList{"6802: 500, 0 + 0 | 90 = 90", "6907: 1000, 0 + 0 | 180 = 180"};
+    // A discount shared over three equal codes: the last takes what rounding left.
+    QTest::newRow("discount shared") << QList<double>{333.33, 333.33, 333.34} << QStringList{"A", "B", "C"} << 900.0
+                                     << 162.01 << false
+                                     << QStringList{"A: 300, 27 + 27 | 0 = 54", "B: 300, 27 + 27 | 0 = 54",
+                                                    "C: 300, 27.01 + 27 | 0 = 54.01"};
+    QTest::newRow("lines without a code last")
+        << QList<double>{100, 200} << QStringList{"", "6802"} << 300.0 << 15.0 << false
+        << QStringList{"6802: 200, 5 + 5 | 0 = 10", ": 100, 2.5 + 2.5 | 0 = 5"};
+    QTest::newRow("no lines") << QList<double>{} << QStringList{} << 0.0 << 0.0 << false
+                              << QStringList{": 0, 0 + 0 | 0 = 0"};
+}
+
+void GstStatesTest::taxSummaryByHsn()
+{
+    QFETCH(QList<double>, amounts);
+    QFETCH(QStringList, codes);
+    QFETCH(double, taxable);
+    QFETCH(double, tax);
+    QFETCH(bool, interState);
+    QFETCH(QStringList, rows);
+    const TaxSummary summary = TaxSummary::of(amounts, codes, taxable, tax, interState);
+    QStringList described;
+    for (const TaxSummaryRow &row : summary.rows)
+        described.append(QStringLiteral("%1: %2, %3 + %4 | %5 = %6")
+                             .arg(row.hsn)
+                             .arg(row.taxable)
+                             .arg(row.cgst)
+                             .arg(row.sgst)
+                             .arg(row.igst)
+                             .arg(row.tax));
+    QCOMPARE(described, rows);
+    // The summary adds up to the bill to the paisa.
+    QCOMPARE(std::round(summary.total.taxable * 100), std::round(taxable * 100));
+    QCOMPARE(std::round(summary.total.tax * 100), std::round(tax * 100));
+    QCOMPARE(std::round((summary.total.cgst + summary.total.sgst + summary.total.igst) * 100), std::round(tax * 100));
 }
 
 QTEST_APPLESS_MAIN(GstStatesTest)

@@ -50,6 +50,7 @@ InvoiceData sample(const QString &layout, int lines, double gstRate, const QStri
         }
         subtotal += line.total;
         data.lines.append(line);
+        data.lineHsn.append(index % 3 == 2 ? QStringLiteral("6802") : QStringLiteral("6907"));
     }
     data.sale.subtotal = subtotal;
     data.sale.discount = 500;
@@ -68,6 +69,10 @@ InvoiceData sample(const QString &layout, int lines, double gstRate, const QStri
     data.company.email = QStringLiteral("sales@shreemarble.in");
     data.company.gstin = QStringLiteral("24AAACS1234K1Z2");
     data.company.upiId = QStringLiteral("shreemarble@okaxis");
+    data.company.bankName = QStringLiteral("State Bank of India");
+    data.company.bankAccountNumber = QStringLiteral("30212345678");
+    data.company.bankIfsc = QStringLiteral("SBIN0001234");
+    data.company.bankBranch = QStringLiteral("Makarpura");
     data.gstRate = gstRate;
     data.display.invoiceTemplate = layout;
     data.display.showInvoiceTerms = true;

@@ -1,6 +1,8 @@
 // HSN codes on tax invoices: a product's own code, or else its category's default.
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 namespace HsnCodes {
@@ -15,5 +17,9 @@ bool isValid(const QString &text);
 // The code a bill shows for a product: its own when set, otherwise its category's; empty when
 // neither is set.
 QString effective(const QString &productCode, const QString &categoryCode);
+
+// The code each of the products shows, by product id; products not found are left out. Raises
+// OperationError when the products cannot be read.
+QHash<qint64, QString> forProducts(const QList<qint64> &productIds);
 
 } // namespace HsnCodes

@@ -24,6 +24,11 @@ struct DocumentCompany
     QString gstin{};
     QString logoPath{};
     QString upiId{};
+    QString stateCode{}; // the GST code of the shop's state; empty when not chosen
+    QString bankName{};
+    QString bankAccountNumber{};
+    QString bankIfsc{};
+    QString bankBranch{};
     // Absent and blank differ: absent prints the default terms, blank prints none.
     std::optional<QString> terms{};
 
@@ -42,6 +47,11 @@ struct DocumentCompany
         company.gstin = text("gstin");
         company.logoPath = text("logo_path");
         company.upiId = text("upi_id");
+        company.stateCode = text("state_code");
+        company.bankName = text("bank_name");
+        company.bankAccountNumber = text("bank_account_number");
+        company.bankIfsc = text("bank_ifsc");
+        company.bankBranch = text("bank_branch");
         const QVariant terms = companySettingsRow.value(QStringLiteral("terms_conditions"));
         if (!terms.isNull())
             company.terms = terms.toString();

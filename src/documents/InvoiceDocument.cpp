@@ -8,6 +8,7 @@
 #include "documents/DocumentTemplate.h"
 #include "documents/Formatting.h"
 #include "sales/LinePricing.h"
+#include "sales/TaxSummary.h"
 
 #include <QFont>
 #include <QImage>
@@ -106,6 +107,8 @@ public:
             {QStringLiteral("gstHeading"),
              m_invoice.appliesGst() ? m_template.fill(QStringLiteral("gstHeading")) : QString()},
             {QStringLiteral("lineRows"), lineRows()},
+            {QStringLiteral("placeOfSupplyLine"), placeOfSupplyLine()},
+            {QStringLiteral("bankDetails"), bankDetails()},
             {QStringLiteral("totals"), totalsBlock()},
             {QStringLiteral("amountInWords"),
              m_template.fill(
@@ -197,15 +200,45 @@ private:
                                 {QStringLiteral("amountDue"), money(m_invoice.amountDue().value_or(0))}});
     }
 
+    // The place of supply on a tax invoice; a bill without GST names none.
+    QString placeOfSupplyLine() const
+    {
+        if (!m_invoice.appliesGst())
+            return {};
+        const QString place = m_invoice.placeOfSupply().text();
+        return m_template.fill(QStringLiteral("placeOfSupplyLine"),
+                               {{QStringLiteral("place"), place.isEmpty() ? QStringLiteral("—") : escaped(place)}});
+    }
+
+    QString bankDetails() const
+    {
+        const DocumentCompany &company = m_data.company;
+        QStringList parts;
+        const auto add = [&parts](const QString &label, const QString &value) {
+            if (!value.isEmpty())
+                parts.append(label + value.toHtmlEscaped());
+        };
+        add(QString(), company.bankName);
+        add(QStringLiteral("A/c No. "), company.bankAccountNumber);
+        add(QStringLiteral("IFSC "), company.bankIfsc);
+        add(QStringLiteral("Branch "), company.bankBranch);
+        if (parts.isEmpty())
+            return {};
+        return m_template.fill(QStringLiteral("bankDetails"), {{QStringLiteral("details"), parts.join(QStringLiteral(" · "))}});
+    }
+
     QString lineRows() const
     {
         const bool gst = m_invoice.appliesGst();
-        const QString gstCell = gst ? m_template.fill(QStringLiteral("lineGstCell"),
-                                                      {{QStringLiteral("gstRate"),
-                                                        LinePricing::gstCellText(m_data.gstRate).toHtmlEscaped()}})
-                                    : QString();
+        const QString gstRate = LinePricing::gstCellText(m_data.gstRate).toHtmlEscaped();
         QString rows;
         for (qsizetype index = 0; index < m_data.lines.size(); ++index) {
+            const QString hsn = m_data.lineHsn.value(index).trimmed();
+            const QString gstCell =
+                gst ? m_template.fill(QStringLiteral("lineGstCell"),
+                                      {{QStringLiteral("hsn"), hsn.isEmpty() ? QStringLiteral("-") : escaped(hsn)},
+                                       {QStringLiteral("gstRate"), gstRate}})
+                    : QString();
             const DocumentLineText text = LinePricing::documentLineText(m_data.lines.at(index), &money);
             QString details;
             if (!text.cuttingType.isEmpty())
@@ -263,15 +296,54 @@ private:
         if (!m_invoice.appliesGst())
             return m_template.fill(QStringLiteral("totalsWithoutTax"),
                                    {{QStringLiteral("totalsTable"), totalsTable()}});
+        return m_template.fill(QStringLiteral("totalsWithTax"), {{QStringLiteral("taxSummaryTable"), taxSummaryTable()},
+                                                                 {QStringLiteral("totalsTable"), totalsTable()}});
+    }
+
+    // By HSN code: the rate, the taxable value and the tax, as CGST and SGST or as IGST.
+    QString taxSummaryTable() const
+    {
         const Sale &sale = m_data.sale;
-        const double half = sale.tax / 2;
-        return m_template.fill(QStringLiteral("totalsWithTax"),
-                               {{QStringLiteral("halfRate"),
-                                 QString(NumberText::plain(m_data.gstRate / 2) + QLatin1Char('%')).toHtmlEscaped()},
-                                {QStringLiteral("taxable"), money(sale.subtotal - sale.discount).toHtmlEscaped()},
-                                {QStringLiteral("halfTax"), money(half).toHtmlEscaped()},
-                                {QStringLiteral("tax"), money(sale.tax).toHtmlEscaped()},
-                                {QStringLiteral("totalsTable"), totalsTable()}});
+        QList<double> amounts;
+        for (const SaleLine &line : m_data.lines)
+            amounts.append(line.total);
+        const bool interState = m_invoice.placeOfSupply().interState;
+        const TaxSummary summary =
+            TaxSummary::of(amounts, m_data.lineHsn, sale.subtotal - sale.discount, sale.tax, interState);
+        const auto cell = [this](const QString &block, const QString &text, const char *align) -> QString {
+            return m_template.fill(block, {{QStringLiteral("cellText"), text}, {QStringLiteral("align"), QLatin1String(align)}});
+        };
+        const QString rate = QString(NumberText::plain(m_data.gstRate) + QLatin1Char('%')).toHtmlEscaped();
+        const QString halfRate = QString(NumberText::plain(m_data.gstRate / 2) + QLatin1Char('%')).toHtmlEscaped();
+        QString head = cell(QStringLiteral("taxHeadCell"), QStringLiteral("HSN"), "left")
+                       + cell(QStringLiteral("taxHeadCell"), QStringLiteral("Taxable Amt"), "right");
+        if (interState) {
+            head += cell(QStringLiteral("taxHeadCell"), QStringLiteral("IGST ") + rate, "right");
+        } else {
+            head += cell(QStringLiteral("taxHeadCell"), QStringLiteral("CGST ") + halfRate, "right")
+                    + cell(QStringLiteral("taxHeadCell"), QStringLiteral("SGST ") + halfRate, "right");
+        }
+        head += cell(QStringLiteral("taxHeadCell"), QStringLiteral("Total"), "right");
+        const auto rowCells = [&](const TaxSummaryRow &row, const QString &label) -> QString {
+            QString cells = cell(QStringLiteral("taxCell"), label, "left")
+                            + cell(QStringLiteral("taxCell"), money(row.taxable), "right");
+            if (interState) {
+                cells += cell(QStringLiteral("taxCell"), money(row.igst), "right");
+            } else {
+                cells += cell(QStringLiteral("taxCell"), money(row.cgst), "right")
+                         + cell(QStringLiteral("taxCell"), money(row.sgst), "right");
+            }
+            return cells + cell(QStringLiteral("taxCell"), money(row.tax), "right");
+        };
+        QString rows;
+        for (const TaxSummaryRow &row : summary.rows)
+            rows += m_template.fill(QStringLiteral("taxRow"),
+                                    {{QStringLiteral("cells"), rowCells(row, row.hsn.isEmpty() ? QStringLiteral("-")
+                                                                                               : escaped(row.hsn))}});
+        rows += m_template.fill(QStringLiteral("taxTotalRow"),
+                                {{QStringLiteral("cells"), rowCells(summary.total, QStringLiteral("Total"))}});
+        return m_template.fill(QStringLiteral("taxSummaryTable"),
+                               {{QStringLiteral("headCells"), head}, {QStringLiteral("rows"), rows}});
     }
 
     QString terms() const
@@ -374,10 +446,12 @@ private:
         values.insert(QStringLiteral("customerContactLine"),
                       contactLine(QStringLiteral("customerContactLine"), customerContact, QStringLiteral(" ")));
 
+        // A bill of supply charges no tax and must not say that it does.
         values.insert(QStringLiteral("taxNote"),
-                      company.gstin.isEmpty() ? m_template.fill(QStringLiteral("taxNote"))
-                                              : m_template.fill(QStringLiteral("taxNoteWithGstin"),
-                                                                {{QStringLiteral("gstin"), escaped(company.gstin)}}));
+                      !m_invoice.appliesGst()   ? m_template.fill(QStringLiteral("taxNoteExempt"))
+                      : company.gstin.isEmpty() ? m_template.fill(QStringLiteral("taxNote"))
+                                                : m_template.fill(QStringLiteral("taxNoteWithGstin"),
+                                                                  {{QStringLiteral("gstin"), escaped(company.gstin)}}));
     }
 
     QString paymentState() const
@@ -458,6 +532,12 @@ InvoiceDocument::Layout InvoiceDocument::layout() const
     if (name == QStringLiteral("professional"))
         return Layout::Professional;
     return Layout::Executive;
+}
+
+PlaceOfSupply InvoiceDocument::placeOfSupply() const
+{
+    return PlaceOfSupply::of(m_data.customer ? m_data.customer->gstin : QString(), m_data.company.stateCode,
+                             m_data.company.gstin);
 }
 
 std::optional<double> InvoiceDocument::amountDue() const

@@ -6,6 +6,7 @@
 #include "documents/DocumentParties.h"
 #include "documents/DocumentPdf.h"
 #include "sales/InvoiceRecords.h"
+#include "sales/GstStates.h"
 #include "sales/SaleLine.h"
 
 #include <QByteArray>
@@ -21,6 +22,7 @@ struct InvoiceData
 {
     Sale sale{};
     QList<SaleLine> lines{};
+    QStringList lineHsn{}; // the HSN code each line shows, in the lines' order; empty for none
     std::optional<DocumentCustomer> customer{}; // none for a walk-in sale
     DocumentCompany company{};
     double gstRate = 0; // percent; 0 means no GST on this invoice
@@ -40,6 +42,8 @@ public:
     const InvoiceData &data() const { return m_data; }
     Layout layout() const;
     bool appliesGst() const { return m_data.gstRate > 0; }
+    // The buyer's state from its GSTIN, or else the shop's; whether the tax is IGST.
+    PlaceOfSupply placeOfSupply() const;
     // What the buyer still owes; none when the invoice is settled and no payment should be asked for.
     std::optional<double> amountDue() const;
     // The UPI payment link for the amount due; empty without a UPI id or without anything due.

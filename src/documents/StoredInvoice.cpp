@@ -1,6 +1,7 @@
 // Gathers what the invoice of a stored sale shows.
 #include "documents/StoredInvoice.h"
 
+#include "catalogue/HsnCodes.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 #include "main/LogCategories.h"
@@ -30,6 +31,24 @@ SaleLine StoredInvoice::lineOf(const SaleItemDetail &item)
     return line;
 }
 
+QStringList StoredInvoice::lineHsnCodes(const QList<SaleLine> &lines)
+{
+    QList<qint64> ids;
+    for (const SaleLine &line : lines)
+        ids.append(line.productId);
+    QHash<qint64, QString> codes;
+    try {
+        codes = HsnCodes::forProducts(ids);
+    } catch (const OperationError &error) {
+        // The bill still prints; its lines show no code.
+        qCWarning(lcStores) << "Reading the HSN codes failed:" << error.message();
+    }
+    QStringList shown;
+    for (const SaleLine &line : lines)
+        shown.append(codes.value(line.productId));
+    return shown;
+}
+
 std::optional<InvoiceData> StoredInvoice::load(SalesStore &sales, qint64 saleId, const QVariantMap &companySettings,
                                                const InvoiceDisplaySettings &display)
 {
@@ -56,6 +75,7 @@ std::optional<InvoiceData> StoredInvoice::load(SalesStore &sales, qint64 saleId,
             qCWarning(lcStores) << "Reading the invoice's customer failed:" << error.message();
         }
     }
+    data.lineHsn = lineHsnCodes(data.lines);
     data.company = DocumentCompany::fromSettings(companySettings);
     data.gstRate = LinePricing::recoveredGstRate(sale->subtotal, sale->discount, sale->tax);
     data.display = display;

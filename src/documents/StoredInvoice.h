@@ -13,4 +13,7 @@ public:
     static std::optional<InvoiceData> load(SalesStore &sales, qint64 saleId, const QVariantMap &companySettings,
                                            const InvoiceDisplaySettings &display);
     static SaleLine lineOf(const SaleItemDetail &item);
+    // The HSN code each line shows: its product's own, or its category's; empty when neither is
+    // set or the codes cannot be read.
+    static QStringList lineHsnCodes(const QList<SaleLine> &lines);
 };

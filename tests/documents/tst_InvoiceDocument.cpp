@@ -263,6 +263,8 @@ private Q_SLOTS:
     void layoutHeadings();
     void taxSummary_data();
     void taxSummary();
+    void billOfSupplyAndBankDetails_data();
+    void billOfSupplyAndBankDetails();
     void totalsRows_data();
     void totalsRows();
     void termsLines_data();
@@ -364,43 +366,83 @@ void InvoiceDocumentTest::layoutHeadings()
 void InvoiceDocumentTest::taxSummary_data()
 {
     QTest::addColumn<double>("gstRate");
-    QTest::addColumn<QString>("halfRate");
-    QTest::addColumn<QString>("half");
-    QTest::addColumn<QString>("tax");
+    QTest::addColumn<QString>("shopState");
+    QTest::addColumn<QList<QStringList>>("expected");
 
-    QTest::newRow("18 percent on 9,500") << 18.0 << "9%"
-                                         << "₹855.00"
-                                         << "₹1,710.00";
-    QTest::newRow("5 percent on 9,500") << 5.0 << "2.5%"
-                                        << "₹237.50"
-                                        << "₹475.00";
-    QTest::newRow("12 percent on 9,500") << 12.0 << "6%"
-                                         << "₹570.00"
-                                         << "₹1,140.00";
+    // The marble line (HSN 6802) is 2,860 of the lines' 3,860, the tile line (6907) the rest; the
+    // taxable value is 9,500 after the discount.
+    QTest::newRow("12 percent within the state")
+        << 12.0 << "24"
+        << QList<QStringList>{{"HSN", "Taxable Amt", "CGST 6%", "SGST 6%", "Total"},
+                              {"6802", "₹7,038.86", "₹422.33", "₹422.33", "₹844.66"},
+                              {"6907", "₹2,461.14", "₹147.67", "₹147.67", "₹295.34"},
+                              {"Total", "₹9,500.00", "₹570.00", "₹570.00", "₹1,140.00"}};
+    QTest::newRow("5 percent within the state")
+        << 5.0 << "24"
+        << QList<QStringList>{{"HSN", "Taxable Amt", "CGST 2.5%", "SGST 2.5%", "Total"},
+                              {"6802", "₹7,038.86", "₹175.97", "₹175.97", "₹351.94"},
+                              {"6907", "₹2,461.14", "₹61.53", "₹61.53", "₹123.06"},
+                              {"Total", "₹9,500.00", "₹237.50", "₹237.50", "₹475.00"}};
+    // The shop's state is the one of its GSTIN (Rajasthan); the buyer is in Gujarat.
+    QTest::newRow("18 percent to another state")
+        << 18.0 << ""
+        << QList<QStringList>{{"HSN", "Taxable Amt", "IGST 18%", "Total"},
+                              {"6802", "₹7,038.86", "₹1,266.99", "₹1,266.99"},
+                              {"6907", "₹2,461.14", "₹443.01", "₹443.01"},
+                              {"Total", "₹9,500.00", "₹1,710.00", "₹1,710.00"}};
 }
 
 void InvoiceDocumentTest::taxSummary()
 {
     QFETCH(double, gstRate);
-    QFETCH(QString, halfRate);
-    QFETCH(QString, half);
-    QFETCH(QString, tax);
+    QFETCH(QString, shopState);
+    QFETCH(QList<QStringList>, expected);
 
     for (const QString &layout :
          {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
-        const InvoiceDocument document(invoice(layout, gstRate));
+        InvoiceData data = invoice(layout, gstRate);
+        data.lineHsn = {QStringLiteral("6802"), QStringLiteral("6907")};
+        data.company.stateCode = shopState;
+        const InvoiceDocument document(data);
         const auto built = document.build();
-        const QList<QStringList> rows = tableStartingWith(*built, QStringLiteral("GST%"));
-        const QString taxable = QStringLiteral("₹9,500.00");
-        const QList<QStringList> expected{
-            {QStringLiteral("GST%"), QStringLiteral("Taxable Amt"), QStringLiteral("CGST"), QStringLiteral("SGST"),
-             QStringLiteral("Total")},
-            {halfRate, taxable, half, QStringLiteral("-"), half},
-            {halfRate, taxable, QStringLiteral("-"), half, half},
-            {QStringLiteral("Total"), taxable, half, half, tax},
-        };
-        QCOMPARE(rows, expected);
+        QCOMPARE(tableStartingWith(*built, QStringLiteral("HSN")), expected);
+        // Every line shows its code beside its rate; the buyer's state is the place of supply.
+        const QStringList lines = textLines(document);
+        QVERIFY2(lines.contains(QStringLiteral("6802")) && lines.contains(QStringLiteral("6907")), qPrintable(layout));
+        QVERIFY2(flattened(lines.join(QLatin1Char(' '))).contains(QStringLiteral("Place of supply")), qPrintable(layout));
+        QVERIFY2(lines.join(QLatin1Char(' ')).contains(QStringLiteral("Gujarat (24)")), qPrintable(layout));
     }
+}
+
+void InvoiceDocumentTest::billOfSupplyAndBankDetails_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("classic") << "classic";
+    QTest::newRow("professional") << "professional";
+    QTest::newRow("executive") << "executive";
+}
+
+void InvoiceDocumentTest::billOfSupplyAndBankDetails()
+{
+    QFETCH(QString, layout);
+    InvoiceData data = invoice(layout, 0);
+    data.company.bankName = QStringLiteral("State Bank of India");
+    data.company.bankAccountNumber = QStringLiteral("30212345678");
+    data.company.bankIfsc = QStringLiteral("SBIN0001234");
+    const QString text = flattened(InvoiceDocument(data).plainText());
+    // No tax, so no place of supply, no tax summary and never a word that tax is charged.
+    QVERIFY(!text.contains(QStringLiteral("Place of supply")));
+    QVERIFY(!text.contains(QStringLiteral("HSN")));
+    QVERIFY(!text.contains(QStringLiteral("Tax is charged")));
+    QCOMPARE(text.contains(QStringLiteral("Composition/exempt supply — no tax charged")),
+             layout == QStringLiteral("professional"));
+    QVERIFY2(text.contains(QStringLiteral("Bank details: State Bank of India · A/c No. 30212345678 · IFSC SBIN0001234")),
+             qPrintable(text));
+    // Without a bank, no bank line.
+    data.company.bankName.clear();
+    data.company.bankAccountNumber.clear();
+    data.company.bankIfsc.clear();
+    QVERIFY(!flattened(InvoiceDocument(data).plainText()).contains(QStringLiteral("Bank details")));
 }
 
 void InvoiceDocumentTest::totalsRows_data()

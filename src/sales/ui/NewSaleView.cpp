@@ -21,6 +21,7 @@
 #include "app/ui/ViewHeader.h"
 #include "app/ui/WidgetStyles.h"
 #include "documents/Formatting.h"
+#include "documents/StoredInvoice.h"
 #include "documents/ui/InvoicePreview.h"
 #include "main/KeyValueStore.h"
 #include "main/OperationError.h"
@@ -734,6 +735,7 @@ bool NewSaleView::completeSale()
         InvoiceData data;
         data.sale = *sale;
         data.lines = m_state.lines;
+        data.lineHsn = StoredInvoice::lineHsnCodes(data.lines);
         if (const std::optional<Customer> customer = chosenCustomer())
             data.customer = DocumentCustomer{customer->name, customer->phone, customer->address, customer->gstin};
         data.company = DocumentCompany::fromSettings(m_settings.companySettings().value_or(QVariantMap()));

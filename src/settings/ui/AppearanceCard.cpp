@@ -7,6 +7,8 @@
 #include "app/Theme.h"
 #include "app/ui/Button.h"
 
+#include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -130,14 +132,17 @@ AppearanceCard::AppearanceCard(const ViewContext &context, QWidget *parent)
     connect(m_slider, &QSlider::sliderMoved, this, &AppearanceCard::showSize);
     connect(m_slider, &QSlider::valueChanged, this, [this](int size) { settings().setFontSize(size); });
 
-    auto *presetRow = new QHBoxLayout;
+    // Two by two: the card is half the screen wide, and "Extra Large" in Gujarati at 24 px does
+    // not fit four to a row.
+    auto *presetGrid = new QGridLayout;
     for (const Preset &preset : presets()) {
         auto *button = new Button(QString(), Button::Variant::Secondary, Button::Size::Small);
+        const int index = int(m_presetButtons.size());
         m_presetButtons.insert(preset.size, button);
-        presetRow->addWidget(button, 1);
+        presetGrid->addWidget(button, index / 2, index % 2);
         connect(button, &QPushButton::clicked, this, [this, size = preset.size] { settings().setFontSize(size); });
     }
-    layout->addLayout(presetRow);
+    layout->addLayout(presetGrid);
 
     m_previewPanel->setObjectName(QStringLiteral("panelBox"));
     auto *previewLayout = new QVBoxLayout(m_previewPanel);
@@ -163,6 +168,9 @@ AppearanceCard::AppearanceCard(const ViewContext &context, QWidget *parent)
         order.append(m_presetButtons.value(preset.size));
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
+
+    for (Button *button : m_themeButtons.values() + m_languageButtons.values() + m_presetButtons.values())
+        button->installEventFilter(this);
 
     SettingsStore &store = settings();
     connect(&store, &SettingsStore::themeChanged, this, &AppearanceCard::showState);
@@ -195,11 +203,36 @@ void AppearanceCard::retranslate()
         t(QStringLiteral("previewText"), QStringLiteral("The quick brown fox jumps over the lazy dog")));
     m_smallerPreviewLine->setText(
         t(QStringLiteral("previewSmallText"), QStringLiteral("This is how smaller text will look")));
+    keepButtonTextsWhole();
+}
+
+void AppearanceCard::keepButtonTextsWhole()
+{
+    const QList<Button *> buttons = m_themeButtons.values() + m_languageButtons.values() + m_presetButtons.values();
+    for (Button *button : buttons)
+        keepTextWhole(button);
+}
+
+void AppearanceCard::keepTextWhole(QWidget *button)
+{
+    // A narrow window squeezes the card, and the style sheet's minimum width would let the layout
+    // cut a button's text ("nglis"): each keeps room for its whole text in the current font.
+    const int wanted = button->sizeHint().width();
+    if (button->minimumWidth() != wanted)
+        button->setMinimumWidth(wanted);
+}
+
+bool AppearanceCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        keepTextWhole(static_cast<QWidget *>(watched));
+    return SettingsCard::eventFilter(watched, event);
 }
 
 void AppearanceCard::applyTheme(const Theme &theme)
 {
     SettingsCard::applyTheme(theme);
+    keepButtonTextsWhole();
     setPixelSize(m_smallA, theme.px(0.75));
     setPixelSize(m_largeA, theme.px(1.25));
     const int padding = theme.px(0.75);

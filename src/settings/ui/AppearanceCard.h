@@ -39,10 +39,15 @@ public:
     QLabel *previewLine() const { return m_previewLine; }
     QLabel *smallerPreviewLine() const { return m_smallerPreviewLine; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Highlights the current theme, language and size; `size` is what the slider shows.
     void showState();
     void showSize(int size);
+    void keepButtonTextsWhole();
+    static void keepTextWhole(QWidget *button);
 
     QLabel *m_themeCaption;
     QLabel *m_languageCaption;

@@ -251,8 +251,9 @@ void CompanyCard::retranslate()
     m_addressBox->setLabel(t(QStringLiteral("address"), QStringLiteral("Address")));
     m_address->setPlaceholderText(t(QStringLiteral("companyAddressPlaceholder"), QStringLiteral("Company address")));
     m_upi->setLabel(t(QStringLiteral("upiIdForQr"), QStringLiteral("UPI ID (for payment QR code)")));
-    m_termsBox->setLabel(
-        t(QStringLiteral("termsForInvoices"), QStringLiteral("Terms & Conditions (for invoices)")));
+    // The label is the field's buddy, so a single "&" would be taken for a mnemonic mark.
+    m_termsBox->setLabel(t(QStringLiteral("termsForInvoices"), QStringLiteral("Terms & Conditions (for invoices)"))
+                             .replace(QLatin1Char('&'), QStringLiteral("&&")));
     m_terms->setPlaceholderText(
         t(QStringLiteral("termsPlaceholder"),
           QStringLiteral("1. Warranty is as per the manufacturer's policy only.\n"

@@ -176,7 +176,6 @@ InvoiceDisplayCard::InvoiceDisplayCard(const ViewContext &context, QWidget *pare
         row.toggle = new ToggleSwitch;
         row.label = styledLabel("strongText", true);
         row.description = styledLabel("mutedText", true);
-        row.label->setBuddy(row.toggle);
         auto *words = new QVBoxLayout;
         words->setContentsMargins(0, 0, 0, 0);
         words->setSpacing(0);

@@ -22,8 +22,10 @@
 #include "data/Database.h"
 #include "documents/ui/InvoicePreview.h"
 #include "main/TemporaryKeyValueStore.h"
+#include "sales/LinePricing.h"
 #include "sales/SalesStore.h"
 #include "sales/ui/InvoicesView.h"
+#include "sales/ui/NewSaleView.h"
 #include "settings/ui/AppearanceCard.h"
 #include "settings/ui/CompanyCard.h"
 #include "settings/ui/InvoiceDisplayCard.h"
@@ -34,6 +36,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTextDocument>
 #include <QToolButton>
@@ -109,6 +112,7 @@ private Q_SLOTS:
     void fontPresetsSetTheSize();
     void sliderFollowsTheArrowKeys_data();
     void sliderFollowsTheArrowKeys();
+    void draggingTheSliderAppliesWhereItIsLetGo();
     void appearanceFollowsChangesMadeElsewhere();
     void appearanceIsReachedByTab();
     void languageSwitchRelabelsTheScreenAndTheSidebar();
@@ -129,6 +133,7 @@ private Q_SLOTS:
     void switchesFlipTheirFlag();
     void templateCardsChooseTheTemplate_data();
     void templateCardsChooseTheTemplate();
+    void invoicesPrintWithTheStoredChoices_data();
     void invoicesPrintWithTheStoredChoices();
 
 private:
@@ -282,6 +287,26 @@ void SettingsCardsTest::sliderFollowsTheArrowKeys()
     // No preset matches 12, 17 or 24: none is highlighted then.
     for (const AppearanceCard::Preset &preset : AppearanceCard::presets())
         QCOMPARE(isHighlighted(card->presetButton(preset.size)), preset.size == size);
+}
+
+void SettingsCardsTest::draggingTheSliderAppliesWhereItIsLetGo()
+{
+    auto card = makeCard<AppearanceCard>();
+    QSignalSpy applied(m_settings.get(), &SettingsStore::fontSizeChanged);
+    QSlider *slider = card->slider();
+    slider->setSliderDown(true);
+    for (int position = 17; position <= 21; ++position)
+        slider->setSliderPosition(position);
+    // While the knob moves, the figures and the preview follow; the window is restyled only once.
+    QCOMPARE(card->currentSizeLabel()->text(), QStringLiteral("21px"));
+    QCOMPARE(pixelSizeOf(card->previewLine()), 21);
+    QCOMPARE(pixelSizeOf(card->smallerPreviewLine()), 19);
+    QCOMPARE(m_settings->fontSize(), 16);
+    QCOMPARE(applied.count(), 0);
+    slider->setSliderDown(false);
+    QCOMPARE(m_settings->fontSize(), 21);
+    QCOMPARE(applied.count(), 1);
+    QCOMPARE(card->currentSizeLabel()->text(), QStringLiteral("21px"));
 }
 
 void SettingsCardsTest::appearanceFollowsChangesMadeElsewhere()
@@ -714,28 +739,67 @@ void SettingsCardsTest::templateCardsChooseTheTemplate()
         QCOMPARE(card->templateCard(id)->property("chosen").toBool(), id == chosen);
 }
 
+void SettingsCardsTest::invoicesPrintWithTheStoredChoices_data()
+{
+    QTest::addColumn<QString>("screen");
+
+    QTest::newRow("an invoice shown from the invoices screen") << "/invoices";
+    QTest::newRow("a sale just completed") << "/sales/new";
+}
+
 void SettingsCardsTest::invoicesPrintWithTheStoredChoices()
 {
-    // One invoice in the shop.
+    QFETCH(QString, screen);
     CatalogueFixture catalogue(m_notifier);
-    const qint64 product = catalogue.product(QStringLiteral("T-100"), QString(), 500);
+    const qint64 product = catalogue.product(QStringLiteral("T-100"), QStringLiteral("600x600"), 500);
     const qint64 godown = catalogue.godown(QStringLiteral("Main"));
+    executeNonQuery(QStringLiteral("UPDATE products SET category_id = 1 WHERE id = ?"), {product});
     catalogue.stockIn(product, godown, 10);
-    SaleInput sale;
-    sale.saleDate = QStringLiteral("2026-03-10T06:30:00.000Z");
-    SaleItemInput item;
-    item.productId = product;
-    item.quantity = 2;
-    item.unitPrice = 500;
-    item.godownAllocations = QList<AllocationInput>{{godown, 2}};
-    sale.items = {item};
-    SalesStore(m_notifier).createSale(sale);
 
-    // The invoices screen is built first, as it is in the window, and keeps living while the
-    // settings change.
-    auto invoices = std::make_unique<InvoicesView>(ViewContext{m_notifier, *m_persistent, *m_temporary});
-    invoices->resize(1200, 800);
-    invoices->show();
+    // The screen is built first, as it is in the window, and keeps living while the settings change.
+    const ViewContext screenContext{m_notifier, *m_persistent, *m_temporary};
+    std::unique_ptr<InvoicesView> invoices;
+    std::unique_ptr<NewSaleView> newSale;
+    if (screen == QStringLiteral("/invoices")) {
+        SaleInput sale;
+        sale.saleDate = QStringLiteral("2026-03-10T06:30:00.000Z");
+        SaleItemInput item;
+        item.productId = product;
+        item.quantity = 2;
+        item.unitPrice = 500;
+        item.godownAllocations = QList<AllocationInput>{{godown, 2}};
+        sale.items = {item};
+        SalesStore(m_notifier).createSale(sale);
+        invoices = std::make_unique<InvoicesView>(screenContext);
+        invoices->resize(1200, 800);
+        invoices->show();
+    } else {
+        newSale = std::make_unique<NewSaleView>(screenContext);
+        newSale->resize(1300, 900);
+        newSale->show();
+    }
+    // Prints one invoice from the screen and gives what it printed.
+    const auto print = [&]() -> InvoicePreview * {
+        if (invoices) {
+            invoices->viewRow(0);
+            return invoices->preview();
+        }
+        PricedProduct priced;
+        priced.id = product;
+        priced.designNo = QStringLiteral("T-100");
+        priced.size = QStringLiteral("600x600");
+        priced.categoryId = 1;
+        priced.price = 500;
+        LineEntry entry;
+        entry.rate = 500;
+        entry.allocations = {{godown, QStringLiteral("Main"), 10, 1}};
+        newSale->chooseWalkIn();
+        newSale->addLine(*LinePricing::buildLine(priced, entry).line);
+        if (!newSale->completeSale())
+            return nullptr;
+        return newSale->preview();
+    };
+
     auto card = makeCard<InvoiceDisplayCard>();
     QTest::mouseClick(card->templateCard(QStringLiteral("professional")), Qt::LeftButton);
     QCOMPARE(m_settings->displaySettings().invoiceTemplate, QStringLiteral("professional"));
@@ -743,9 +807,9 @@ void SettingsCardsTest::invoicesPrintWithTheStoredChoices()
                                 QStringLiteral("printDuplicateBill")})
         QTest::mouseClick(card->flagSwitch(flag), Qt::LeftButton);
 
-    invoices->viewRow(0);
-    QVERIFY(invoices->preview());
-    const InvoiceDocument &document = invoices->preview()->document();
+    InvoicePreview *preview = print();
+    QVERIFY(preview);
+    const InvoiceDocument &document = preview->document();
     const InvoiceDisplaySettings &printed = document.data().display;
     QCOMPARE(printed.invoiceTemplate, QStringLiteral("professional"));
     QCOMPARE(document.layout(), InvoiceDocument::Layout::Professional);
@@ -755,17 +819,18 @@ void SettingsCardsTest::invoicesPrintWithTheStoredChoices()
     QVERIFY(printed.showDiscount);
     QVERIFY(!printed.showAuthorizedSignature);
     QVERIFY(printedText(document).contains(QStringLiteral("Customer's Signature")));
-    invoices->preview()->hide();
+    preview->hide();
     // Reading the shop's details for the print left the kept choices as they were.
     QCOMPARE(SettingsStore(*m_persistent).displaySettings().invoiceTemplate, QStringLiteral("professional"));
     QVERIFY(SettingsStore(*m_persistent).displaySettings().showReceiverSignature);
 
     // Turned back: the next print follows again.
     QTest::mouseClick(card->flagSwitch(QStringLiteral("showReceiverSignature")), Qt::LeftButton);
-    invoices->viewRow(0);
-    QVERIFY(!invoices->preview()->document().data().display.showReceiverSignature);
-    QVERIFY(!printedText(invoices->preview()->document()).contains(QStringLiteral("Customer's Signature")));
-    invoices->preview()->hide();
+    preview = print();
+    QVERIFY(preview);
+    QVERIFY(!preview->document().data().display.showReceiverSignature);
+    QVERIFY(!printedText(preview->document()).contains(QStringLiteral("Customer's Signature")));
+    preview->hide();
 }
 
 STONEWICK_GUI_TEST_MAIN(SettingsCardsTest)

@@ -94,8 +94,7 @@ AppearanceCard::AppearanceCard(const ViewContext &context, QWidget *parent)
         auto *button = new Button(language.name, Button::Variant::Secondary);
         m_languageButtons.insert(language.code, button);
         languageRow->addWidget(button, 1);
-        connect(button, &QPushButton::clicked, this,
-                [this, code = language.code] { settings().setLanguage(code); });
+        connect(button, &QPushButton::clicked, this, [this, code = language.code] { settings().setLanguage(code); });
     }
     layout->addLayout(languageRow);
 

@@ -102,10 +102,10 @@ QString fieldText(const QVariantMap &record, const char *column)
 
 QString chooseImageFile(QWidget *parent)
 {
-    return QFileDialog::getOpenFileName(
-        parent, t(QStringLiteral("companyLogo"), QStringLiteral("Company Logo")), QString(),
-        t(QStringLiteral("imageFiles"), QStringLiteral("Images")) +
-            QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.svg *.ico)"));
+    return QFileDialog::getOpenFileName(parent, t(QStringLiteral("companyLogo"), QStringLiteral("Company Logo")),
+                                        QString(),
+                                        t(QStringLiteral("imageFiles"), QStringLiteral("Images"))
+                                            + QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.svg *.ico)"));
 }
 
 // Multi-line texts keep their inner lines as typed; only what trails the last line goes.
@@ -284,7 +284,8 @@ void CompanyCard::applyTheme(const Theme &theme)
                                    .arg(theme.border.name())
                                    .arg(theme.px(0.5))
                                    .arg(theme.isDark ? theme.surfaceRaised.name() : QStringLiteral("#ffffff")));
-    m_logoLimit->setStyleSheet(QStringLiteral("font-size: %1px; margin-top: %2px;").arg(theme.px(0.75)).arg(theme.px(0.25)));
+    m_logoLimit->setStyleSheet(
+        QStringLiteral("font-size: %1px; margin-top: %2px;").arg(theme.px(0.75)).arg(theme.px(0.25)));
     showLogo();
 }
 

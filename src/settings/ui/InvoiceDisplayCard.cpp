@@ -19,7 +19,7 @@
 
 namespace {
 
-struct TemplateText
+struct TemplateChoiceText
 {
     const char *id;
     const char *titleKey;
@@ -28,7 +28,7 @@ struct TemplateText
     const char *description;
 };
 
-const TemplateText templateTexts[] = {
+const TemplateChoiceText templateTexts[] = {
     {"classic", "templateClassic", "Classic", "templateClassicDesc",
      "Original simple layout — quick to read on small paper."},
     {"professional", "templateProfessional", "Professional (India)", "templateProfessionalDesc",
@@ -53,8 +53,8 @@ const FlagText flagTexts[] = {
      "Display terms at bottom of invoice"},
     {"showReceiverSignature", "showReceiverSignature", "Show Receiver Signature", "showReceiverSignatureDesc",
      "Space for customer signature"},
-    {"showAuthorizedSignature", "showAuthorizedSignature", "Show Authorized Signature",
-     "showAuthorizedSignatureDesc", "Space for company seal/signature"},
+    {"showAuthorizedSignature", "showAuthorizedSignature", "Show Authorized Signature", "showAuthorizedSignatureDesc",
+     "Space for company seal/signature"},
     {"printDuplicateBill", "printDuplicateBill", "Print Duplicate Bill (A5 x 2)", "printDuplicateBillDesc",
      "Print 2 copies on one page - one for customer & one for shop"},
 };
@@ -122,7 +122,7 @@ const QStringList &InvoiceDisplayCard::templateIds()
 {
     static const QStringList ids = [] {
         QStringList list;
-        for (const TemplateText &choice : templateTexts)
+        for (const TemplateChoiceText &choice : templateTexts)
             list.append(QString::fromLatin1(choice.id));
         return list;
     }();
@@ -130,7 +130,8 @@ const QStringList &InvoiceDisplayCard::templateIds()
 }
 
 InvoiceDisplayCard::InvoiceDisplayCard(const ViewContext &context, QWidget *parent)
-    : SettingsCard(context, QStringLiteral("invoiceDisplaySettings"), QStringLiteral("Invoice Display Settings"), parent),
+    : SettingsCard(context, QStringLiteral("invoiceDisplaySettings"), QStringLiteral("Invoice Display Settings"),
+                   parent),
       m_templateCaption(styledLabel("strongText", false)),
       m_templateNote(styledLabel("mutedText", true)),
       m_duplicatePanel(new QFrame)
@@ -215,12 +216,13 @@ void InvoiceDisplayCard::reload()
 void InvoiceDisplayCard::retranslate()
 {
     SettingsCard::retranslate();
-    setDescription(t(QStringLiteral("invoiceDisplayDesc"), QStringLiteral("Configure which elements appear on printed invoices")));
+    setDescription(
+        t(QStringLiteral("invoiceDisplayDesc"), QStringLiteral("Configure which elements appear on printed invoices")));
     m_templateCaption->setText(t(QStringLiteral("invoiceTemplateTitle"), QStringLiteral("Invoice template")));
     m_templateNote->setText(t(QStringLiteral("invoiceTemplateNote"),
                               QStringLiteral("Applies to print, Save Bill, and WhatsApp PDF. Line items, GST, UPI QR, "
                                              "and the options below apply to all templates.")));
-    for (const TemplateText &choice : templateTexts) {
+    for (const TemplateChoiceText &choice : templateTexts) {
         const TemplateChoice &widgets = m_templates.value(QString::fromLatin1(choice.id));
         widgets.title->setText(text(choice.titleKey, choice.title));
         widgets.description->setText(text(choice.descriptionKey, choice.description));

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 ToggleSwitch::ToggleSwitch(QWidget *parent) : QAbstractButton(parent)
 {
     setCheckable(true);

@@ -43,10 +43,9 @@
 
 namespace {
 
-const QStringList companyColumns{QStringLiteral("name"),    QStringLiteral("address"),
-                                 QStringLiteral("phone"),   QStringLiteral("email"),
-                                 QStringLiteral("gstin"),   QStringLiteral("logo_path"),
-                                 QStringLiteral("upi_id"),  QStringLiteral("terms_conditions")};
+const QStringList companyColumns{
+    QStringLiteral("name"),  QStringLiteral("address"),   QStringLiteral("phone"),  QStringLiteral("email"),
+    QStringLiteral("gstin"), QStringLiteral("logo_path"), QStringLiteral("upi_id"), QStringLiteral("terms_conditions")};
 
 // The shop's details as stored, column by column.
 QVariantMap storedCompany()
@@ -138,7 +137,8 @@ private Q_SLOTS:
 
 private:
     ViewContext context();
-    template <typename CardType> std::unique_ptr<CardType> makeCard();
+    template<typename CardType>
+    std::unique_ptr<CardType> makeCard();
     QString writeFile(const QString &name, const QByteArray &bytes) const;
 
     TestEnvironment &m_environment;
@@ -174,7 +174,8 @@ ViewContext SettingsCardsTest::context()
     return context;
 }
 
-template <typename CardType> std::unique_ptr<CardType> SettingsCardsTest::makeCard()
+template<typename CardType>
+std::unique_ptr<CardType> SettingsCardsTest::makeCard()
 {
     auto card = std::make_unique<CardType>(context());
     // As the settings screen does when it shows its cards.
@@ -202,9 +203,12 @@ void SettingsCardsTest::themeButtonsSwitchAndHighlight_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("pressed");
 
-    QTest::newRow("light to dark") << "light" << "dark";
-    QTest::newRow("dark to light") << "dark" << "light";
-    QTest::newRow("the current one again") << "dark" << "dark";
+    QTest::newRow("light to dark") << "light"
+                                   << "dark";
+    QTest::newRow("dark to light") << "dark"
+                                   << "light";
+    QTest::newRow("the current one again") << "dark"
+                                           << "dark";
 }
 
 void SettingsCardsTest::themeButtonsSwitchAndHighlight()
@@ -217,7 +221,8 @@ void SettingsCardsTest::themeButtonsSwitchAndHighlight()
 
     QTest::mouseClick(card->themeButton(pressed), Qt::LeftButton);
     QCOMPARE(m_settings->theme(), pressed);
-    QVERIFY(m_persistent->getItem(SettingsStore::storageKey)->contains(QStringLiteral("\"theme\":\"%1\"").arg(pressed)));
+    QVERIFY(
+        m_persistent->getItem(SettingsStore::storageKey)->contains(QStringLiteral("\"theme\":\"%1\"").arg(pressed)));
     for (const QString &theme : {QStringLiteral("light"), QStringLiteral("dark")})
         QCOMPARE(isHighlighted(card->themeButton(theme)), theme == pressed);
 }
@@ -419,16 +424,17 @@ void SettingsCardsTest::companyFormShowsTheStoredRecord()
 
 void SettingsCardsTest::companySaveWritesAllEightFields_data()
 {
-    QTest::addColumn<QStringList>("typed"); // name, phone, email, GSTIN, UPI ID, address, terms
+    QTest::addColumn<QStringList>("typed");  // name, phone, email, GSTIN, UPI ID, address, terms
     QTest::addColumn<QStringList>("stored"); // in the order of companyColumns, logo aside
 
-    QTest::newRow("every field")
-        << QStringList{"  Shree Marble ", "+91 98765 43210", "sales@shree.in", "24ABCDE1234F1Z5", "shree@okaxis",
-                       "Kota Road", "1. Goods once sold"}
-        << QStringList{"Shree Marble", "Kota Road", "+91 98765 43210", "sales@shree.in", "24ABCDE1234F1Z5",
-                       "shree@okaxis", "1. Goods once sold"};
-    QTest::newRow("optional fields emptied") << QStringList{"Shree Marble", "", "", "", "", "", ""}
-                                             << QStringList{"Shree Marble", "", "", "", "", "", ""};
+    QTest::newRow("every field") << QStringList{"  Shree Marble ",   "+91 98765 43210", "sales@shree.in",
+                                                "24ABCDE1234F1Z5",   "shree@okaxis",    "Kota Road",
+                                                "1. Goods once sold"}
+                                 << QStringList{"Shree Marble",      "Kota Road",       "+91 98765 43210",
+                                                "sales@shree.in",    "24ABCDE1234F1Z5", "shree@okaxis",
+                                                "1. Goods once sold"};
+    QTest::newRow("optional fields emptied")
+        << QStringList{"Shree Marble", "", "", "", "", "", ""} << QStringList{"Shree Marble", "", "", "", "", "", ""};
 }
 
 void SettingsCardsTest::companySaveWritesAllEightFields()
@@ -441,9 +447,12 @@ void SettingsCardsTest::companySaveWritesAllEightFields()
                                    "upi_id = 'old@upi', terms_conditions = 'Old terms'"));
     auto card = makeCard<CompanyCard>();
     QCOMPARE(card->nameInput()->text(), QStringLiteral("Old"));
-    const QList<QWidget *> fields{card->nameInput()->lineEdit(), card->phoneInput()->lineEdit(),
-                                  card->emailInput()->lineEdit(), card->gstinInput()->lineEdit(),
-                                  card->upiInput()->lineEdit(),   card->addressInput(),
+    const QList<QWidget *> fields{card->nameInput()->lineEdit(),
+                                  card->phoneInput()->lineEdit(),
+                                  card->emailInput()->lineEdit(),
+                                  card->gstinInput()->lineEdit(),
+                                  card->upiInput()->lineEdit(),
+                                  card->addressInput(),
                                   card->termsInput()};
     for (int i = 0; i < fields.size(); ++i) {
         QWidget *field = fields.at(i);
@@ -460,9 +469,9 @@ void SettingsCardsTest::companySaveWritesAllEightFields()
     QCOMPARE(m_notifier.errors(), QStringList());
     QCOMPARE(m_notifier.successes(), QStringList{QStringLiteral("Company settings updated")});
     const QVariantMap row = storedCompany();
-    const QStringList textColumns{QStringLiteral("name"),  QStringLiteral("address"), QStringLiteral("phone"),
-                                  QStringLiteral("email"), QStringLiteral("gstin"),   QStringLiteral("upi_id"),
-                                  QStringLiteral("terms_conditions")};
+    const QStringList textColumns{
+        QStringLiteral("name"),  QStringLiteral("address"), QStringLiteral("phone"),           QStringLiteral("email"),
+        QStringLiteral("gstin"), QStringLiteral("upi_id"),  QStringLiteral("terms_conditions")};
     for (int i = 0; i < textColumns.size(); ++i) {
         const QVariant value = row.value(textColumns.at(i));
         QVERIFY2(!value.isNull(), qPrintable(textColumns.at(i)));
@@ -513,9 +522,9 @@ void SettingsCardsTest::failedCompanySaveSaysSoAndKeepsTheForm()
 {
     auto card = makeCard<CompanyCard>();
     const QVariantMap before = storedCompany();
-    ScratchDatabase::runScript(QStringLiteral(
-        "CREATE TEMP TRIGGER refuse_company_update BEFORE UPDATE ON company_settings "
-        "BEGIN SELECT RAISE(ABORT, 'company details are read-only'); END;"));
+    ScratchDatabase::runScript(
+        QStringLiteral("CREATE TEMP TRIGGER refuse_company_update BEFORE UPDATE ON company_settings "
+                       "BEGIN SELECT RAISE(ABORT, 'company details are read-only'); END;"));
     card->nameInput()->setText(QStringLiteral("Shree Marble"));
     card->emailInput()->setText(QStringLiteral("sales@shree.in"));
     card->termsInput()->setText(QStringLiteral("1. No returns"));
@@ -526,9 +535,9 @@ void SettingsCardsTest::failedCompanySaveSaysSoAndKeepsTheForm()
 
     QVERIFY(!card->save());
     QCOMPARE(m_notifier.successes(), QStringList());
-    QCOMPARE(m_notifier.errors(), QStringList{QStringLiteral(
-                                      "Could not save the company details. Your changes are still in the form; "
-                                      "please try again.")});
+    QCOMPARE(m_notifier.errors(),
+             QStringList{QStringLiteral("Could not save the company details. Your changes are still in the form; "
+                                        "please try again.")});
     QCOMPARE(storedCompany(), before);
     QCOMPARE(card->nameInput()->text(), QStringLiteral("Shree Marble"));
     QCOMPARE(card->emailInput()->text(), QStringLiteral("sales@shree.in"));
@@ -563,13 +572,19 @@ void SettingsCardsTest::logoFileRules_data()
     QTest::addColumn<QString>("error"); // empty when accepted
     QTest::addColumn<QString>("mediaType");
 
-    QTest::newRow("small PNG") << "logo.png" << pngBytes() << "" << "image/png";
-    QTest::newRow("exactly 512000 bytes") << "logo.png" << pngBytes(512000) << "" << "image/png";
-    QTest::newRow("512001 bytes") << "logo.png" << pngBytes(512001) << "Image size should be less than 500KB" << "";
-    QTest::newRow("a PDF") << "logo.pdf" << pdfBytes() << "Please select an image file" << "";
+    QTest::newRow("small PNG") << "logo.png" << pngBytes() << ""
+                               << "image/png";
+    QTest::newRow("exactly 512000 bytes") << "logo.png" << pngBytes(512000) << ""
+                                          << "image/png";
+    QTest::newRow("512001 bytes") << "logo.png" << pngBytes(512001) << "Image size should be less than 500KB"
+                                  << "";
+    QTest::newRow("a PDF") << "logo.pdf" << pdfBytes() << "Please select an image file"
+                           << "";
     QTest::newRow("a large PDF") << "brochure.pdf" << pdfBytes() + QByteArray(600000, ' ')
-                                 << "Please select an image file" << "";
-    QTest::newRow("a text file") << "logo.txt" << QByteArray("Shree Marble") << "Please select an image file" << "";
+                                 << "Please select an image file"
+                                 << "";
+    QTest::newRow("a text file") << "logo.txt" << QByteArray("Shree Marble") << "Please select an image file"
+                                 << "";
 }
 
 void SettingsCardsTest::logoFileRules()
@@ -645,7 +660,8 @@ void SettingsCardsTest::invoiceDisplayShowsTheStoredChoices()
                                         {QStringLiteral("printDuplicateBill"), true}};
     for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
         QVERIFY2(card->flagSwitch(it.key())->isChecked() == it.value(), qPrintable(it.key()));
-    QCOMPARE(card->flagLabel(QStringLiteral("printDuplicateBill"))->text(), QStringLiteral("Print Duplicate Bill (A5 x 2)"));
+    QCOMPARE(card->flagLabel(QStringLiteral("printDuplicateBill"))->text(),
+             QStringLiteral("Print Duplicate Bill (A5 x 2)"));
     QVERIFY(card->duplicateBillPanel()->isAncestorOf(card->flagSwitch(QStringLiteral("printDuplicateBill"))));
     QVERIFY(!card->duplicateBillPanel()->isAncestorOf(card->flagSwitch(QStringLiteral("showSubtotal"))));
 
@@ -709,9 +725,12 @@ void SettingsCardsTest::templateCardsChooseTheTemplate_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<bool>("byKeyboard");
 
-    QTest::newRow("professional by mouse") << "classic" << "professional" << false;
-    QTest::newRow("executive by keyboard") << "classic" << "executive" << true;
-    QTest::newRow("back to classic") << "professional" << "classic" << false;
+    QTest::newRow("professional by mouse") << "classic"
+                                           << "professional" << false;
+    QTest::newRow("executive by keyboard") << "classic"
+                                           << "executive" << true;
+    QTest::newRow("back to classic") << "professional"
+                                     << "classic" << false;
 }
 
 void SettingsCardsTest::templateCardsChooseTheTemplate()

@@ -232,6 +232,29 @@ void AppearanceCard::applyTheme(const Theme &theme)
 {
     SettingsCard::applyTheme(theme);
     keepButtonTextsWhole();
+    // A filled track up to a round knob, in the theme's colours; the focus ring rings the knob.
+    const int knob = theme.px(1.125);
+    // The knob overhangs the track by the same whole number of pixels above and below, or the style
+    // sheet draws it square.
+    const int groove = theme.px(0.375) + (knob - theme.px(0.375)) % 2;
+    m_slider->setStyleSheet(QStringLiteral("QSlider#fontSizeSlider { min-height: %1px; background: transparent; }"
+                                           "QSlider#fontSizeSlider::groove:horizontal { height: %2px; "
+                                           "border-radius: %3px; background: %4; }"
+                                           "QSlider#fontSizeSlider::sub-page:horizontal { border-radius: %3px; "
+                                           "background: %5; }"
+                                           "QSlider#fontSizeSlider::handle:horizontal { width: %6px; height: %6px; "
+                                           "margin: -%7px 0; border-radius: %8px; background: #ffffff; "
+                                           "border: %9px solid %5; }"
+                                           "QSlider#fontSizeSlider::handle:horizontal:focus { border-color: %10; }")
+                                .arg(knob + 4)
+                                .arg(groove)
+                                .arg(groove / 2)
+                                .arg(theme.secondaryHover.name(), theme.primary.name())
+                                .arg(knob - 4)
+                                .arg((knob - groove) / 2)
+                                .arg(knob / 2)
+                                .arg(2)
+                                .arg(theme.text.name()));
     setPixelSize(m_smallA, theme.px(0.75));
     setPixelSize(m_largeA, theme.px(1.25));
     const int padding = theme.px(0.75);

@@ -157,7 +157,10 @@ void SettingsStore::setFontSize(int size)
 void SettingsStore::setCompanySettings(const std::optional<QVariantMap> &settings)
 {
     m_companySettings = settings;
-    save();
+    // The shop's details live in the database, not in the kept record. Writing the record here would
+    // put back this copy's preferences over newer ones: several screens keep a copy of their own and
+    // read the shop's details each time they print.
+    Q_EMIT changed();
     Q_EMIT companySettingsChanged();
 }
 

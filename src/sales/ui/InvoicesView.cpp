@@ -536,8 +536,11 @@ void InvoicesView::openPreview(int row, bool autoSave)
     if (!sale)
         return;
     m_settings.loadSettings();
+    // The display choices as the settings screen last kept them: this screen's own copy was read
+    // when the screen was built and would print with choices changed since.
+    const InvoiceDisplaySettings display = SettingsStore(m_context.persistentStore).displaySettings();
     const std::optional<InvoiceData> data = StoredInvoice::load(
-        m_sales, sale->id, m_settings.companySettings().value_or(QVariantMap()), m_settings.displaySettings());
+        m_sales, sale->id, m_settings.companySettings().value_or(QVariantMap()), display);
     if (!data)
         return; // the invoice is gone; the list refreshes on its own
     delete m_preview;

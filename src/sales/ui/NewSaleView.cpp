@@ -740,7 +740,8 @@ bool NewSaleView::completeSale()
             data.customer = DocumentCustomer{customer->name, customer->phone, customer->address, customer->gstin};
         data.company = DocumentCompany::fromSettings(m_settings.companySettings().value_or(QVariantMap()));
         data.gstRate = gstPercent();
-        data.display = m_settings.displaySettings();
+        // As the settings screen last kept them, not as they were when this screen was built.
+        data.display = SettingsStore(m_context.persistentStore).displaySettings();
         delete m_preview;
         m_preview = new InvoicePreview(window(), m_context.notifier, data, true);
         m_preview->openPreview();

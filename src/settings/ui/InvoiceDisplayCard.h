@@ -3,10 +3,57 @@
 
 #include "settings/ui/SettingsCard.h"
 
+#include <QHash>
+
+class Card;
+class QFrame;
+class QLabel;
+class ToggleSwitch;
+
 class InvoiceDisplayCard : public SettingsCard
 {
     Q_OBJECT
 
 public:
+    // The flags in the order their switches are shown; the last one stands apart.
+    static const QStringList &flagNames();
+    static const QStringList &templateIds();
+
     explicit InvoiceDisplayCard(const ViewContext &context, QWidget *parent = nullptr);
+
+    void reload() override;
+    void retranslate() override;
+    void applyTheme(const Theme &theme) override;
+
+    Card *templateCard(const QString &id) const { return m_templates.value(id).card; }
+    // The template highlighted now.
+    QString chosenTemplate() const;
+    ToggleSwitch *flagSwitch(const QString &flag) const { return m_flags.value(flag).toggle; }
+    QLabel *flagLabel(const QString &flag) const { return m_flags.value(flag).label; }
+    QFrame *duplicateBillPanel() const { return m_duplicatePanel; }
+
+private:
+    struct TemplateChoice
+    {
+        Card *card = nullptr;
+        QLabel *mark = nullptr;
+        QLabel *title = nullptr;
+        QLabel *description = nullptr;
+    };
+    struct FlagRow
+    {
+        ToggleSwitch *toggle = nullptr;
+        QLabel *label = nullptr;
+        QLabel *description = nullptr;
+    };
+
+    void showState();
+    void chooseTemplate(const QString &id);
+    void setFlag(const QString &flag, bool on);
+
+    QLabel *m_templateCaption;
+    QLabel *m_templateNote;
+    QHash<QString, TemplateChoice> m_templates;
+    QHash<QString, FlagRow> m_flags;
+    QFrame *m_duplicatePanel;
 };

@@ -9,6 +9,7 @@
 #include "app/ui/LabelledInput.h"
 #include "app/ui/RecordTable.h"
 #include "app/ui/ThemeManager.h"
+#include "app/ui/WidgetStyles.h"
 #include "catalogue/GodownStockStore.h"
 #include "catalogue/ProductStore.h"
 #include "main/LogCategories.h"
@@ -24,7 +25,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
+#include <QPolygonF>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -34,17 +35,36 @@ namespace {
 
 const QString confirmationWord = QStringLiteral("DELETE");
 
-// The same box in the header and on every row, centred in the check column so they line up.
-void paintTickBox(QPainter *painter, const QRect &cell, bool ticked, const QWidget *widget)
+// The same box in the header and on every row, centred in the check column so they line up, drawn
+// in the theme's colours and at the base size so it reads in both themes and at every font size.
+void paintTickBox(QPainter *painter, const QRect &cell, bool ticked)
 {
-    QStyleOptionButton option;
-    const QStyle *style = widget->style();
-    const int width = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget);
-    const int height = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget);
-    option.rect = QRect(cell.x() + (cell.width() - width) / 2, cell.y() + (cell.height() - height) / 2, width, height);
-    option.state = QStyle::State_Enabled | (ticked ? QStyle::State_On : QStyle::State_Off);
-    option.palette = widget->palette();
-    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, painter, widget);
+    const Theme &theme = ThemeManager::instance().theme();
+    const qreal side = theme.px(1);
+    const QRectF box(cell.x() + (cell.width() - side) / 2.0, cell.y() + (cell.height() - side) / 2.0, side, side);
+    const qreal radius = side * 0.2;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (ticked) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(theme.danger);
+        painter->drawRoundedRect(box, radius, radius);
+        QPen pen(Qt::white, std::max(1.5, side * 0.13));
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        const QPointF corner = box.topLeft();
+        painter->drawPolyline(QPolygonF{corner + QPointF(0.24, 0.52) * side, corner + QPointF(0.43, 0.71) * side,
+                                        corner + QPointF(0.77, 0.31) * side});
+    } else {
+        const qreal line = std::max(1.0, side / 12);
+        painter->setPen(QPen(theme.textMuted, line));
+        painter->setBrush(theme.surface);
+        const qreal inset = line / 2;
+        painter->drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
+    }
+    painter->restore();
 }
 
 // The header with the box of the check column: ticked when every shown product is.
@@ -62,7 +82,7 @@ protected:
         if (logicalIndex != ProductDeletionModel::Check || !model())
             return;
         const bool ticked = model()->headerData(logicalIndex, Qt::Horizontal, Qt::CheckStateRole).toInt() == Qt::Checked;
-        paintTickBox(painter, rect, ticked, this);
+        paintTickBox(painter, rect, ticked);
     }
 };
 
@@ -82,11 +102,15 @@ public:
             cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
             cell.text.clear();
         }
+        // The style sheet's item rule leaves the model's background out, so the tint is laid first.
+        const QVariant tint = index.data(Qt::BackgroundRole);
+        if (tint.canConvert<QColor>())
+            painter->fillRect(option.rect, tint.value<QColor>());
         const QWidget *widget = option.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-        if (tickColumn && widget)
-            paintTickBox(painter, option.rect, index.data(Qt::CheckStateRole).toInt() == Qt::Checked, widget);
+        if (tickColumn)
+            paintTickBox(painter, option.rect, index.data(Qt::CheckStateRole).toInt() == Qt::Checked);
         const auto *view = qobject_cast<const QAbstractItemView *>(widget);
         if (view && view->hasFocus() && view->currentIndex().row() == index.row()) {
             const Theme &theme = ThemeManager::instance().theme();
@@ -109,7 +133,7 @@ ClearProductDataDialog::ClearProductDataDialog(ProductStore &products, GodownSto
       m_model(new ProductDeletionModel(this)),
       m_filterLabel(new QLabel),
       m_sizeFilter(new ChoiceBox),
-      m_selectAll(new Button(QString(), Button::Variant::Secondary, Button::Size::Small)),
+      m_selectAll(new Button(QString(), Button::Variant::Secondary)),
       m_table(new RecordTable),
       m_empty(new QLabel),
       m_count(new QLabel),
@@ -199,6 +223,9 @@ void ClearProductDataDialog::openFresh()
     m_model->setProducts(m_products.products());
     reset();
     open();
+    // The drop-down measured itself before the style sheet's padding reached it, while the dialog
+    // was still hidden; measured again now, its text is not cut off.
+    WidgetStyles::repolish(m_sizeFilter);
     m_sizeFilter->setFocus(Qt::OtherFocusReason);
 }
 
@@ -344,7 +371,7 @@ void ClearProductDataDialog::retranslate()
 void ClearProductDataDialog::applyTheme(const Theme &theme)
 {
     m_table->setRowHeight(theme.px(2.5));
-    m_table->setFixedHeight(theme.px(18));
+    m_table->setFixedHeight(theme.px(15));
     // Read when the width changes, from the theme in force then.
     m_table->setColumnFitter([](QList<RecordTable::Width> &fixed, QList<RecordTable::Width> &flexible) {
         const Theme &current = ThemeManager::instance().theme();

@@ -44,13 +44,20 @@ void RemovableItemGrid::setItems(const QList<Item> &items)
             texts->addWidget(detail);
         }
         row->addLayout(texts, 1);
+        // Every tile keeps the button's room, shown or not, so tiles with and without one are alike.
+        auto *remove = new Button(QStringLiteral("✕"), Button::Variant::Ghost, Button::Size::Small);
+        QSizePolicy policy = remove->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        remove->setSizePolicy(policy);
+        row->addWidget(remove, 0, Qt::AlignVCenter);
         if (item.removable) {
-            auto *remove = new Button(QStringLiteral("✕"), Button::Variant::Ghost, Button::Size::Small);
             remove->setObjectName(QStringLiteral("removeItem"));
             const qint64 id = item.id;
             connect(remove, &QPushButton::clicked, this, [this, id] { Q_EMIT removeRequested(id); });
-            row->addWidget(remove, 0, Qt::AlignVCenter);
             m_buttons.append({id, remove});
+        } else {
+            remove->setVisible(false);
+            remove->setEnabled(false);
         }
         tiles.append(tile);
     }

@@ -236,9 +236,9 @@ void ShellStateTest::lookupFallsBackInFourSteps()
 void ShellStateTest::tablesHoldTheirKeys()
 {
     const Localisation &texts = Localisation::instance();
-    QCOMPARE(texts.keyCount(QStringLiteral("en")), 569);
-    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 563);
-    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 555);
+    QCOMPARE(texts.keyCount(QStringLiteral("en")), 570);
+    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 564);
+    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 556);
     const QStringList english = texts.keys(QStringLiteral("en"));
     // Every translated key is an English key, and the missing ones are exactly those left to English.
     QSet<QString> missingGujarati(english.begin(), english.end());

@@ -71,10 +71,9 @@ void ProductRemovalTest::removesStockHistoryAndProducts()
     ProductRemoval::removeWithStock(m_chosen);
 
     const QString chosen = idListParameter(m_chosen);
-    const auto countOf = [&chosen](const QString &sql) {
-        return executeQuery(sql, {chosen}).first().first().toInt();
-    };
-    QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM stock WHERE product_id IN (SELECT value FROM json_each(?))")), 0);
+    const auto countOf = [&chosen](const QString &sql) { return executeQuery(sql, {chosen}).first().first().toInt(); };
+    QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM stock WHERE product_id IN (SELECT value FROM json_each(?))")),
+             0);
     QCOMPARE(countOf(QStringLiteral(
                  "SELECT COUNT(*) FROM stock_transactions WHERE product_id IN (SELECT value FROM json_each(?))")),
              0);
@@ -85,9 +84,9 @@ void ProductRemovalTest::removesStockHistoryAndProducts()
     QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM products WHERE id IN (SELECT value FROM json_each(?))")), 2);
 
     const auto after = ScratchDatabase::snapshot();
-    for (const QString &table : {QStringLiteral("godowns"), QStringLiteral("companies"), QStringLiteral("customers"),
-                                 QStringLiteral("sales"), QStringLiteral("sale_items"),
-                                 QStringLiteral("product_categories")})
+    for (const QString &table :
+         {QStringLiteral("godowns"), QStringLiteral("companies"), QStringLiteral("customers"), QStringLiteral("sales"),
+          QStringLiteral("sale_items"), QStringLiteral("product_categories")})
         QVERIFY2(after.value(table) == before.value(table), qPrintable(table));
     // The other product keeps its row, its stock and its history.
     const auto keptRows = [this](const QMap<QString, DatabaseRows> &tables, const QString &table,

@@ -81,7 +81,8 @@ protected:
         painter->restore();
         if (logicalIndex != ProductDeletionModel::Check || !model())
             return;
-        const bool ticked = model()->headerData(logicalIndex, Qt::Horizontal, Qt::CheckStateRole).toInt() == Qt::Checked;
+        const bool ticked =
+            model()->headerData(logicalIndex, Qt::Horizontal, Qt::CheckStateRole).toInt() == Qt::Checked;
         paintTickBox(painter, rect, ticked);
     }
 };
@@ -314,7 +315,6 @@ void ClearProductDataDialog::deleteTicked()
     hide();
     m_model->setProducts(m_products.products());
     reset();
-    Q_EMIT productsDeleted(count);
 }
 
 void ClearProductDataDialog::showState()
@@ -337,16 +337,17 @@ void ClearProductDataDialog::showState()
             .arg(theme.danger.name(), markBackground.name(QColor::HexArgb), confirmationWord);
     const QString sentence =
         t(QStringLiteral("deleteProductsWarning"),
-          QStringLiteral("This action cannot be undone. Type %1 in capital letters to confirm deletion of %2 product(s)."))
+          QStringLiteral(
+              "This action cannot be undone. Type %1 in capital letters to confirm deletion of %2 product(s)."))
             .toHtmlEscaped();
     m_warning->setText(QStringLiteral("<b>%1</b> %2")
                            .arg(t(QStringLiteral("warningLabel"), QStringLiteral("Warning:")).toHtmlEscaped(),
                                 sentence.arg(mark, QString::number(ticked))));
 
     m_delete->setEnabled(!m_deleting && ticked > 0 && m_confirm->text() == confirmationWord);
-    m_delete->setText(m_deleting ? t(QStringLiteral("deletingEllipsis"), QStringLiteral("Deleting..."))
-                                 : t(QStringLiteral("deleteCountProducts"), QStringLiteral("Delete %1 Product(s)"))
-                                       .arg(ticked));
+    m_delete->setText(
+        m_deleting ? t(QStringLiteral("deletingEllipsis"), QStringLiteral("Deleting..."))
+                   : t(QStringLiteral("deleteCountProducts"), QStringLiteral("Delete %1 Product(s)")).arg(ticked));
 }
 
 void ClearProductDataDialog::retranslate()
@@ -364,6 +365,8 @@ void ClearProductDataDialog::retranslate()
     m_confirm->setLabel(t(QStringLiteral("typeDeleteToConfirm"), QStringLiteral("Type DELETE to confirm")));
     m_confirm->setPlaceholderText(t(QStringLiteral("typeDeleteHere"), QStringLiteral("Type DELETE here")));
     m_cancel->setText(t(QStringLiteral("cancel"), QStringLiteral("Cancel")));
+    m_table->setToolTip(t(QStringLiteral("productTickKeysTip"),
+                          QStringLiteral("Space ticks or unticks the row; Ctrl+A ticks every product shown")));
     m_model->relabel();
     showState();
 }

@@ -45,9 +45,6 @@ public:
     Button *cancelButton() const { return m_cancel; }
     Button *deleteButton() const { return m_delete; }
 
-Q_SIGNALS:
-    void productsDeleted(int count);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

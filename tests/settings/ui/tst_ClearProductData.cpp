@@ -25,8 +25,8 @@
 
 namespace {
 
-const QString failingMark =
-    QStringLiteral("CREATE TEMP TRIGGER refuse_mark BEFORE UPDATE ON products BEGIN SELECT RAISE(ABORT, 'refused'); END");
+const QString failingMark = QStringLiteral(
+    "CREATE TEMP TRIGGER refuse_mark BEFORE UPDATE ON products BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
 } // namespace
 
@@ -292,7 +292,8 @@ void ClearProductDataTest::headerBoxAndSelectAll()
 
     // "Select All" ticks only what the filter shows.
     QTest::mouseClick(m_dialog->selectAllButton(), Qt::LeftButton);
-    QCOMPARE(model->tickedIds(), (QList<qint64>{m_ids.value(QStringLiteral("A-1")), m_ids.value(QStringLiteral("C-3"))}));
+    QCOMPARE(model->tickedIds(),
+             (QList<qint64>{m_ids.value(QStringLiteral("A-1")), m_ids.value(QStringLiteral("C-3"))}));
     QVERIFY(headerTicked());
     QTest::mouseClick(m_dialog->clearSelectionButton(), Qt::LeftButton);
     QCOMPARE(model->tickedCount(), 0);
@@ -321,6 +322,8 @@ void ClearProductDataTest::rowsToggleByMouseAndKeyboard()
     QCOMPARE(model->tickedCount(), 1);
     QTest::keyClick(m_dialog->table(), Qt::Key_Space);
     QCOMPARE(model->tickedCount(), 0);
+    QTest::keyClick(m_dialog->table(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(model->tickedCount(), 6);
 }
 
 void ClearProductDataTest::removesTheTickedProductsWithTheirStockOnly()
@@ -342,9 +345,9 @@ void ClearProductDataTest::removesTheTickedProductsWithTheirStockOnly()
     const QList<qint64> removed{m_ids.value(QStringLiteral("A-1")), m_ids.value(QStringLiteral("C-3")),
                                 m_ids.value(QStringLiteral("E-5"))};
     const auto after = ScratchDatabase::snapshot();
-    for (const QString &table : {QStringLiteral("godowns"), QStringLiteral("companies"), QStringLiteral("customers"),
-                                 QStringLiteral("sales"), QStringLiteral("sale_items"),
-                                 QStringLiteral("product_categories")})
+    for (const QString &table :
+         {QStringLiteral("godowns"), QStringLiteral("companies"), QStringLiteral("customers"), QStringLiteral("sales"),
+          QStringLiteral("sale_items"), QStringLiteral("product_categories")})
         QVERIFY2(after.value(table) == before.value(table), qPrintable(table));
     for (const QString &table : {QStringLiteral("stock"), QStringLiteral("stock_transactions")}) {
         for (const DatabaseRow &row : after.value(table))

@@ -72,7 +72,8 @@ private Q_SLOTS:
     void duplicateCategoryKeepsTheName();
 
 private:
-    template<typename CardType> std::unique_ptr<CardType> makeCard();
+    template<typename CardType>
+    std::unique_ptr<CardType> makeCard();
 
     std::unique_ptr<ScratchDatabase> m_database;
     RecordingNotifier m_notifier;
@@ -93,7 +94,8 @@ void RatesAndCategoriesCardsTest::cleanup()
     m_database.reset();
 }
 
-template<typename CardType> std::unique_ptr<CardType> RatesAndCategoriesCardsTest::makeCard()
+template<typename CardType>
+std::unique_ptr<CardType> RatesAndCategoriesCardsTest::makeCard()
 {
     ViewContext context{m_notifier, m_storage, m_storage};
     context.settings = m_settings.get();
@@ -116,8 +118,8 @@ void RatesAndCategoriesCardsTest::seededRatesHaveNoDeleteButton()
         details.append(item.detail);
         QVERIFY2(!grid->deleteButton(item.id), qPrintable(item.title));
     }
-    QCOMPARE(details, (QStringList{QStringLiteral("0%"), QStringLiteral("5%"), QStringLiteral("12%"),
-                                   QStringLiteral("18%")}));
+    QCOMPARE(details,
+             (QStringList{QStringLiteral("0%"), QStringLiteral("5%"), QStringLiteral("12%"), QStringLiteral("18%")}));
     QCOMPARE(card->findChildren<Button *>(QStringLiteral("removeItem")).size(), 0);
 }
 
@@ -173,8 +175,8 @@ void RatesAndCategoriesCardsTest::rateTextsAreRead()
     card->rateInput()->setText(rateText);
     QTest::mouseClick(card->addButton(), Qt::LeftButton);
     QCOMPARE(m_notifier.errors(), QStringList());
-    const DatabaseRows rows =
-        executeQuery(QStringLiteral("SELECT rate FROM gst_rates WHERE name = ? AND active = 1"), {QStringLiteral("Special")});
+    const DatabaseRows rows = executeQuery(QStringLiteral("SELECT rate FROM gst_rates WHERE name = ? AND active = 1"),
+                                           {QStringLiteral("Special")});
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value(QStringLiteral("rate")).toDouble(), stored);
 }
@@ -264,8 +266,8 @@ void RatesAndCategoriesCardsTest::categoryNameIsTrimmed()
     QCOMPARE(card->nameInput()->text(), QString());
     const qint64 id = idOf(card->categoryGrid(), stored);
     QVERIFY(id > 4);
-    QCOMPARE(activeRows(QStringLiteral("SELECT COUNT(*) FROM product_categories WHERE active = 1 AND name = ?"), stored),
-             1);
+    QCOMPARE(
+        activeRows(QStringLiteral("SELECT COUNT(*) FROM product_categories WHERE active = 1 AND name = ?"), stored), 1);
 
     // A category of the shop's own is deleted at once by its button.
     QTest::mouseClick(card->categoryGrid()->deleteButton(id), Qt::LeftButton);

@@ -9,14 +9,20 @@
 #include "support/ui/ViewDriving.h"
 
 #include "app/SettingsStore.h"
+#include "app/ui/ApplicationRoot.h"
+#include "app/ui/BusinessSetupDialog.h"
 #include "app/ui/Button.h"
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/LabelledInput.h"
+#include "app/ui/MainLayout.h"
 #include "app/ui/RecordTable.h"
+#include "catalogue/ui/ProductListModel.h"
+#include "catalogue/ui/ProductsView.h"
 #include "main/TemporaryKeyValueStore.h"
 #include "settings/ui/ClearProductDataCard.h"
 #include "settings/ui/ClearProductDataDialog.h"
 #include "settings/ui/ProductDeletionModel.h"
+#include "settings/ui/SettingsView.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -52,6 +58,7 @@ private Q_SLOTS:
     void closingResetsTheDialog_data();
     void closingResetsTheDialog();
     void noProductsSaysSo();
+    void removalReachesTheOtherScreens();
 
 private:
     void fillShop();
@@ -456,6 +463,45 @@ void ClearProductDataTest::noProductsSaysSo()
     QVERIFY(!m_dialog->model()->allShownTicked());
     QCOMPARE(m_dialog->model()->headerData(ProductDeletionModel::Check, Qt::Horizontal, Qt::CheckStateRole).toInt(),
              int(Qt::Unchecked));
+}
+
+void ClearProductDataTest::removalReachesTheOtherScreens()
+{
+    fillShop();
+    m_window.reset(); // the whole program's window instead of the card's own
+    TemporaryKeyValueStore persistent;
+    TemporaryKeyValueStore temporary;
+    persistent.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
+    QWidget window;
+    window.resize(1400, 900);
+    ApplicationRoot root(&window, persistent, temporary);
+    root.start();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    root.layout()->navigate(QStringLiteral("/products"));
+    auto *products = window.findChild<ProductsView *>();
+    QVERIFY(products);
+    QCOMPARE(products->model()->rowCount(), 6);
+
+    root.layout()->navigate(QStringLiteral("/settings"));
+    auto *settings = window.findChild<SettingsView *>();
+    QVERIFY(settings);
+    auto *card = settings->card<ClearProductDataCard>();
+    QVERIFY(card);
+    QTest::mouseClick(card->openButton(), Qt::LeftButton);
+    m_dialog = card->dialog();
+    QVERIFY(m_dialog && m_dialog->isVisible());
+    QCOMPARE(m_dialog->parentWidget(), &window); // over the whole window, not inside the card
+    tickRow(0);
+    tickRow(1);
+    QTest::keyClicks(m_dialog->confirmInput()->lineEdit(), QStringLiteral("DELETE"));
+    QTest::mouseClick(m_dialog->deleteButton(), Qt::LeftButton);
+    QVERIFY(!m_dialog->isVisible());
+
+    // The products screen hears of it and no longer lists them.
+    root.layout()->navigate(QStringLiteral("/products"));
+    QTRY_COMPARE(products->model()->rowCount(), 4);
+    m_dialog = nullptr;
 }
 
 STONEWICK_GUI_TEST_MAIN(ClearProductDataTest)

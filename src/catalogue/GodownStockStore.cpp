@@ -343,20 +343,25 @@ void GodownStockStore::adjustStock(qint64 productId, qint64 godownId, double new
         refreshStock({{productId, godownId}});
 }
 
+void GodownStockStore::removeStockOfProducts(const QList<qint64> &productIds)
+{
+    if (productIds.isEmpty())
+        return;
+    const QString ids = idListParameter(productIds);
+    TransactionGuard transaction;
+    executeNonQuery(QStringLiteral("DELETE FROM stock WHERE product_id IN (SELECT value FROM json_each(?))"), {ids});
+    executeNonQuery(
+        QStringLiteral("DELETE FROM stock_transactions WHERE product_id IN (SELECT value FROM json_each(?))"), {ids});
+    ChangeHub::instance().record(DataKind::Stock);
+    transaction.commit();
+}
+
 void GodownStockStore::deleteStockByProductIds(const QList<qint64> &productIds)
 {
     if (productIds.isEmpty())
         return;
     try {
-        const QString ids = idListParameter(productIds);
-        TransactionGuard transaction;
-        executeNonQuery(QStringLiteral("DELETE FROM stock WHERE product_id IN (SELECT value FROM json_each(?))"),
-                        {ids});
-        executeNonQuery(
-            QStringLiteral("DELETE FROM stock_transactions WHERE product_id IN (SELECT value FROM json_each(?))"),
-            {ids});
-        ChangeHub::instance().record(DataKind::Stock);
-        transaction.commit();
+        removeStockOfProducts(productIds);
     } catch (const OperationError &error) {
         qCWarning(lcStores) << "Deleting stock of products failed:" << error.message();
         throw;

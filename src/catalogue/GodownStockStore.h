@@ -44,6 +44,9 @@ public:
     void adjustStock(qint64 productId, qint64 godownId, double newQuantity, const QString &notes = {});
     // Removes every stock row and history row of the products (bulk deletion of products).
     void deleteStockByProductIds(const QList<qint64> &productIds);
+    // The rows that call removes, without reloading any list; in its own transaction, or as a step of
+    // the caller's when one is open.
+    static void removeStockOfProducts(const QList<qint64> &productIds);
 
 Q_SIGNALS:
     void godownsChanged();

@@ -167,11 +167,16 @@ void ProductStore::deleteProductsBulk(const QList<qint64> &ids)
 {
     if (ids.isEmpty())
         return;
-    write(QStringLiteral("Failed to delete products"), [&ids] {
-        executeNonQuery(QStringLiteral("UPDATE products SET active = 0 WHERE id IN (SELECT value FROM json_each(?))"),
-                        {idListParameter(ids)});
-        ChangeHub::instance().record(DataKind::Catalogue | DataKind::Stock);
-    });
+    write(QStringLiteral("Failed to delete products"), [&ids] { markProductsDeleted(ids); });
     notifier().success(QStringLiteral("%1 product(s) deleted successfully").arg(ids.size()));
     loadProducts();
+}
+
+void ProductStore::markProductsDeleted(const QList<qint64> &ids)
+{
+    if (ids.isEmpty())
+        return;
+    executeNonQuery(QStringLiteral("UPDATE products SET active = 0 WHERE id IN (SELECT value FROM json_each(?))"),
+                    {idListParameter(ids)});
+    ChangeHub::instance().record(DataKind::Catalogue | DataKind::Stock);
 }

@@ -28,6 +28,9 @@ public:
     void updateProduct(qint64 id, const FieldChanges &changes);
     void deleteProduct(qint64 id);
     void deleteProductsBulk(const QList<qint64> &ids);
+    // The soft deletion that call makes, without toast or reload, for callers that make it one step
+    // of a larger transaction.
+    static void markProductsDeleted(const QList<qint64> &ids);
 
     static const QStringList &columns();
 

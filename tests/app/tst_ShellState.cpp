@@ -236,9 +236,9 @@ void ShellStateTest::lookupFallsBackInFourSteps()
 void ShellStateTest::tablesHoldTheirKeys()
 {
     const Localisation &texts = Localisation::instance();
-    QCOMPARE(texts.keyCount(QStringLiteral("en")), 609);
-    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 603);
-    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 595);
+    QCOMPARE(texts.keyCount(QStringLiteral("en")), 633);
+    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 627);
+    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 619);
     const QStringList english = texts.keys(QStringLiteral("en"));
     // Every translated key is an English key, and the missing ones are exactly those left to English.
     QSet<QString> missingGujarati(english.begin(), english.end());

@@ -398,6 +398,22 @@ QFrame#panelBox {
 QFrame#panelBox QLabel {
     background: transparent;
 }
+QFrame#dangerPanel {
+    background: {dangerPanelBackground};
+    border: {line}px solid {dangerPanelBorder};
+    border-radius: {px:0.5};
+}
+QFrame#dangerPanel QLabel {
+    background: transparent;
+}
+QLabel#dangerHeading {
+    color: {dangerPanelHeading};
+    font-weight: 600;
+}
+QLabel#dangerText {
+    color: {dangerPanelText};
+    font-size: {px:0.875};
+}
 QPushButton#linkButton {
     background: transparent;
     color: {primary};
@@ -600,6 +616,10 @@ QString WidgetStyles::styleSheet(const Theme &theme)
     colour("noticeBackground", theme.isDark ? withAlpha(theme.warning, 0.18) : QColor(0xFE, 0xF9, 0xC3));
     colour("noticeBorder", theme.isDark ? withAlpha(theme.warning, 0.5) : QColor(0xFD, 0xE0, 0x47));
     colour("noticeText", theme.isDark ? QColor(0xFE, 0xF0, 0x8A) : QColor(0x85, 0x4D, 0x0E));
+    colour("dangerPanelBackground", theme.isDark ? withAlpha(theme.danger, 0.15) : QColor(0xFE, 0xF2, 0xF2));
+    colour("dangerPanelBorder", theme.isDark ? withAlpha(theme.danger, 0.45) : QColor(0xFE, 0xCA, 0xCA));
+    colour("dangerPanelHeading", theme.isDark ? QColor(0xFC, 0xA5, 0xA5) : QColor(0x99, 0x1B, 0x1B));
+    colour("dangerPanelText", theme.isDark ? QColor(0xFE, 0xCA, 0xCA) : QColor(0xB9, 0x1C, 0x1C));
     number("line", line);
     number("ring", ring);
     number("ringExtra", ring - line);

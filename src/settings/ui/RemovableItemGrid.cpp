@@ -1,0 +1,99 @@
+// The tiles of the GST rates and categories cards.
+#include "settings/ui/RemovableItemGrid.h"
+
+#include "app/Localisation.h"
+#include "app/Theme.h"
+#include "app/ui/Button.h"
+#include "app/ui/CardGrid.h"
+#include "app/ui/ThemeManager.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+RemovableItemGrid::RemovableItemGrid(QWidget *parent) : QWidget(parent), m_grid(new CardGrid)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+    applyTheme(ThemeManager::instance().theme());
+}
+
+void RemovableItemGrid::setItems(const QList<Item> &items)
+{
+    m_items = items;
+    m_buttons.clear();
+    QList<QWidget *> tiles;
+    const Theme &theme = ThemeManager::instance().theme();
+    for (const Item &item : items) {
+        auto *tile = new QFrame;
+        tile->setObjectName(QStringLiteral("panelBox"));
+        auto *row = new QHBoxLayout(tile);
+        const int padding = theme.px(0.625);
+        row->setContentsMargins(padding, padding / 2, padding / 2, padding / 2);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto *title = new QLabel(item.title);
+        title->setObjectName(QStringLiteral("strongText"));
+        title->setWordWrap(true);
+        texts->addWidget(title);
+        if (!item.detail.isEmpty()) {
+            auto *detail = new QLabel(item.detail);
+            detail->setObjectName(QStringLiteral("mutedText"));
+            texts->addWidget(detail);
+        }
+        row->addLayout(texts, 1);
+        // Every tile keeps the button's room, shown or not, so tiles with and without one are alike.
+        auto *remove = new Button(QStringLiteral("✕"), Button::Variant::Ghost, Button::Size::Small);
+        QSizePolicy policy = remove->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        remove->setSizePolicy(policy);
+        row->addWidget(remove, 0, Qt::AlignVCenter);
+        if (item.removable) {
+            remove->setObjectName(QStringLiteral("removeItem"));
+            const qint64 id = item.id;
+            connect(remove, &QPushButton::clicked, this, [this, id] { Q_EMIT removeRequested(id); });
+            m_buttons.append({id, remove});
+        } else {
+            remove->setVisible(false);
+            remove->setEnabled(false);
+        }
+        tiles.append(tile);
+    }
+    m_grid->setCards(tiles);
+    retranslate();
+}
+
+Button *RemovableItemGrid::deleteButton(qint64 id) const
+{
+    for (const auto &[itemId, button] : m_buttons) {
+        if (itemId == id)
+            return button;
+    }
+    return nullptr;
+}
+
+void RemovableItemGrid::retranslate()
+{
+    for (int index = 0; index < m_buttons.size(); ++index) {
+        Button *button = m_buttons.at(index).second;
+        const qint64 id = m_buttons.at(index).first;
+        QString name;
+        for (const Item &item : std::as_const(m_items)) {
+            if (item.id == id)
+                name = item.title;
+        }
+        const QString text = t(QStringLiteral("delete"), QStringLiteral("Delete")) + QStringLiteral(" ") + name;
+        button->setToolTip(text);
+        button->setAccessibleName(text);
+    }
+}
+
+void RemovableItemGrid::applyTheme(const Theme &theme)
+{
+    m_grid->setColumnWidth(theme.px(9), theme.px(0.5));
+    // The tiles' padding follows the base size too.
+    if (!m_items.isEmpty())
+        setItems(m_items);
+}

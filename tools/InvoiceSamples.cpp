@@ -5,6 +5,7 @@
 #include "app/ui/BusinessSetupDialog.h"
 #include "data/Database.h"
 #include "documents/InvoiceDocument.h"
+#include "documents/InvoicePrintLayout.h"
 #include "documents/ui/InvoicePreview.h"
 #include "main/TemporaryKeyValueStore.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -104,6 +106,16 @@ int main(int argc, char *argv[])
             file.write(pdf);
             std::printf("%s %lld ms\n", qPrintable(name), timer.elapsed());
         }
+    }
+
+    // The duplicate print of a short bill: both copies on one A4 sheet, each marked.
+    for (const QString &layout :
+         {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
+        const InvoiceDocument document(sample(layout, 3, 18, QStringLiteral("A & B Traders")));
+        const QString name = QStringLiteral("%1/%2-duplicate.pdf").arg(output, layout);
+        QPdfWriter writer(name);
+        InvoicePrintLayout::paint(document, writer, InvoicePrintLayout::choose(document, true));
+        std::printf("%s\n", qPrintable(name));
     }
 
     // The preview dialog as the user sees it.

@@ -108,6 +108,11 @@ public:
              m_invoice.appliesGst() ? m_template.fill(QStringLiteral("gstHeading")) : QString()},
             {QStringLiteral("lineRows"), lineRows()},
             {QStringLiteral("placeOfSupplyLine"), placeOfSupplyLine()},
+            {QStringLiteral("copyMark"), escaped(m_invoice.copyMark())},
+            {QStringLiteral("copyMarkLine"), m_layout == InvoiceDocument::Layout::Professional
+                                                 ? QString()
+                                                 : m_template.fillIf(QStringLiteral("copyMarkLine"), QStringLiteral("mark"),
+                                                                     escaped(m_invoice.copyMark()))},
             {QStringLiteral("bankDetails"), bankDetails()},
             {QStringLiteral("totals"), totalsBlock()},
             {QStringLiteral("amountInWords"),
@@ -532,6 +537,23 @@ InvoiceDocument::Layout InvoiceDocument::layout() const
     if (name == QStringLiteral("professional"))
         return Layout::Professional;
     return Layout::Executive;
+}
+
+QString InvoiceDocument::copyMark() const
+{
+    switch (m_data.copy) {
+    case InvoiceCopy::Original: return QStringLiteral("ORIGINAL FOR RECIPIENT");
+    case InvoiceCopy::Duplicate: return QStringLiteral("DUPLICATE FOR SUPPLIER");
+    case InvoiceCopy::Only: break;
+    }
+    return layout() == Layout::Professional ? QStringLiteral("ORIGINAL FOR RECIPIENT") : QString();
+}
+
+InvoiceDocument InvoiceDocument::asCopy(InvoiceCopy copy) const
+{
+    InvoiceData data = m_data;
+    data.copy = copy;
+    return InvoiceDocument(std::move(data));
 }
 
 PlaceOfSupply InvoiceDocument::placeOfSupply() const

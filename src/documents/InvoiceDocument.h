@@ -18,6 +18,9 @@
 #include <memory>
 #include <optional>
 
+// Which copy a printed bill is: the only one, or one of the two of a duplicate print.
+enum class InvoiceCopy { Only, Original, Duplicate };
+
 struct InvoiceData
 {
     Sale sale{};
@@ -27,6 +30,7 @@ struct InvoiceData
     DocumentCompany company{};
     double gstRate = 0; // percent; 0 means no GST on this invoice
     InvoiceDisplaySettings display{};
+    InvoiceCopy copy = InvoiceCopy::Only;
 };
 
 class InvoiceDocument
@@ -42,6 +46,11 @@ public:
     const InvoiceData &data() const { return m_data; }
     Layout layout() const;
     bool appliesGst() const { return m_data.gstRate > 0; }
+    // "ORIGINAL FOR RECIPIENT" or "DUPLICATE FOR SUPPLIER" on the copies of a duplicate print; the
+    // professional layout marks its only copy as the original, the others mark none.
+    QString copyMark() const;
+    // The same bill as the given copy.
+    InvoiceDocument asCopy(InvoiceCopy copy) const;
     // The buyer's state from its GSTIN, or else the shop's; whether the tax is IGST.
     PlaceOfSupply placeOfSupply() const;
     // What the buyer still owes; none when the invoice is settled and no payment should be asked for.

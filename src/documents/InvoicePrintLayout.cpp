@@ -42,7 +42,9 @@ void drawCopy(QTextDocument &document, QPainter &painter, QPointF origin)
 
 double InvoicePrintLayout::duplicateCopyHeight(const InvoiceDocument &invoice)
 {
-    const auto document = printCopy(invoice, duplicateFontPixels, duplicateWidthMillimetres * cssPixelsPerMillimetre);
+    // Measured with its mark, as it prints.
+    const auto document = printCopy(invoice.asCopy(InvoiceCopy::Duplicate), duplicateFontPixels,
+                                    duplicateWidthMillimetres * cssPixelsPerMillimetre);
     return document->size().height();
 }
 
@@ -76,16 +78,19 @@ void InvoicePrintLayout::paint(const InvoiceDocument &invoice, QPagedPaintDevice
         break;
     }
     case Mode::TwoCopiesOnTwoA4Pages: {
-        const auto document = printCopy(invoice, singleFontPixels);
-        DocumentPdf::paintPages(*document, device, painter);
+        // The first copy is the buyer's, the second the shop's.
+        const auto original = printCopy(invoice.asCopy(InvoiceCopy::Original), singleFontPixels);
+        DocumentPdf::paintPages(*original, device, painter);
         device.newPage();
-        DocumentPdf::paintPages(*document, device, painter);
+        const auto duplicate = printCopy(invoice.asCopy(InvoiceCopy::Duplicate), singleFontPixels);
+        DocumentPdf::paintPages(*duplicate, device, painter);
         break;
     }
     case Mode::TwoCopiesOnA4: {
         // Both copies keep the width they were measured at, so they fit as the measurement promised.
         const double width = duplicateWidthMillimetres * cssPixelsPerMillimetre;
-        const auto document = printCopy(invoice, duplicateFontPixels, width);
+        const auto document = printCopy(invoice.asCopy(InvoiceCopy::Original), duplicateFontPixels, width);
+        const auto duplicate = printCopy(invoice.asCopy(InvoiceCopy::Duplicate), duplicateFontPixels, width);
         const double scale = DocumentPdf::deviceScale(device);
         const double pageWidth = device.width() / scale;
         const double left = std::max(0.0, (pageWidth - width) / 2);
@@ -97,7 +102,7 @@ void InvoicePrintLayout::paint(const InvoiceDocument &invoice, QPagedPaintDevice
         const double cutLine = height + cutLineSpace + 0.5;
         painter.setPen(QPen(QColor(0x9c, 0xa3, 0xaf), 1, Qt::DashLine));
         painter.drawLine(QPointF(0, cutLine), QPointF(pageWidth, cutLine));
-        drawCopy(*document, painter, QPointF(left, height + 2 * cutLineSpace + 1));
+        drawCopy(*duplicate, painter, QPointF(left, height + 2 * cutLineSpace + 1));
         painter.restore();
         break;
     }

@@ -823,6 +823,14 @@ void InvoiceDocumentTest::printLayouts()
         QCOMPARE(pdf.text(0).count(number), copiesOnFirstPage);
         const QString words = flattened(Formatting::amountInWords(document.data().sale.total));
         QCOMPARE(pdf.all().count(words), duplicate ? 2 : 1);
+        // The two copies of a duplicate print say whose they are; a single one is marked only by
+        // the professional layout, as the original.
+        const QString original = QStringLiteral("ORIGINAL FOR RECIPIENT");
+        const QString second = QStringLiteral("DUPLICATE FOR SUPPLIER");
+        QCOMPARE(pdf.all().count(original), duplicate || layout == QStringLiteral("professional") ? 1 : 0);
+        QCOMPARE(pdf.all().count(second), duplicate ? 1 : 0);
+        if (duplicate)
+            QVERIFY(pdf.all().indexOf(original) < pdf.all().indexOf(second));
         switch (mode) {
         case InvoicePrintLayout::Mode::TwoCopiesOnA4: QCOMPARE(pdf.count(), 1); break;
         case InvoicePrintLayout::Mode::TwoCopiesOnTwoA4Pages: {

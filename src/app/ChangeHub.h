@@ -22,6 +22,11 @@ enum class DataKind : unsigned {
 Q_DECLARE_FLAGS(DataKinds, DataKind)
 Q_DECLARE_OPERATORS_FOR_FLAGS(DataKinds)
 
+// Every kind: what changed when the whole data file was put back from a copy.
+inline constexpr DataKinds allDataKinds = DataKind::Sales | DataKind::Stock | DataKind::Customers | DataKind::Payments
+                                          | DataKind::Catalogue | DataKind::Godowns | DataKind::Settings
+                                          | DataKind::Reminders | DataKind::Returns | DataKind::Quotations;
+
 class ChangeHub : public QObject
 {
     Q_OBJECT

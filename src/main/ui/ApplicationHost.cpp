@@ -208,6 +208,16 @@ void ApplicationHost::showProblem()
     m_pages->setCurrentWidget(m_problemView);
 }
 
+void ApplicationHost::showRestored(bool usable)
+{
+    // The screens and the preferences built before may hold what was read from the replaced file.
+    if (usable) {
+        m_root->settings().loadSettings();
+        ChangeHub::instance().record(allDataKinds);
+    }
+    showOutcome(usable);
+}
+
 void ApplicationHost::restoreChosenBackup(const QString &path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -221,12 +231,7 @@ void ApplicationHost::restoreChosenBackup(const QString &path)
         return;
     }
     QApplication::restoreOverrideCursor();
-    // Everything the screens hold was read from the file that was replaced.
-    m_root->settings().loadSettings();
-    ChangeHub::instance().record(DataKind::Sales | DataKind::Stock | DataKind::Customers | DataKind::Payments
-                                 | DataKind::Catalogue | DataKind::Godowns | DataKind::Settings | DataKind::Reminders
-                                 | DataKind::Returns | DataKind::Quotations);
-    showOutcome(usable);
+    showRestored(usable);
     if (usable)
         Q_EMIT m_backups->restored();
 }
@@ -245,7 +250,7 @@ void ApplicationHost::restoreLatestBackup()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const bool usable = m_dataStartup->restoreLatest();
         QApplication::restoreOverrideCursor();
-        showOutcome(usable);
+        showRestored(usable);
     } catch (const OperationError &error) {
         QApplication::restoreOverrideCursor();
         QMessageBox::warning(m_mainWindow.get(), AppInfo::productName,

@@ -53,6 +53,8 @@ public:
 private:
     void openData();
     void showOutcome(bool usable);
+    // After the file was put back from a copy: everything read before is read again.
+    void showRestored(bool usable);
     void showShop();
     void showProblem();
     void restoreLatestBackup();

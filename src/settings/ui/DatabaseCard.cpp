@@ -123,7 +123,6 @@ DatabaseCard::DatabaseCard(const ViewContext &context, QWidget *parent)
         });
     }
     retranslate();
-    reload();
 }
 
 void DatabaseCard::reload()

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void initTestCase() { ApplicationHost::describeApplication(); }
     void backUpThenRestoreAChosenCopy();
     void anUnusableCopyChangesNothing();
+    void keyboardAloneBacksUpAndRestores();
 
 private:
     // A started program on a folder of its own, showing the settings screen, with the start's own
@@ -151,6 +152,33 @@ void DatabaseCardTest::anUnusableCopyChangesNothing()
     QCOMPARE(customerCount(), 4);
     addCustomers(1);
     QCOMPARE(customerCount(), 5);
+    host.dataStartup()->waitForWorkers();
+}
+
+// Space on "Backup Now" takes a copy; arrows choose it in the list, Enter asks to put it back.
+void DatabaseCardTest::keyboardAloneBacksUpAndRestores()
+{
+    ApplicationHost host;
+    DatabaseCard *card = openSettings(host, "keyboard");
+    QVERIFY(card);
+    addCustomers(2);
+    card->backupButton()->setFocus();
+    QTest::keyClick(card->backupButton(), Qt::Key_Space);
+    QTRY_VERIFY(card->backupButton()->isEnabled());
+    const int byHand = rowOfKind(card, DatabaseCard::kindText(BackupKind::OnDemand));
+    QVERIFY(byHand >= 0);
+    addCustomers(3);
+
+    card->table()->setFocus();
+    for (int row = 0; row < card->table()->model()->rowCount(); ++row)
+        QTest::keyClick(card->table(), Qt::Key_Up);
+    for (int row = 0; row < byHand; ++row)
+        QTest::keyClick(card->table(), Qt::Key_Down);
+    QCOMPARE(card->table()->currentIndex().row(), byHand);
+    MessageBoxAnswer answer(MessageBoxAnswer::Yes);
+    QTest::keyClick(card->table(), Qt::Key_Return);
+    QCOMPARE(answer.texts().size(), 1);
+    QCOMPARE(customerCount(), 2);
     host.dataStartup()->waitForWorkers();
 }
 

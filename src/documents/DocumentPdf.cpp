@@ -1,8 +1,12 @@
 // Vector PDF output of text documents, paged, with the root frame's border repeated on each page.
 #include "documents/DocumentPdf.h"
 
+#include "documents/DocumentPages.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -11,11 +15,15 @@
 #include <QTextFrame>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // CSS pixels per inch: the unit every document size is given in.
 constexpr double cssDpi = 96.0;
+// Below the running header of a later page: the rule and the space around it.
+constexpr double runningHeaderGap = 6;
+constexpr double clipInset = 0.5;
 
 // A root frame border drawn by the layout would be one tall rectangle open at every page break;
 // the border is taken off while painting and drawn per page instead. Its width stays reserved as
@@ -66,49 +74,111 @@ double DocumentPdf::deviceScale(const QPagedPaintDevice &device)
     return device.logicalDpiY() / cssDpi;
 }
 
-int DocumentPdf::paintPages(QTextDocument &document, QPagedPaintDevice &device, QPainter &painter)
+int DocumentPdf::paintPages(QTextDocument &document, QPagedPaintDevice &device, QPainter &painter,
+                            QTextDocument *runningHeader)
 {
     const double scale = deviceScale(device);
     const QSizeF page(device.width() / scale, device.height() / scale);
 
     const DetachedRootBorder border(document);
-    document.setPageSize(page);
+    // One long column, cut into pages below.
+    document.setTextWidth(page.width());
     QAbstractTextDocumentLayout *layout = document.documentLayout();
-    const int pages = std::max(1, document.pageCount());
-    const double contentBottom = layout->blockBoundingRect(document.lastBlock()).bottom();
+    const QTextFrameFormat root = document.rootFrame()->frameFormat();
+    // From the page's edge to the text: the root frame's margin and padding (its border is in the padding now).
+    const double inset = root.margin() + root.padding();
+    const DocumentPages::Pieces pieces = DocumentPages::pieces(document);
 
-    for (int index = 0; index < pages; ++index) {
-        if (index > 0)
-            device.newPage();
-        const double top = index * page.height();
+    double headerHeight = 0;
+    if (runningHeader && !runningHeader->isEmpty()) {
+        runningHeader->setTextWidth(std::max(1.0, page.width() - 2 * inset));
+        headerHeight = runningHeader->size().height() + runningHeaderGap;
+    }
+    QFont footerFont = document.defaultFont();
+    footerFont.setPixelSize(std::max(6, int(std::lround(QFontInfo(footerFont).pixelSize() * 0.85))));
+    const double footerHeight = QFontMetricsF(footerFont).height() + 4;
+
+    const auto planWithFooter = [&](double footer) {
+        DocumentPages::Room room;
+        room.firstPage = page.height() - footer - inset;
+        room.laterPages = page.height() - footer - 2 * inset - headerHeight;
+        return DocumentPages::plan(pieces, room);
+    };
+    QList<PageSpan> spans = planWithFooter(0);
+    const bool numbered = spans.size() > 1;
+    if (numbered)
+        spans = planWithFooter(footerHeight);
+    const double footer = numbered ? footerHeight : 0;
+
+    const auto drawStretch = [&](double top, double bottom, double at) {
         painter.save();
-        painter.scale(scale, scale);
-        painter.setClipRect(QRectF(QPointF(0, 0), page));
-        painter.translate(0, -top);
-
+        painter.translate(0, at - top);
+        const QRectF stretch(0, top, page.width(), bottom - top);
+        painter.setClipRect(stretch);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, top, page.width(), page.height());
+        // The layout also draws what only touches its clip, which the painter's clip hides but a PDF
+        // would still carry as text; half a pixel in from each edge leaves that out.
+        context.clip = stretch.adjusted(0, clipInset, 0, -clipInset);
         context.palette.setColor(QPalette::Text, Qt::black);
         layout->draw(&painter, context);
+        painter.restore();
+    };
+
+    const int pages = int(spans.size());
+    for (int index = 0; index < pages; ++index) {
+        const PageSpan &span = spans.at(index);
+        if (index > 0)
+            device.newPage();
+        painter.save();
+        painter.scale(scale, scale);
+
+        double y = 0;
+        if (index > 0) {
+            y = inset;
+            if (headerHeight > 0) {
+                painter.save();
+                painter.translate(inset, inset);
+                QAbstractTextDocumentLayout::PaintContext context;
+                context.palette.setColor(QPalette::Text, Qt::black);
+                runningHeader->documentLayout()->draw(&painter, context);
+                painter.restore();
+                const double rule = inset + headerHeight - runningHeaderGap + 2;
+                painter.setPen(QPen(QColor(0x9c, 0xa3, 0xaf), 0.75));
+                painter.drawLine(QPointF(inset, rule), QPointF(page.width() - inset, rule));
+                y += headerHeight;
+            }
+            if (span.repeatedTable >= 0) {
+                const DocumentPages::Table &table = pieces.tables.at(span.repeatedTable);
+                drawStretch(table.top, table.headerBottom, y);
+                y += table.headerHeight();
+            }
+        }
+        drawStretch(span.top, span.bottom, y);
+        const double contentBottom = y + span.bottom - span.top;
 
         if (border.present()) {
-            const QTextFrameFormat root = document.rootFrame()->frameFormat();
-            const double inset = border.margin() + border.width() / 2;
-            const double frameBottom =
-                index == pages - 1 ? std::min(top + page.height(), contentBottom + root.padding() + border.margin())
-                                   : top + page.height();
-            const QRectF frame(QPointF(inset, top + inset), QPointF(page.width() - inset, frameBottom - inset));
-            painter.setClipping(false);
+            const double edge = border.margin() + border.width() / 2;
+            const double frameBottom = index == pages - 1 ? std::min(page.height() - footer, contentBottom)
+                                                          : page.height() - footer;
+            const QRectF frame(QPointF(edge, edge), QPointF(page.width() - edge, frameBottom - edge));
             painter.setPen(QPen(border.brush(), border.width(), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(frame);
+        }
+        if (numbered) {
+            painter.setFont(footerFont);
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(0, page.height() - footer, page.width() - inset, footer),
+                             Qt::AlignRight | Qt::AlignVCenter,
+                             QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages));
         }
         painter.restore();
     }
     return pages;
 }
 
-QByteArray DocumentPdf::write(QTextDocument &document, const QPageSize &pageSize, const QMarginsF &marginsMillimetres)
+QByteArray DocumentPdf::write(QTextDocument &document, const QPageSize &pageSize, const QMarginsF &marginsMillimetres,
+                              QTextDocument *runningHeader)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -122,7 +192,7 @@ QByteArray DocumentPdf::write(QTextDocument &document, const QPageSize &pageSize
         QPainter painter(&writer);
         if (!painter.isActive())
             return {};
-        paintPages(document, writer, painter);
+        paintPages(document, writer, painter, runningHeader);
         painter.end();
     }
     return buffer.data();
@@ -131,5 +201,6 @@ QByteArray DocumentPdf::write(QTextDocument &document, const QPageSize &pageSize
 QByteArray DocumentPdf::write(const PdfJob &job)
 {
     const std::unique_ptr<QTextDocument> document = job.markup.build();
-    return write(*document, job.pageSize, job.marginsMillimetres);
+    const std::unique_ptr<QTextDocument> header = job.runningHeader.html.isEmpty() ? nullptr : job.runningHeader.build();
+    return write(*document, job.pageSize, job.marginsMillimetres, header.get());
 }

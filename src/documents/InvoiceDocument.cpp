@@ -99,6 +99,18 @@ public:
     // The look's definition of the given name, for what is painted outside the markup (the frame).
     QString style(const QString &name) const { return m_template.style(name); }
 
+    // The line at the top of every page after the first: whose bill it is, its number and date.
+    QString runningHeader() const
+    {
+        const bool executive = m_layout == InvoiceDocument::Layout::Executive;
+        return m_template.fill(
+            QStringLiteral("runningHeader"),
+            {{QStringLiteral("companyName"), escaped(companyName(QStringLiteral("Business")))},
+             {QStringLiteral("invoiceNumber"), escaped(m_data.sale.invoiceNumber)},
+             {QStringLiteral("invoiceDate"),
+              saleDate(executive ? QStringLiteral("dd MMMM yyyy") : QStringLiteral("dd/MM/yyyy"))}});
+    }
+
     QString document() const
     {
         QHash<QString, QString> values{
@@ -649,6 +661,15 @@ void InvoiceDocument::applyPrintFrame(QTextDocument &document)
     document.rootFrame()->setFrameFormat(root);
 }
 
+DocumentMarkup InvoiceDocument::runningHeaderMarkup(double baseFontPixels) const
+{
+    DocumentMarkup markup;
+    markup.fontFamilies = sansFamilies;
+    markup.fontPixels = std::max(1, int(std::lround(baseFontPixels)));
+    markup.html = InvoiceHtml(*this, baseFontPixels, false, {}).runningHeader();
+    return markup;
+}
+
 QString InvoiceDocument::plainText() const
 {
     return build()->toPlainText();
@@ -661,5 +682,6 @@ QByteArray InvoiceDocument::pdf() const
 
 PdfJob InvoiceDocument::pdfJob() const
 {
-    return PdfJob{markup(10), QPageSize(QPageSize::A5), QMarginsF(5, 5, 5, 5)};
+    return PdfJob{markup(pdfFontPixels), runningHeaderMarkup(pdfFontPixels), QPageSize(QPageSize::A5),
+                  QMarginsF(5, 5, 5, 5)};
 }

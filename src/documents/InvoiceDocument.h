@@ -40,6 +40,8 @@ public:
 
     // The size of body text on screen; the named sizes of the layouts scale with it.
     static constexpr double screenFontPixels = 15;
+    // The size of body text in the A5 PDF.
+    static constexpr double pdfFontPixels = 10;
 
     explicit InvoiceDocument(InvoiceData data);
 
@@ -65,6 +67,8 @@ public:
     // What build() makes the document from, as plain data: it may be built on another thread.
     DocumentMarkup markup(double baseFontPixels = screenFontPixels) const;
     QString html(double baseFontPixels = screenFontPixels) const;
+    // The one line repeated at the top of every page after the first of a long bill.
+    DocumentMarkup runningHeaderMarkup(double baseFontPixels) const;
     QString plainText() const;
     // The bill on A5 pages, as many as it needs.
     QByteArray pdf() const;

@@ -27,6 +27,14 @@ std::unique_ptr<QTextDocument> printCopy(const InvoiceDocument &invoice, double 
     return document;
 }
 
+// Paints one copy from the device's current page on, with its running header on later pages.
+void paintCopy(const InvoiceDocument &invoice, QPagedPaintDevice &device, QPainter &painter)
+{
+    const auto document = printCopy(invoice, InvoicePrintLayout::singleFontPixels);
+    const auto header = invoice.runningHeaderMarkup(InvoicePrintLayout::singleFontPixels).build();
+    DocumentPdf::paintPages(*document, device, painter, header.get());
+}
+
 void drawCopy(QTextDocument &document, QPainter &painter, QPointF origin)
 {
     painter.save();
@@ -72,20 +80,13 @@ void InvoicePrintLayout::paint(const InvoiceDocument &invoice, QPagedPaintDevice
         return;
 
     switch (mode) {
-    case Mode::SingleA5: {
-        const auto document = printCopy(invoice, singleFontPixels);
-        DocumentPdf::paintPages(*document, device, painter);
-        break;
-    }
-    case Mode::TwoCopiesOnTwoA4Pages: {
+    case Mode::SingleA5: paintCopy(invoice, device, painter); break;
+    case Mode::TwoCopiesOnTwoA4Pages:
         // The first copy is the buyer's, the second the shop's.
-        const auto original = printCopy(invoice.asCopy(InvoiceCopy::Original), singleFontPixels);
-        DocumentPdf::paintPages(*original, device, painter);
+        paintCopy(invoice.asCopy(InvoiceCopy::Original), device, painter);
         device.newPage();
-        const auto duplicate = printCopy(invoice.asCopy(InvoiceCopy::Duplicate), singleFontPixels);
-        DocumentPdf::paintPages(*duplicate, device, painter);
+        paintCopy(invoice.asCopy(InvoiceCopy::Duplicate), device, painter);
         break;
-    }
     case Mode::TwoCopiesOnA4: {
         // Both copies keep the width they were measured at, so they fit as the measurement promised.
         const double width = duplicateWidthMillimetres * cssPixelsPerMillimetre;

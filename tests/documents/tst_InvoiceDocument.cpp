@@ -282,6 +282,8 @@ private Q_SLOTS:
     void pdfCarriesTheInvoice();
     void longInvoiceRunsOverPages_data();
     void longInvoiceRunsOverPages();
+    void pagesKeepWhatBelongsTogether_data();
+    void pagesKeepWhatBelongsTogether();
     void printLayouts_data();
     void printLayouts();
     void everyPlaceholderFilled_data();
@@ -780,6 +782,76 @@ void InvoiceDocumentTest::longInvoiceRunsOverPages()
     QVERIFY(!pdf.text(0).contains(flattened(Formatting::amountInWords(data.sale.total))));
 }
 
+void InvoiceDocumentTest::pagesKeepWhatBelongsTogether_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("heading");
+
+    QTest::newRow("classic") << "classic" << "Particulars";
+    QTest::newRow("professional") << "professional" << "Description";
+    QTest::newRow("executive") << "executive" << "Item";
+}
+
+// Bills of 1 to 60 lines, every third one a marble line of three text lines, read back page by page.
+void InvoiceDocumentTest::pagesKeepWhatBelongsTogether()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, heading);
+
+    int longest = 0;
+    for (int lines = 1; lines <= 60; ++lines) {
+        InvoiceData data = invoice(layout, 18, 500, 0);
+        data.lines.clear();
+        for (int line = 0; line < lines; ++line)
+            data.lines.append(line % 3 == 2 ? marbleLine() : tileLine(line));
+        const PdfPages pdf = readPdf(InvoiceDocument(data).pdf());
+        const int pages = pdf.count();
+        const QString context = QStringLiteral("%1 lines, %2 pages").arg(lines).arg(pages);
+        QVERIFY2(pages >= 1, qPrintable(context));
+        longest = std::max(longest, pages);
+
+        const QString words = flattened(Formatting::amountInWords(data.sale.total));
+        int rowsSeen = 0;
+        for (int page = 0; page < pages; ++page) {
+            const QString text = pdf.text(page);
+            const QString where = context + QStringLiteral(", page %1").arg(page + 1);
+            // Every page after the first says whose bill it continues; every page of a longer bill
+            // is numbered.
+            QCOMPARE(text.contains(QStringLiteral("continued")), page > 0);
+            if (page > 0) {
+                QVERIFY2(text.contains(QStringLiteral("Stonewick Tiles")) && text.contains(QStringLiteral("INV-0419")),
+                         qPrintable(where));
+            }
+            QVERIFY2(text.contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages)) == (pages > 1),
+                     qPrintable(where));
+
+            // A row is never split: a marble line's title and its last line of text share a page.
+            QVERIFY2(text.count(QStringLiteral("Makrana White")) == text.count(QStringLiteral("wastage)")),
+                     qPrintable(where));
+            const int rows = int(text.count(QStringLiteral("Sonara")) + text.count(QStringLiteral("Makrana White")));
+            rowsSeen += rows;
+            if (rows > 0)
+                QVERIFY2(text.contains(heading, Qt::CaseInsensitive), qPrintable(where));
+        }
+        QCOMPARE(rowsSeen, lines);
+
+        // The summary, the totals and the words stand together on the last page, with the closing.
+        const QString last = pdf.text(pages - 1);
+        QVERIFY2(last.contains(QStringLiteral("Tax Summary")), qPrintable(context));
+        QVERIFY2(last.contains(QStringLiteral("Subtotal")), qPrintable(context));
+        QVERIFY2(last.contains(Formatting::formatCurrency(data.sale.total)), qPrintable(context));
+        QVERIFY2(last.contains(words), qPrintable(context));
+        QVERIFY2(last.contains(QStringLiteral("Thank you"), Qt::CaseInsensitive), qPrintable(context));
+        for (int page = 0; page + 1 < pages; ++page) {
+            const QString text = pdf.text(page);
+            QVERIFY2(!text.contains(QStringLiteral("Tax Summary")) && !text.contains(QStringLiteral("Subtotal")),
+                     qPrintable(context));
+        }
+    }
+    // Sixty lines do run over several pages.
+    QVERIFY(longest >= 3);
+}
+
 void InvoiceDocumentTest::printLayouts_data()
 {
     QTest::addColumn<int>("tileLines");
@@ -839,6 +911,9 @@ void InvoiceDocumentTest::printLayouts()
             const int second = pdf.count() / 2;
             QVERIFY(pdf.text(second).contains(number));
             QVERIFY(pdf.text(second - 1).contains(words));
+            // Each copy counts its own pages.
+            QCOMPARE(pdf.all().count(QStringLiteral("Page 1 of %1").arg(second)), second > 1 ? 2 : 0);
+            QCOMPARE(pdf.text(second).contains(QStringLiteral("continued")), false);
             break;
         }
         case InvoicePrintLayout::Mode::SingleA5: QCOMPARE(pdf.count() > 1, tileLines > 10); break;

@@ -79,6 +79,8 @@ int DocumentPdf::paintPages(QTextDocument &document, QPagedPaintDevice &device, 
 {
     const double scale = deviceScale(device);
     const QSizeF page(device.width() / scale, device.height() / scale);
+    // Images go into a PDF without loss: a payment code squeezed as a JPEG blurs into grey.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
 
     const DetachedRootBorder border(document);
     // One long column, cut into pages below.

@@ -18,7 +18,9 @@
 #include <QTextFrameFormat>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -26,8 +28,46 @@ const QUrl qrResource(QStringLiteral("stonewick-invoice:upi-qr"));
 const QUrl logoResource(QStringLiteral("stonewick-invoice:logo"));
 const QUrl spacerResource(QStringLiteral("stonewick-invoice:spacer"));
 
-// The QR code is drawn from a large bitmap so it stays sharp when printed.
-constexpr int qrBitmapSize = 400;
+// The UPI payment code: drawn from a one-bit image, which a PDF keeps without loss, of whole pixels
+// per module with a quiet zone of its own, shown at least the width that scans reliably.
+namespace UpiCode {
+
+constexpr int pixelsPerModule = 8;
+constexpr int quietModules = 2;
+// The code's modules, without the quiet zone, are at least 20 mm across on paper.
+constexpr double leastCodeMillimetres = 20;
+constexpr double cssPixelsPerMillimetre = 96.0 / 25.4;
+
+QImage image(const QString &link)
+{
+    const int modules = Formatting::qrCode(link, 1).width();
+    if (modules <= 0)
+        return {};
+    const QImage code = Formatting::qrCode(link, modules * pixelsPerModule);
+    const int quiet = quietModules * pixelsPerModule;
+    QImage framed(code.width() + 2 * quiet, code.height() + 2 * quiet, QImage::Format_Grayscale8);
+    framed.fill(Qt::white);
+    for (int y = 0; y < code.height(); ++y)
+        std::copy_n(code.constScanLine(y), code.width(), framed.scanLine(y + quiet) + quiet);
+    return framed.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+}
+
+// Modules across the image, its quiet zone included.
+int modulesAcross(const QImage &image)
+{
+    return image.isNull() ? 0 : image.width() / pixelsPerModule;
+}
+
+// The CSS pixels the image is shown across, so that its code is at least the least width.
+int displaySize(int modulesAcross)
+{
+    if (modulesAcross <= 2 * quietModules)
+        return 0;
+    const double code = leastCodeMillimetres * cssPixelsPerMillimetre;
+    return int(std::ceil(code * modulesAcross / (modulesAcross - 2 * quietModules)));
+}
+
+} // namespace UpiCode
 
 const QStringList sansFamilies{QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Gujarati"),
                                QStringLiteral("Noto Sans Devanagari")};
@@ -86,14 +126,15 @@ QImage scaledLogo(const QString &path)
 class InvoiceHtml
 {
 public:
-    InvoiceHtml(const InvoiceDocument &invoice, double baseFontPixels, bool hasLogo, QSize logoSize)
+    InvoiceHtml(const InvoiceDocument &invoice, double baseFontPixels, bool hasLogo, QSize logoSize, int upiModules = 0)
         : m_invoice(invoice),
           m_data(invoice.data()),
           m_layout(invoice.layout()),
           m_template(invoiceTemplate(m_layout, baseFontPixels)),
           m_base(baseFontPixels),
           m_hasLogo(hasLogo),
-          m_logoSize(logoSize)
+          m_logoSize(logoSize),
+          m_upiModules(upiModules)
     {}
 
     // The look's definition of the given name, for what is painted outside the markup (the frame).
@@ -203,18 +244,27 @@ private:
 
     // ---- shared blocks -------------------------------------------------------------------------
 
-    QString upiBlock() const
+    QString upiBlock(const QString &section = QStringLiteral("upi")) const
     {
         if (m_invoice.upiLink().isEmpty())
             return {};
-        // The QR code keeps a scannable size on paper: it grows with the text but never shrinks.
+        // The QR code keeps a scannable size on paper: it grows with the text but never shrinks, and
+        // its modules are never under the width a cheap phone's camera reads from arm's length.
         const double named = m_template.style(QStringLiteral("upiCodeSize")).toDouble();
-        const int qr = int(std::lround(named * std::max(1.0, m_base / InvoiceDocument::screenFontPixels)));
-        return m_template.fill(QStringLiteral("upi"),
+        const int qr = std::max(int(std::lround(named * std::max(1.0, m_base / InvoiceDocument::screenFontPixels))),
+                                UpiCode::displaySize(m_upiModules));
+        return m_template.fill(section,
                                {{QStringLiteral("qrSize"), QString::number(qr)},
-                                {QStringLiteral("qrCellWidth"), QString::number(qr + 6)},
+                                {QStringLiteral("qrCellWidth"), QString::number(qr)},
                                 {QStringLiteral("upiId"), escaped(m_data.company.upiId)},
                                 {QStringLiteral("amountDue"), money(m_invoice.amountDue().value_or(0))}});
+    }
+
+    // The payment code in a column of its own beside the buyer, or nothing when nothing is due.
+    QString upiCell() const
+    {
+        const QString upi = upiBlock(QStringLiteral("upiCompact"));
+        return upi.isEmpty() ? QString() : m_template.fill(QStringLiteral("upiCell"), {{QStringLiteral("upiPanel"), upi}});
     }
 
     // The place of supply on a tax invoice; a bill without GST names none.
@@ -302,10 +352,22 @@ private:
             row(QStringLiteral("Discount"), sale.discount);
         if (m_invoice.appliesGst())
             row(QStringLiteral("GST (") + NumberText::plain(m_data.gstRate) + QStringLiteral("%)"), sale.tax);
+        // What has been paid and what is left, under the total (the executive layout shows them in its
+        // payment box); a settled bill is stamped as paid.
+        QString payment;
+        for (const auto &[label, amount] : {std::pair{QStringLiteral("Paid"), sale.paid},
+                                            std::pair{QStringLiteral("Balance"), sale.balance}}) {
+            payment += m_template.fill(QStringLiteral("paymentRow"), {{QStringLiteral("label"), label},
+                                                                     {QStringLiteral("amount"), money(amount)}});
+        }
         return m_template.fill(QStringLiteral("totalsTable"),
                                {{QStringLiteral("totalRows"), rows},
                                 {QStringLiteral("grandTotalLabel"), m_template.fill(QStringLiteral("grandTotalLabel"))},
-                                {QStringLiteral("grandTotal"), money(sale.total)}});
+                                {QStringLiteral("grandTotal"), money(sale.total)},
+                                {QStringLiteral("paymentRows"),
+                                 m_layout == InvoiceDocument::Layout::Executive ? QString() : payment},
+                                {QStringLiteral("paidMark"),
+                                 m_invoice.settled() ? m_template.fill(QStringLiteral("paidMark")) : QString()}});
     }
 
     QString totalsBlock() const
@@ -406,6 +468,7 @@ private:
     void classic(QHash<QString, QString> &values) const
     {
         const DocumentCompany &company = m_data.company;
+        values.insert(QStringLiteral("upiCell"), upiCell());
         values.insert(QStringLiteral("logo"), logo());
         values.insert(QStringLiteral("companyName"), escaped(companyName(QStringLiteral("My Business"))));
         addLine(values, QStringLiteral("companyAddressLine"), QStringLiteral("address"), company.address);
@@ -431,6 +494,7 @@ private:
                       m_hasLogo ? m_template.fill(QStringLiteral("logoCell"), {{QStringLiteral("logo"), logo()}})
                                 : QString());
         values.insert(QStringLiteral("companyName"), escaped(companyName(QStringLiteral("Business Name"))));
+        values.insert(QStringLiteral("upiCell"), upiCell());
         QStringList contact;
         if (!company.address.isEmpty())
             contact.append(oneLine(company.address).toHtmlEscaped());
@@ -535,6 +599,7 @@ private:
     double m_base;
     bool m_hasLogo;
     QSize m_logoSize;
+    int m_upiModules; // across the payment code, its quiet zone included
 };
 
 } // namespace
@@ -581,6 +646,11 @@ std::optional<double> InvoiceDocument::amountDue() const
     if (sale.paymentStatus == PaymentStatus::paid || !Money::isPositive(sale.balance))
         return std::nullopt;
     return sale.balance;
+}
+
+bool InvoiceDocument::settled() const
+{
+    return !amountDue() && Money::isPositive(m_data.sale.total);
 }
 
 QString InvoiceDocument::upiLink() const
@@ -633,13 +703,14 @@ DocumentMarkup InvoiceDocument::markup(double baseFontPixels) const
     if (!logo.isNull())
         markup.images.append({logoResource, logo});
     const QString link = upiLink();
-    if (!link.isEmpty())
-        markup.images.append({qrResource, Formatting::qrCode(link, qrBitmapSize)});
+    const QImage upiCode = link.isEmpty() ? QImage() : UpiCode::image(link);
+    if (!upiCode.isNull())
+        markup.images.append({qrResource, upiCode});
     QImage spacer(1, 1, QImage::Format_ARGB32);
     spacer.fill(Qt::transparent);
     markup.images.append({spacerResource, spacer});
 
-    const InvoiceHtml html(*this, baseFontPixels, !logo.isNull(), logo.size());
+    const InvoiceHtml html(*this, baseFontPixels, !logo.isNull(), logo.size(), UpiCode::modulesAcross(upiCode));
     markup.html = html.document();
 
     markup.rootFrame.margin = 0;

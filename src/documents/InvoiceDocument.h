@@ -57,6 +57,8 @@ public:
     PlaceOfSupply placeOfSupply() const;
     // What the buyer still owes; none when the invoice is settled and no payment should be asked for.
     std::optional<double> amountDue() const;
+    // Whether nothing is left to pay on a bill of some value: it is stamped "PAID".
+    bool settled() const;
     // The UPI payment link for the amount due; empty without a UPI id or without anything due.
     QString upiLink() const;
     QStringList termsLines() const { return termsLines(m_data.company.terms); }

@@ -78,6 +78,7 @@ void InvoicePrintLayout::paint(const InvoiceDocument &invoice, QPagedPaintDevice
     QPainter painter(&device);
     if (!painter.isActive())
         return;
+    painter.setRenderHint(QPainter::LosslessImageRendering);
 
     switch (mode) {
     case Mode::SingleA5: paintCopy(invoice, device, painter); break;

@@ -25,6 +25,7 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -195,7 +196,13 @@ bool isPage(QSizeF points, QPageSize::PageSizeId id)
     return std::abs(points.width() - expected.width()) < 2 && std::abs(points.height() - expected.height()) < 2;
 }
 
-QString decodedQr(const QImage &page)
+struct DecodedQr
+{
+    QString text;
+    double width = 0; // pixels between the symbol's left and right corners
+};
+
+DecodedQr readQr(const QImage &page)
 {
     const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
     ZXing::DecodeHints hints;
@@ -204,7 +211,16 @@ QString decodedQr(const QImage &page)
     const ZXing::Result result = ZXing::ReadBarcode(ZXing::ImageView(grey.constBits(), grey.width(), grey.height(),
                                                                      ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
                                                     hints);
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+    if (!result.isValid())
+        return {};
+    const auto left = result.position().topLeft();
+    const auto right = result.position().topRight();
+    return {QString::fromStdString(result.text()), std::hypot(double(right.x - left.x), double(right.y - left.y))};
+}
+
+QString decodedQr(const QImage &page)
+{
+    return readQr(page).text;
 }
 
 // A shop's logo written as PNG: opaque blocks of colour, or a shape with soft, half-transparent
@@ -267,12 +283,15 @@ private Q_SLOTS:
     void billOfSupplyAndBankDetails();
     void totalsRows_data();
     void totalsRows();
+    void paymentInTotals_data();
+    void paymentInTotals();
     void termsLines_data();
     void termsLines();
     void termsShownOnlyWhenSwitchedOn();
     void companyFromSettingsRow();
     void upiBlock_data();
     void upiBlock();
+    void upiCodeOnPaperCarriesAmountDue_data();
     void upiCodeOnPaperCarriesAmountDue();
     void signatures_data();
     void signatures();
@@ -455,10 +474,14 @@ void InvoiceDocumentTest::totalsRows_data()
     QTest::addColumn<QStringList>("labels");
 
     const QString total = QStringLiteral("Total");
-    QTest::newRow("discount shown") << 500.0 << true << true << QStringList{"Subtotal", "Discount", "GST (18%)", total};
-    QTest::newRow("no discount hides its row") << 0.0 << true << true << QStringList{"Subtotal", "GST (18%)", total};
-    QTest::newRow("discount switched off") << 500.0 << true << false << QStringList{"Subtotal", "GST (18%)", total};
-    QTest::newRow("subtotal switched off") << 500.0 << false << true << QStringList{"Discount", "GST (18%)", total};
+    QTest::newRow("discount shown") << 500.0 << true << true
+                                    << QStringList{"Subtotal", "Discount", "GST (18%)", total, "Paid", "Balance"};
+    QTest::newRow("no discount hides its row")
+        << 0.0 << true << true << QStringList{"Subtotal", "GST (18%)", total, "Paid", "Balance"};
+    QTest::newRow("discount switched off")
+        << 500.0 << true << false << QStringList{"Subtotal", "GST (18%)", total, "Paid", "Balance"};
+    QTest::newRow("subtotal switched off")
+        << 500.0 << false << true << QStringList{"Discount", "GST (18%)", total, "Paid", "Balance"};
 }
 
 void InvoiceDocumentTest::totalsRows()
@@ -479,7 +502,50 @@ void InvoiceDocumentTest::totalsRows()
     for (const QStringList &row : rows)
         shown.append(row.first());
     QCOMPARE(shown, labels);
-    QCOMPARE(rows.last().last(), Formatting::formatCurrency(data.sale.total));
+    QCOMPARE(rows.at(rows.size() - 3).last(), Formatting::formatCurrency(data.sale.total));
+}
+
+void InvoiceDocumentTest::paymentInTotals_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<bool>("stamped");
+
+    for (const char *layout : {"classic", "professional", "executive"}) {
+        QTest::addRow("%s, nothing paid", layout) << layout << PaymentStatus::pending << 0.0 << false;
+        QTest::addRow("%s, part paid", layout) << layout << PaymentStatus::partial << 4000.0 << false;
+        QTest::addRow("%s, settled", layout) << layout << PaymentStatus::paid << 11210.0 << true;
+        QTest::addRow("%s, left under half a paisa", layout)
+            << layout << PaymentStatus::partial << 11209.996 << true;
+    }
+}
+
+// Every layout says what was paid and what is left (the executive one in its payment box, the
+// others under the total), and stamps a settled bill.
+void InvoiceDocumentTest::paymentInTotals()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, status);
+    QFETCH(double, paid);
+    QFETCH(bool, stamped);
+
+    InvoiceData data = invoice(layout, 18);
+    data.sale.paymentStatus = status;
+    data.sale.paid = paid;
+    data.sale.balance = data.sale.total - paid;
+    const InvoiceDocument document(data);
+    const QStringList lines = textLines(document);
+
+    const auto after = [&lines](const QString &label) {
+        const qsizetype at = lines.indexOf(label);
+        return at < 0 ? QString() : lines.value(at + 1);
+    };
+    QCOMPARE(after(QStringLiteral("Paid")), Formatting::formatCurrency(paid));
+    QCOMPARE(after(QStringLiteral("Balance")), Formatting::formatCurrency(data.sale.balance));
+    QCOMPARE(lines.count(QStringLiteral("Paid")), 1);
+    QCOMPARE(lines.contains(QStringLiteral("PAID")), stamped);
+    QCOMPARE(document.settled(), stamped);
 }
 
 void InvoiceDocumentTest::termsLines_data()
@@ -594,22 +660,39 @@ void InvoiceDocumentTest::upiBlock()
     QCOMPARE(lines.at(due + 1), Formatting::formatCurrency(amount.toDouble()));
 }
 
+void InvoiceDocumentTest::upiCodeOnPaperCarriesAmountDue_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("classic") << "classic";
+    QTest::newRow("professional") << "professional";
+    QTest::newRow("executive") << "executive";
+}
+
+// Read as a cheap phone would: from a 150 dpi picture of the A5 page, smoothed as a camera sees it.
 void InvoiceDocumentTest::upiCodeOnPaperCarriesAmountDue()
 {
-    InvoiceData data = invoice(QStringLiteral("professional"), 18);
+    QFETCH(QString, layout);
+
+    InvoiceData data = invoice(layout, 18);
     data.company.name = QStringLiteral("A & B Traders");
     data.sale.paid = data.sale.total - 600;
     data.sale.balance = 600;
     data.sale.paymentStatus = PaymentStatus::partial;
     const InvoiceDocument document(data);
 
-    const PdfPages pdf = readPdf(document.pdf());
+    const QByteArray bytes = document.pdf();
+    const PdfPages pdf = readPdf(bytes);
     QVERIFY(pdf.count() >= 1);
-    pdf.document->setRenderHint(Poppler::Document::Antialiasing, false);
     const std::unique_ptr<Poppler::Page> page(pdf.document->page(0));
-    const QString decoded = decodedQr(page->renderToImage(300, 300));
-    QCOMPARE(decoded, document.upiLink());
-    QVERIFY(decoded.contains(QStringLiteral("pn=A+%26+B+Traders&am=600.00&cu=INR")));
+    constexpr double dpi = 150;
+    const DecodedQr code = readQr(page->renderToImage(dpi, dpi));
+    QCOMPARE(code.text, document.upiLink());
+    QVERIFY(code.text.contains(QStringLiteral("pn=A+%26+B+Traders&am=600.00&cu=INR")));
+    // At least 20 mm across its modules (a pixel of rounding either way).
+    const double millimetres = code.width / dpi * 25.4;
+    QVERIFY2(millimetres >= 20 - 25.4 / dpi, qPrintable(QString::number(millimetres)));
+    // No image of the bill is squeezed as a JPEG, least of all the code.
+    QVERIFY(!bytes.contains("/DCTDecode"));
 }
 
 void InvoiceDocumentTest::signatures_data()

@@ -6,6 +6,8 @@
 #include "data/Database.h"
 #include "sales/CuttingTypeStore.h"
 #include "sales/SalesStore.h"
+#include "documents/InvoiceDocument.h"
+#include "documents/StoredInvoice.h"
 #include "documents/ui/InvoicePreview.h"
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/InvoicesView.h"
@@ -199,6 +201,33 @@ void measureSalesViews(const QString &only)
         std::fprintf(stderr, "payment reminders: %lld due\n", qlonglong(panel.shown().size()));
         SalesStore sales(ViewBench::context().notifier);
         ViewBench::measure(QStringLiteral("store:sales:due-reminders"), [&sales] { sales.getDueReminders(); });
+    }
+
+    // ---- The A5 PDF of a stored bill of ten lines, as saved and shared ----
+    if (wanted(QStringLiteral("invoice-pdf"))) {
+        const DatabaseRows sales = executeQuery(QStringLiteral(
+            "SELECT sale_id FROM sale_items GROUP BY sale_id HAVING COUNT(*) = 10 ORDER BY sale_id DESC LIMIT 1"));
+        SalesStore store(ViewBench::context().notifier);
+        const QVariantMap company{{QStringLiteral("name"), QStringLiteral("Shree Marble & Tiles")},
+                                  {QStringLiteral("gstin"), QStringLiteral("24AAACS1234K1Z2")},
+                                  {QStringLiteral("upi_id"), QStringLiteral("shreemarble@okaxis")},
+                                  {QStringLiteral("bank_name"), QStringLiteral("State Bank of India")},
+                                  {QStringLiteral("bank_ifsc"), QStringLiteral("SBIN0001234")}};
+        const std::optional<InvoiceData> data =
+            sales.isEmpty() ? std::nullopt
+                            : StoredInvoice::load(store, sales.first().value(QStringLiteral("sale_id")).toLongLong(),
+                                                  company, InvoiceDisplaySettings{});
+        if (data) {
+            for (const char *layout : {"classic", "professional", "executive"}) {
+                InvoiceData bill = *data;
+                bill.display.invoiceTemplate = QString::fromLatin1(layout);
+                const InvoiceDocument document(bill);
+                qsizetype bytes = 0;
+                ViewBench::measure(QStringLiteral("document:invoice-pdf:10-lines:%1").arg(QLatin1String(layout)),
+                                   [&] { bytes = document.pdf().size(); });
+                std::fprintf(stderr, "%s: %lld bytes\n", layout, qlonglong(bytes));
+            }
+        }
     }
 
     // ---- The new-sale screen ----

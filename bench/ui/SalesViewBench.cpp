@@ -221,6 +221,10 @@ void measureSalesViews(const QString &only)
             for (const char *layout : {"classic", "professional", "executive"}) {
                 InvoiceData bill = *data;
                 bill.display.invoiceTemplate = QString::fromLatin1(layout);
+                // Nothing paid yet, so the bill carries its payment code.
+                bill.sale.paid = 0;
+                bill.sale.balance = bill.sale.total;
+                bill.sale.paymentStatus = PaymentStatus::pending;
                 const InvoiceDocument document(bill);
                 qsizetype bytes = 0;
                 ViewBench::measure(QStringLiteral("document:invoice-pdf:10-lines:%1").arg(QLatin1String(layout)),

@@ -156,7 +156,6 @@ public:
     {
         QHash<QString, QString> values{
             {QStringLiteral("invoiceNumber"), escaped(m_data.sale.invoiceNumber)},
-            {QStringLiteral("upi"), upiBlock()},
             {QStringLiteral("gstHeading"),
              m_invoice.appliesGst() ? m_template.fill(QStringLiteral("gstHeading")) : QString()},
             {QStringLiteral("lineRows"), lineRows()},
@@ -244,18 +243,23 @@ private:
 
     // ---- shared blocks -------------------------------------------------------------------------
 
-    QString upiBlock(const QString &section = QStringLiteral("upi")) const
+    // The QR code keeps a scannable size on paper: it grows with the text but never shrinks, and
+    // its modules are never under the width a cheap phone's camera reads from arm's length.
+    QString upiWidth() const
+    {
+        const double named = m_template.style(QStringLiteral("upiCodeSize")).toDouble();
+        return QString::number(
+            std::max(int(std::lround(named * std::max(1.0, m_base / InvoiceDocument::screenFontPixels))),
+                     UpiCode::displaySize(m_upiModules)));
+    }
+
+    QString upiBlock(const QString &section) const
     {
         if (m_invoice.upiLink().isEmpty())
             return {};
-        // The QR code keeps a scannable size on paper: it grows with the text but never shrinks, and
-        // its modules are never under the width a cheap phone's camera reads from arm's length.
-        const double named = m_template.style(QStringLiteral("upiCodeSize")).toDouble();
-        const int qr = std::max(int(std::lround(named * std::max(1.0, m_base / InvoiceDocument::screenFontPixels))),
-                                UpiCode::displaySize(m_upiModules));
         return m_template.fill(section,
-                               {{QStringLiteral("qrSize"), QString::number(qr)},
-                                {QStringLiteral("qrCellWidth"), QString::number(qr)},
+                               {{QStringLiteral("qrSize"), upiWidth()},
+                                {QStringLiteral("qrCellWidth"), upiWidth()},
                                 {QStringLiteral("upiId"), escaped(m_data.company.upiId)},
                                 {QStringLiteral("amountDue"), money(m_invoice.amountDue().value_or(0))}});
     }
@@ -263,8 +267,11 @@ private:
     // The payment code in a column of its own beside the buyer, or nothing when nothing is due.
     QString upiCell() const
     {
-        const QString upi = upiBlock(QStringLiteral("upiCompact"));
-        return upi.isEmpty() ? QString() : m_template.fill(QStringLiteral("upiCell"), {{QStringLiteral("upiPanel"), upi}});
+        const bool executive = m_layout == InvoiceDocument::Layout::Executive;
+        const QString upi = upiBlock(executive ? QStringLiteral("upiCode") : QStringLiteral("upiCompact"));
+        return upi.isEmpty() ? QString()
+                             : m_template.fill(QStringLiteral("upiCell"), {{QStringLiteral("upiPanel"), upi},
+                                                                           {QStringLiteral("qrCellWidth"), upiWidth()}});
     }
 
     // The place of supply on a tax invoice; a bill without GST names none.
@@ -549,6 +556,7 @@ private:
     {
         const DocumentCompany &company = m_data.company;
         const Sale &sale = m_data.sale;
+        values.insert(QStringLiteral("upiCell"), upiCell());
 
         // The band never thins below 2 px, or it would vanish on the smallest sheet.
         const double bandHeight = m_template.style(QStringLiteral("bandHeight")).toDouble();
@@ -576,7 +584,8 @@ private:
                 m_template.fill(QStringLiteral("companyGstin"), {{QStringLiteral("gstin"), escaped(company.gstin)}}));
         values.insert(QStringLiteral("companyContactLine"),
                       contactLine(QStringLiteral("companyContactLine"), contact, QStringLiteral(" &nbsp;·&nbsp; ")));
-        values.insert(QStringLiteral("title"), invoiceTitle(QStringLiteral("TAXABLE INVOICE")));
+        // A bill that charges no tax is a bill of supply; calling it taxable would say the opposite.
+        values.insert(QStringLiteral("title"), invoiceTitle(QStringLiteral("BILL OF SUPPLY")));
         values.insert(QStringLiteral("invoiceDate"), saleDate(QStringLiteral("dd MMMM yyyy")));
         addLine(values, QStringLiteral("referenceLine"), QStringLiteral("reference"), sale.reference.trimmed());
 

@@ -341,10 +341,10 @@ void InvoiceDocumentTest::layoutHeadings_data()
     QTest::newRow("executive with GST") << "executive" << 18.0 << "TAX INVOICE"
                                         << "GST"
                                         << "Grand Total (₹)" << executiveClosing;
-    QTest::newRow("executive without GST") << "executive" << 0.0 << "TAXABLE INVOICE"
+    QTest::newRow("executive without GST") << "executive" << 0.0 << "BILL OF SUPPLY"
                                            << "GST"
                                            << "Grand Total (₹)" << executiveClosing;
-    QTest::newRow("unknown layout prints the executive one") << "modern" << 0.0 << "TAXABLE INVOICE"
+    QTest::newRow("unknown layout prints the executive one") << "modern" << 0.0 << "BILL OF SUPPLY"
                                                              << "GST"
                                                              << "Grand Total (₹)" << executiveClosing;
     QTest::newRow("unset layout prints the classic one") << "" << 0.0 << "INVOICE"
@@ -637,7 +637,7 @@ void InvoiceDocumentTest::upiBlock()
     QFETCH(double, paid);
     QFETCH(QString, amount);
 
-    InvoiceData data = invoice(QStringLiteral("executive"), 18);
+    InvoiceData data = invoice(QStringLiteral("classic"), 18);
     data.company.upiId = upiId;
     data.sale.paymentStatus = status;
     data.sale.paid = paid;

@@ -218,10 +218,6 @@ DecodedQr readQr(const QImage &page)
     return {QString::fromStdString(result.text()), std::hypot(double(right.x - left.x), double(right.y - left.y))};
 }
 
-QString decodedQr(const QImage &page)
-{
-    return readQr(page).text;
-}
 
 // A shop's logo written as PNG: opaque blocks of colour, or a shape with soft, half-transparent
 // edges as most logos have.

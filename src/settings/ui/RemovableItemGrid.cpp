@@ -24,6 +24,7 @@ void RemovableItemGrid::setItems(const QList<Item> &items)
 {
     m_items = items;
     m_buttons.clear();
+    m_editButtons.clear();
     QList<QWidget *> tiles;
     const Theme &theme = ThemeManager::instance().theme();
     for (const Item &item : items) {
@@ -44,6 +45,19 @@ void RemovableItemGrid::setItems(const QList<Item> &items)
             texts->addWidget(detail);
         }
         row->addLayout(texts, 1);
+        if (!item.editHint.isEmpty()) {
+            auto *edit = new Button(QString(), Button::Variant::Ghost, Button::Size::Small);
+            edit->setObjectName(QStringLiteral("editItem"));
+            const int iconSize = theme.px(1);
+            edit->setIcon(ThemeManager::navigationIcon(QStringLiteral("edit"), theme.textMuted, iconSize));
+            edit->setIconSize(QSize(iconSize, iconSize));
+            edit->setToolTip(item.editHint);
+            edit->setAccessibleName(item.editHint);
+            row->addWidget(edit, 0, Qt::AlignVCenter);
+            const qint64 id = item.id;
+            connect(edit, &QPushButton::clicked, this, [this, id] { Q_EMIT editRequested(id); });
+            m_editButtons.append({id, edit});
+        }
         // Every tile keeps the button's room, shown or not, so tiles with and without one are alike.
         auto *remove = new Button(QStringLiteral("✕"), Button::Variant::Ghost, Button::Size::Small);
         QSizePolicy policy = remove->sizePolicy();
@@ -68,6 +82,15 @@ void RemovableItemGrid::setItems(const QList<Item> &items)
 Button *RemovableItemGrid::deleteButton(qint64 id) const
 {
     for (const auto &[itemId, button] : m_buttons) {
+        if (itemId == id)
+            return button;
+    }
+    return nullptr;
+}
+
+Button *RemovableItemGrid::editButton(qint64 id) const
+{
+    for (const auto &[itemId, button] : m_editButtons) {
         if (itemId == id)
             return button;
     }

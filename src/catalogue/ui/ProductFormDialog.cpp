@@ -95,8 +95,9 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
     fields->addWidget(m_categoryBox, 2, 0);
     fields->addWidget(m_price, 2, 1);
     fields->addWidget(m_lowStockAlert, 3, 0);
-    fields->addWidget(m_hsnCode, 3, 1);
-    fields->addWidget(m_descriptionBox, 4, 0, 1, 2);
+    // The whole width, so its hint fits at the largest font size.
+    fields->addWidget(m_hsnCode, 4, 0, 1, 2);
+    fields->addWidget(m_descriptionBox, 5, 0, 1, 2);
     fields->setColumnStretch(0, 1);
     fields->setColumnStretch(1, 1);
 

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 RemovableItemGrid::RemovableItemGrid(QWidget *parent) : QWidget(parent), m_grid(new CardGrid)
 {
     auto *layout = new QVBoxLayout(this);
@@ -75,8 +77,17 @@ void RemovableItemGrid::setItems(const QList<Item> &items)
         }
         tiles.append(tile);
     }
+    m_grid->setColumnWidth(columnWidth(theme), theme.px(0.5));
     m_grid->setCards(tiles);
     retranslate();
+}
+
+int RemovableItemGrid::columnWidth(const Theme &theme) const
+{
+    // A tile with two buttons needs the room of both beside its name ("Granite", "HSN 68029900").
+    const bool twoButtons =
+        std::any_of(m_items.cbegin(), m_items.cend(), [](const Item &item) { return !item.editHint.isEmpty(); });
+    return theme.px(twoButtons ? 11.5 : 9);
 }
 
 Button *RemovableItemGrid::deleteButton(qint64 id) const
@@ -115,7 +126,7 @@ void RemovableItemGrid::retranslate()
 
 void RemovableItemGrid::applyTheme(const Theme &theme)
 {
-    m_grid->setColumnWidth(theme.px(9), theme.px(0.5));
+    m_grid->setColumnWidth(columnWidth(theme), theme.px(0.5));
     // The tiles' padding follows the base size too.
     if (!m_items.isEmpty())
         setItems(m_items);

@@ -42,6 +42,8 @@ Q_SIGNALS:
     void editRequested(qint64 id);
 
 private:
+    int columnWidth(const Theme &theme) const;
+
     CardGrid *m_grid;
     QList<Item> m_items;
     QList<QPair<qint64, Button *>> m_buttons;

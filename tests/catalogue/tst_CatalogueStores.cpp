@@ -344,8 +344,10 @@ void CatalogueStoresTest::productHsnCodeIsStoredTrimmedOrNone()
     QCOMPARE(HsnCodes::forProducts({id}).value(id), stored.isNull() ? HsnCodes::tiles : stored.toString());
 
     // Given by an update, from another code.
-    const qint64 other =
-        store.createProduct(NewProduct{.designNo = QStringLiteral("D-2"), .hsnCode = QStringLiteral("6802")});
+    NewProduct second;
+    second.designNo = QStringLiteral("D-2");
+    second.hsnCode = QStringLiteral("6802");
+    const qint64 other = store.createProduct(second);
     notifier.clear();
     store.updateProduct(other, {{QStringLiteral("hsn_code"), typed}});
     QCOMPARE(storedProductHsn(other), stored);

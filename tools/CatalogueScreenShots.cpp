@@ -91,6 +91,7 @@ QList<ScreenShot> catalogueScreenShots()
                           form->companyBox()->setCurrentIndex(1);
                           form->categoryBox()->setCurrentIndex(1);
                           form->priceInput()->setText(QStringLiteral("1450"));
+                          form->hsnCodeInput()->setText(QStringLiteral("690721"));
                           form->openingGodownBox()->setCurrentIndex(1);
                           form->openingQuantityInput()->setText(QStringLiteral("40"));
                           form->restoreBanner()->show();

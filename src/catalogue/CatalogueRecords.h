@@ -28,6 +28,7 @@ struct Product
     bool active = true;
     QString createdAt;
     QString updatedAt;
+    QString hsnCode;                    // null when the product has none of its own
     QString companyName;                // joined; null without a company
     QString categoryName;               // joined; null without a category (and not read by getProductById)
     QList<ProductAttribute> attributes; // read by getProductById only
@@ -45,6 +46,7 @@ struct NewProduct
     int lowStockAlert = 0;
     QString imagePath;
     QString description;
+    QString hsnCode; // empty: the category's code applies
     QList<ProductAttribute> attributes;
 };
 
@@ -63,6 +65,7 @@ struct Category
     QString name;
     bool active = true;
     QString createdAt;
+    QString hsnCode; // the default of its products; null when none
 };
 
 struct Godown

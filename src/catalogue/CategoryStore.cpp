@@ -2,6 +2,8 @@
 #include "catalogue/CategoryStore.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
+#include "catalogue/HsnCodes.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 
@@ -12,7 +14,7 @@ void CategoryStore::loadCategories()
     LoadingScope loading(*this);
     QList<Category> categories;
     const bool loaded = read(QString(), [&categories] {
-        executeQueryEach(QStringLiteral("SELECT id, name, active, created_at FROM product_categories "
+        executeQueryEach(QStringLiteral("SELECT id, name, active, created_at, hsn_code FROM product_categories "
                                         "WHERE active = 1 ORDER BY id"),
                          {}, [&categories](const SqliteStatement &row) {
                              ColumnReader reader(row);
@@ -21,6 +23,7 @@ void CategoryStore::loadCategories()
                              category.name = reader.text();
                              category.active = reader.flag();
                              category.createdAt = reader.text();
+                             category.hsnCode = reader.text();
                              categories.append(category);
                          });
     });
@@ -51,5 +54,30 @@ void CategoryStore::deleteCategory(qint64 id)
         ChangeHub::instance().record(DataKind::Catalogue);
     });
     notifier().success(QStringLiteral("Category removed"));
+    loadCategories();
+}
+
+void CategoryStore::setCategoryHsnCode(qint64 id, const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    if (!trimmed.isEmpty() && !HsnCodes::isValid(trimmed))
+        refuse(t(QStringLiteral("hsnCodeInvalid"), QStringLiteral("HSN/SAC code must be 4, 6 or 8 digits")));
+    const QString failure = t(QStringLiteral("categoryHsnSaveFailed"), QStringLiteral("Failed to save the HSN code"));
+    // A fixed category without a code is given its default at the next start; one the shop cleared
+    // keeps an empty code instead, so that it stays cleared.
+    const QVariant stored = !trimmed.isEmpty()    ? QVariant(trimmed)
+                            : isFixedCategory(id) ? QVariant(QStringLiteral(""))
+                                                  : QVariant();
+    write(failure, [id, &stored] {
+        const qint64 changed =
+            executeNonQuery(QStringLiteral("UPDATE product_categories SET hsn_code = ? WHERE id = ? AND active = 1"),
+                            {stored, id})
+                .rowsAffected;
+        if (changed == 0)
+            throw OperationError(QStringLiteral("no active category %1").arg(id));
+        // Every product of the category without a code of its own now prints this one.
+        ChangeHub::instance().record(DataKind::Catalogue);
+    });
+    notifier().success(t(QStringLiteral("categoryHsnSaved"), QStringLiteral("HSN code saved")));
     loadCategories();
 }

@@ -28,6 +28,11 @@ public:
     void loadCategories();
     void createCategory(const QString &name);
     void deleteCategory(qint64 id);
+    // Sets the HSN code a category's products print unless they have their own: trimmed, none
+    // when blank (NULL; an empty text for a fixed category, which would otherwise get its default
+    // back at the next start); a text that is not a code (4, 6 or 8 digits) is refused and nothing
+    // written. The fixed categories take a code too.
+    void setCategoryHsnCode(qint64 id, const QString &code);
 
 Q_SIGNALS:
     void categoriesChanged();

@@ -29,7 +29,8 @@ std::optional<qint64> idFrom(const QJsonValue &value)
 
 bool ProductForm::hasContent() const
 {
-    return !designNo.isEmpty() || !size.isEmpty() || !description.isEmpty() || companyId || categoryId || price > 0;
+    return !designNo.isEmpty() || !size.isEmpty() || !description.isEmpty() || !hsnCode.isEmpty() || companyId
+           || categoryId || price > 0;
 }
 
 ProductForm ProductForm::of(const Product &product)
@@ -43,6 +44,7 @@ ProductForm ProductForm::of(const Product &product)
     form.price = product.price;
     form.lowStockAlert = product.lowStockAlert > 0 ? product.lowStockAlert : 10;
     form.description = product.description;
+    form.hsnCode = product.hsnCode;
     return form;
 }
 
@@ -57,6 +59,7 @@ NewProduct ProductForm::toNewProduct() const
     product.price = price;
     product.lowStockAlert = lowStockAlert;
     product.description = description;
+    product.hsnCode = hsnCode;
     return product;
 }
 
@@ -71,6 +74,7 @@ QJsonObject ProductForm::toJson() const
         {QStringLiteral("price"), price},
         {QStringLiteral("low_stock_alert"), lowStockAlert},
         {QStringLiteral("description"), description},
+        {QStringLiteral("hsn_code"), hsnCode},
     };
 }
 
@@ -87,6 +91,7 @@ ProductForm ProductForm::fromJson(const QJsonObject &object)
     const int alert = object.value(QStringLiteral("low_stock_alert")).toInt(10);
     form.lowStockAlert = alert > 0 ? alert : 10;
     form.description = object.value(QStringLiteral("description")).toString();
+    form.hsnCode = object.value(QStringLiteral("hsn_code")).toString();
     return form;
 }
 

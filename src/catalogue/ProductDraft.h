@@ -24,10 +24,11 @@ struct ProductForm
     double price = 0;
     int lowStockAlert = 10;
     QString description;
+    QString hsnCode; // as typed; blank means the category's code
 
-    // Whether the user has typed anything worth keeping: a design number, size, description,
-    // company, category or a price above 0. A box quantity, a low-stock alert or an opening stock
-    // alone do not count.
+    // Whether the user has typed anything worth keeping: a design number, size, description, HSN
+    // code, company, category or a price above 0. A box quantity, a low-stock alert or an opening
+    // stock alone do not count.
     bool hasContent() const;
     // The form of an existing product, for editing: missing texts empty, box quantity 1 and
     // low-stock alert 10 when the product has none.

@@ -2,6 +2,8 @@
 #include "catalogue/ProductStore.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
+#include "catalogue/HsnCodes.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 #include "data/TransactionGuard.h"
@@ -29,11 +31,12 @@ void readProductColumns(ColumnReader &reader, Product &product)
     product.active = reader.flag();
     product.createdAt = reader.text();
     product.updatedAt = reader.text();
+    product.hsnCode = reader.text();
 }
 
 const QString productColumns = QStringLiteral(
     "p.id, p.design_no, p.size, p.quantity_per_box, p.company_id, p.category_id, p.price, p.low_stock_alert, "
-    "p.image_path, p.description, p.active, p.created_at, p.updated_at");
+    "p.image_path, p.description, p.active, p.created_at, p.updated_at, p.hsn_code");
 
 } // namespace
 
@@ -45,9 +48,19 @@ const QStringList &ProductStore::columns()
         QStringLiteral("design_no"),       QStringLiteral("size"),        QStringLiteral("quantity_per_box"),
         QStringLiteral("company_id"),      QStringLiteral("category_id"), QStringLiteral("price"),
         QStringLiteral("low_stock_alert"), QStringLiteral("image_path"),  QStringLiteral("description"),
-        QStringLiteral("active"),
+        QStringLiteral("active"),          QStringLiteral("hsn_code"),
     };
     return known;
+}
+
+QVariant ProductStore::checkedHsnCode(const QString &code) const
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    if (!HsnCodes::isValid(trimmed))
+        refuse(t(QStringLiteral("hsnCodeInvalid"), QStringLiteral("HSN/SAC code must be 4, 6 or 8 digits")));
+    return trimmed;
 }
 
 void ProductStore::setSearchTerm(const QString &term)
@@ -110,18 +123,20 @@ std::optional<Product> ProductStore::getProductById(qint64 id)
 
 qint64 ProductStore::createProduct(const NewProduct &product)
 {
-    const qint64 id = write(QStringLiteral("Failed to create product"), [&product] {
+    const QVariant hsnCode = checkedHsnCode(product.hsnCode);
+    const qint64 id = write(QStringLiteral("Failed to create product"), [&product, &hsnCode] {
         // The product and its attributes stand or fall together: a caller told "failed" must not
         // find half a product in the catalogue.
         TransactionGuard transaction;
         const qint64 newId =
-            executeNonQuery(QStringLiteral("INSERT INTO products (design_no, size, company_id, category_id, "
-                                           "quantity_per_box, price, low_stock_alert, image_path, description) "
-                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {product.designNo, textOrNull(product.size), idOrNull(product.companyId),
-                             idOrNull(product.categoryId), product.quantityPerBox == 0 ? 1 : product.quantityPerBox,
-                             product.price, product.lowStockAlert == 0 ? 10 : product.lowStockAlert,
-                             textOrNull(product.imagePath), textOrNull(product.description)})
+            executeNonQuery(
+                QStringLiteral("INSERT INTO products (design_no, size, company_id, category_id, "
+                               "quantity_per_box, price, low_stock_alert, image_path, description, hsn_code) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {product.designNo, textOrNull(product.size), idOrNull(product.companyId), idOrNull(product.categoryId),
+                 product.quantityPerBox == 0 ? 1 : product.quantityPerBox, product.price,
+                 product.lowStockAlert == 0 ? 10 : product.lowStockAlert, textOrNull(product.imagePath),
+                 textOrNull(product.description), hsnCode})
                 .lastInsertId;
         for (const ProductAttribute &attribute : product.attributes) {
             executeNonQuery(
@@ -138,8 +153,15 @@ qint64 ProductStore::createProduct(const NewProduct &product)
     return id;
 }
 
-void ProductStore::updateProduct(qint64 id, const FieldChanges &changes)
+void ProductStore::updateProduct(qint64 id, const FieldChanges &givenChanges)
 {
+    // A code is stored trimmed, an empty one as none; one that is not a code is refused before
+    // anything is written.
+    FieldChanges changes = givenChanges;
+    for (auto &[column, value] : changes) {
+        if (column == QLatin1String("hsn_code"))
+            value = checkedHsnCode(value.toString());
+    }
     write(QStringLiteral("Failed to update product"), [id, &changes] {
         const UpdateAssignments update = assignments(changes, columns());
         if (update.sql.isEmpty())

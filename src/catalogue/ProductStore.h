@@ -22,9 +22,11 @@ public:
     void loadProducts();
     // Any product, deleted ones included, with its company name and attributes.
     std::optional<Product> getProductById(qint64 id);
-    // Writes the product and its attributes together and returns the new id.
+    // Writes the product and its attributes together and returns the new id. An HSN code that is
+    // not blank must be one (4, 6 or 8 digits), or nothing is written.
     qint64 createProduct(const NewProduct &product);
-    // Sets each given column to its value; attributes are not changed here.
+    // Sets each given column to its value; attributes are not changed here. A given hsn_code is
+    // checked as on creation.
     void updateProduct(qint64 id, const FieldChanges &changes);
     void deleteProduct(qint64 id);
     void deleteProductsBulk(const QList<qint64> &ids);
@@ -39,6 +41,9 @@ Q_SIGNALS:
     void searchTermChanged(const QString &term);
 
 private:
+    // The value to store for a typed HSN code: trimmed, none when blank; refuses one that is not a code.
+    QVariant checkedHsnCode(const QString &code) const;
+
     RecordList<Product> m_model;
     QString m_searchTerm;
 };

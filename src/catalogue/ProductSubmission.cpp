@@ -20,6 +20,7 @@ FieldChanges changesOf(const ProductForm &form)
         {QStringLiteral("price"), form.price},
         {QStringLiteral("low_stock_alert"), form.lowStockAlert},
         {QStringLiteral("description"), textOrNull(form.description)},
+        {QStringLiteral("hsn_code"), form.hsnCode},
     };
 }
 

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void fontSizeIsClamped_data();
     void fontSizeIsClamped();
     void companySettingsAreReadAndWrittenByColumn();
+    void shopStateAndBankAreReadAndWritten();
     void lookupFallsBackInFourSteps_data();
     void lookupFallsBackInFourSteps();
     void tablesHoldTheirKeys();
@@ -233,12 +234,37 @@ void ShellStateTest::lookupFallsBackInFourSteps()
     QVERIFY(!expected.isEmpty());
 }
 
+void ShellStateTest::shopStateAndBankAreReadAndWritten()
+{
+    ScratchDatabase database;
+    TemporaryKeyValueStore storage;
+    SettingsStore settings(storage);
+    const FieldChanges bank{{QStringLiteral("state_code"), QStringLiteral("24")},
+                            {QStringLiteral("bank_name"), QStringLiteral("State Bank of India")},
+                            {QStringLiteral("bank_account_number"), QStringLiteral("30123456789")},
+                            {QStringLiteral("bank_ifsc"), QStringLiteral("SBIN0001234")},
+                            {QStringLiteral("bank_branch"), QStringLiteral("Morbi")}};
+    settings.updateCompanySettings(bank);
+
+    SettingsStore fresh(storage);
+    fresh.loadSettings();
+    for (const auto &[column, value] : bank)
+        QCOMPARE(fresh.companySettings()->value(column).toString(), value.toString());
+
+    // No state chosen is stored as none.
+    settings.updateCompanySettings({{QStringLiteral("state_code"), QVariant()}});
+    QVERIFY(
+        executeQuery(QStringLiteral("SELECT state_code FROM company_settings WHERE id = 1")).first().first().isNull());
+    QCOMPARE(executeQuery(QStringLiteral("SELECT bank_ifsc FROM company_settings WHERE id = 1")).first().first(),
+             QVariant(QStringLiteral("SBIN0001234")));
+}
+
 void ShellStateTest::tablesHoldTheirKeys()
 {
     const Localisation &texts = Localisation::instance();
-    QCOMPARE(texts.keyCount(QStringLiteral("en")), 633);
-    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 627);
-    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 619);
+    QCOMPARE(texts.keyCount(QStringLiteral("en")), 652);
+    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 646);
+    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 638);
     const QStringList english = texts.keys(QStringLiteral("en"));
     // Every translated key is an English key, and the missing ones are exactly those left to English.
     QSet<QString> missingGujarati(english.begin(), english.end());

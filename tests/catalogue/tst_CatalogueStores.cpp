@@ -1,5 +1,6 @@
 // Products, companies and categories: normalisation on create, ordering, soft deletion, the
-// protected categories, duplicate names, and a product that is written whole or not at all.
+// protected categories, duplicate names, a product that is written whole or not at all, and the HSN
+// codes of products and categories.
 #include "TestEnvironment.h"
 #include "support/Errors.h"
 #include "support/RecordingNotifier.h"
@@ -7,11 +8,25 @@
 
 #include "catalogue/CategoryStore.h"
 #include "catalogue/CompanyStore.h"
+#include "catalogue/HsnCodes.h"
 #include "catalogue/ProductStore.h"
+#include "data/DatabaseSchema.h"
 
 #include <QAbstractItemModelTester>
 
 namespace {
+
+const QString invalidHsnCode = QStringLiteral("HSN/SAC code must be 4, 6 or 8 digits");
+
+QVariant storedProductHsn(qint64 id)
+{
+    return executeQuery(QStringLiteral("SELECT hsn_code FROM products WHERE id = ?"), {id}).first().first();
+}
+
+QVariant storedCategoryHsn(qint64 id)
+{
+    return executeQuery(QStringLiteral("SELECT hsn_code FROM product_categories WHERE id = ?"), {id}).first().first();
+}
 
 QStringList designNumbers(const QList<Product> &products)
 {
@@ -41,6 +56,15 @@ private Q_SLOTS:
     void companyNamesAreUniqueExactlyAndForever();
     void fixedCategoriesCannotBeDeleted_data();
     void fixedCategoriesCannotBeDeleted();
+    void productHsnCodeIsStoredTrimmedOrNone_data();
+    void productHsnCodeIsStoredTrimmedOrNone();
+    void productHsnCodeThatIsNoCodeIsRefused_data();
+    void productHsnCodeThatIsNoCodeIsRefused();
+    void categoryHsnCodeIsSetAndCleared_data();
+    void categoryHsnCodeIsSetAndCleared();
+    void categoryHsnCodeThatIsNoCodeIsRefused_data();
+    void categoryHsnCodeThatIsNoCodeIsRefused();
+    void hsnCodeOfAGoneCategoryIsNotSaved();
 };
 
 void CatalogueStoresTest::createProductNormalisesMissingValues_data()
@@ -285,6 +309,178 @@ void CatalogueStoresTest::fixedCategoriesCannotBeDeleted()
     notifier.clear();
     QVERIFY(!errorOf([&] { store.createCategory(QStringLiteral("Tiles")); }).isEmpty());
     QCOMPARE(notifier.all(), QStringList{QStringLiteral("Failed to add category. Name might already exist.")});
+}
+
+void CatalogueStoresTest::productHsnCodeIsStoredTrimmedOrNone_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
+
+    QTest::newRow("4 digits") << QStringLiteral("6907") << QVariant(QStringLiteral("6907"));
+    QTest::newRow("6 digits with spaces around") << QStringLiteral("  690721 ") << QVariant(QStringLiteral("690721"));
+    QTest::newRow("8 digits") << QStringLiteral("68029100") << QVariant(QStringLiteral("68029100"));
+    QTest::newRow("blank is none") << QString() << QVariant();
+    QTest::newRow("spaces are none") << QStringLiteral("   ") << QVariant();
+}
+
+void CatalogueStoresTest::productHsnCodeIsStoredTrimmedOrNone()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    ProductStore store(notifier);
+
+    // Created with the code...
+    NewProduct product;
+    product.designNo = QStringLiteral("D-1");
+    product.categoryId = 1;
+    product.hsnCode = typed;
+    const qint64 id = store.createProduct(product);
+    QCOMPARE(storedProductHsn(id), stored);
+    QCOMPARE(store.getProductById(id)->hsnCode, stored.toString());
+    QCOMPARE(store.products().first().hsnCode, stored.toString());
+    // ...and the bill prints it, or the category's own when it has none.
+    QCOMPARE(HsnCodes::forProducts({id}).value(id), stored.isNull() ? HsnCodes::tiles : stored.toString());
+
+    // Given by an update, from another code.
+    NewProduct second;
+    second.designNo = QStringLiteral("D-2");
+    second.hsnCode = QStringLiteral("6802");
+    const qint64 other = store.createProduct(second);
+    notifier.clear();
+    store.updateProduct(other, {{QStringLiteral("hsn_code"), typed}});
+    QCOMPARE(storedProductHsn(other), stored);
+    QCOMPARE(store.getProductById(other)->hsnCode, stored.toString());
+    QCOMPARE(notifier.all(), QStringList{QStringLiteral("Product updated successfully")});
+}
+
+void CatalogueStoresTest::productHsnCodeThatIsNoCodeIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("3 digits") << QStringLiteral("690");
+    QTest::newRow("5 digits") << QStringLiteral("69072");
+    QTest::newRow("9 digits") << QStringLiteral("690721001");
+    QTest::newRow("a letter") << QStringLiteral("69O7");
+    QTest::newRow("a space inside") << QStringLiteral("69 07");
+}
+
+void CatalogueStoresTest::productHsnCodeThatIsNoCodeIsRefused()
+{
+    QFETCH(QString, typed);
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    ProductStore store(notifier);
+
+    NewProduct product;
+    product.designNo = QStringLiteral("D-1");
+    product.hsnCode = typed;
+    QCOMPARE(errorOf([&] { store.createProduct(product); }), invalidHsnCode);
+    QCOMPARE(notifier.all(), QStringList{invalidHsnCode});
+    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM products")).first().first().toInt(), 0);
+
+    product.hsnCode = QStringLiteral("6907");
+    const qint64 id = store.createProduct(product);
+    notifier.clear();
+    // Nothing of a refused update is written, not even its other fields.
+    QCOMPARE(errorOf([&] {
+                 store.updateProduct(id, {{QStringLiteral("price"), 99.0}, {QStringLiteral("hsn_code"), typed}});
+             }),
+             invalidHsnCode);
+    QCOMPARE(notifier.all(), QStringList{invalidHsnCode});
+    QCOMPARE(storedProductHsn(id), QVariant(QStringLiteral("6907")));
+    QCOMPARE(executeQuery(QStringLiteral("SELECT price FROM products WHERE id = ?"), {id}).first().first().toDouble(),
+             0.0);
+}
+
+void CatalogueStoresTest::categoryHsnCodeIsSetAndCleared_data()
+{
+    QTest::addColumn<bool>("fixedCategory");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
+
+    QTest::newRow("a fixed category's code changed")
+        << true << QStringLiteral(" 690810 ") << QVariant(QStringLiteral("690810"));
+    // Empty, not NULL: a fixed category without a code gets its default again at the next start.
+    QTest::newRow("a fixed category's code cleared") << true << QString() << QVariant(QStringLiteral(""));
+    QTest::newRow("the shop's own category given one")
+        << false << QStringLiteral("68022390") << QVariant(QStringLiteral("68022390"));
+    QTest::newRow("the shop's own category cleared") << false << QStringLiteral("  ") << QVariant();
+}
+
+void CatalogueStoresTest::categoryHsnCodeIsSetAndCleared()
+{
+    QFETCH(bool, fixedCategory);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    CategoryStore store(notifier);
+    store.createCategory(QStringLiteral("Mosaic"));
+    const qint64 id = fixedCategory ? CategoryId::tiles : store.categories().last().id;
+    executeNonQuery(QStringLiteral("UPDATE product_categories SET hsn_code = '6907' WHERE id = ?"), {id});
+    const qint64 product =
+        executeNonQuery(QStringLiteral("INSERT INTO products (design_no, category_id) VALUES ('D', ?)"), {id})
+            .lastInsertId;
+    notifier.clear();
+
+    store.setCategoryHsnCode(id, typed);
+
+    QCOMPARE(storedCategoryHsn(id), stored);
+    QCOMPARE(notifier.all(), QStringList{QStringLiteral("HSN code saved")});
+    // The list is read afresh with the new code, and the category's products print it.
+    const auto category = std::find_if(store.categories().cbegin(), store.categories().cend(),
+                                       [id](const Category &entry) { return entry.id == id; });
+    QVERIFY(category != store.categories().cend());
+    QCOMPARE(category->hsnCode, stored.toString());
+    QCOMPARE(HsnCodes::forProducts({product}).value(product), stored.toString());
+    // No other category was touched.
+    QCOMPARE(storedCategoryHsn(CategoryId::marble), QVariant(HsnCodes::workedStone));
+    // The next start keeps what the shop chose.
+    initDatabase();
+    QCOMPARE(storedCategoryHsn(id), stored);
+}
+
+void CatalogueStoresTest::categoryHsnCodeThatIsNoCodeIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("3 digits") << QStringLiteral("690");
+    QTest::newRow("7 digits") << QStringLiteral("6907100");
+    QTest::newRow("a letter") << QStringLiteral("6907A");
+    QTest::newRow("a dot") << QStringLiteral("69.07");
+}
+
+void CatalogueStoresTest::categoryHsnCodeThatIsNoCodeIsRefused()
+{
+    QFETCH(QString, typed);
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    CategoryStore store(notifier);
+    store.loadCategories();
+    notifier.clear();
+
+    QCOMPARE(errorOf([&] { store.setCategoryHsnCode(CategoryId::tiles, typed); }), invalidHsnCode);
+    QCOMPARE(notifier.all(), QStringList{invalidHsnCode});
+    QCOMPARE(storedCategoryHsn(CategoryId::tiles), QVariant(HsnCodes::tiles));
+    QCOMPARE(store.categories().first().hsnCode, HsnCodes::tiles);
+}
+
+void CatalogueStoresTest::hsnCodeOfAGoneCategoryIsNotSaved()
+{
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    CategoryStore store(notifier);
+    store.createCategory(QStringLiteral("Mosaic"));
+    const qint64 mosaic = store.categories().last().id;
+    store.deleteCategory(mosaic);
+    notifier.clear();
+
+    // A category deleted meanwhile (from another screen) is not quietly "saved".
+    QVERIFY(!errorOf([&] { store.setCategoryHsnCode(mosaic, QStringLiteral("6907")); }).isEmpty());
+    QCOMPARE(notifier.all(), QStringList{QStringLiteral("Failed to save the HSN code")});
+    QVERIFY(storedCategoryHsn(mosaic).isNull());
 }
 
 STONEWICK_TEST_MAIN(CatalogueStoresTest)

@@ -78,6 +78,7 @@ void ProductDraftTest::whatCountsAsContent_data()
     QTest::newRow("description") << changed([](ProductForm &f) { f.description = QStringLiteral("glossy"); }) << true;
     QTest::newRow("company") << changed([](ProductForm &f) { f.companyId = 3; }) << true;
     QTest::newRow("category") << changed([](ProductForm &f) { f.categoryId = 2; }) << true;
+    QTest::newRow("HSN code") << changed([](ProductForm &f) { f.hsnCode = QStringLiteral("6907"); }) << true;
 }
 
 void ProductDraftTest::whatCountsAsContent()
@@ -93,6 +94,9 @@ void ProductDraftTest::whatCountsAsContent()
     keeper.formChanged(form, OpeningStock{2, 20}, true);
     QCOMPARE(saved.wait(ProductDraftKeeper::saveDelayMs + 150), hasContent);
     QCOMPARE(storage.getItem(key).has_value(), hasContent);
+    // What was kept comes back as it was typed.
+    if (hasContent)
+        QCOMPARE(keeper.restorable()->form, form);
 }
 
 void ProductDraftTest::savedOncePausedAndReadBack()

@@ -10,6 +10,7 @@
 #include "app/ui/TextArea.h"
 #include "app/ui/ThemeManager.h"
 #include "catalogue/GodownStockStore.h"
+#include "catalogue/HsnCodes.h"
 #include "catalogue/ProductStore.h"
 
 #include <QGridLayout>
@@ -48,6 +49,7 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
       m_categoryBox(new FieldBox(QString(), m_category)),
       m_price(new LabelledInput),
       m_lowStockAlert(new LabelledInput),
+      m_hsnCode(new LabelledInput),
       m_description(new TextArea(3)),
       m_descriptionBox(new FieldBox(QString(), m_description)),
       m_openingSection(new QWidget),
@@ -81,6 +83,8 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
     NumberEntry::allow(m_lowStockAlert->lineEdit(), 0);
     NumberEntry::allow(m_openingQuantity->lineEdit(), 0);
     m_size->setPlaceholderText(QStringLiteral("e.g., 60x60, 80x80"));
+    m_hsnCode->setObjectName(QStringLiteral("hsnCodeInput"));
+    m_hsnCode->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_openingHeading->setObjectName(QStringLiteral("sectionTitle"));
 
     auto *fields = new QGridLayout;
@@ -91,7 +95,9 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
     fields->addWidget(m_categoryBox, 2, 0);
     fields->addWidget(m_price, 2, 1);
     fields->addWidget(m_lowStockAlert, 3, 0);
-    fields->addWidget(m_descriptionBox, 4, 0, 1, 2);
+    // The whole width, so its hint fits at the largest font size.
+    fields->addWidget(m_hsnCode, 4, 0, 1, 2);
+    fields->addWidget(m_descriptionBox, 5, 0, 1, 2);
     fields->setColumnStretch(0, 1);
     fields->setColumnStretch(1, 1);
 
@@ -123,6 +129,7 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
                                  m_category,
                                  m_price->lineEdit(),
                                  m_lowStockAlert->lineEdit(),
+                                 m_hsnCode->lineEdit(),
                                  m_description,
                                  m_openingGodown,
                                  m_openingQuantity->lineEdit(),
@@ -131,7 +138,8 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
-    for (LabelledInput *input : {m_designNo, m_size, m_quantityPerBox, m_price, m_lowStockAlert, m_openingQuantity}) {
+    for (LabelledInput *input :
+         {m_designNo, m_size, m_quantityPerBox, m_price, m_lowStockAlert, m_hsnCode, m_openingQuantity}) {
         connect(input, &LabelledInput::textChanged, this, [this, input] {
             input->setError(QString());
             changed();
@@ -199,6 +207,9 @@ void ProductFormDialog::retranslate()
     m_category->setNoneText(QStringLiteral("Select Category"));
     m_price->setLabel(t(QStringLiteral("price"), QStringLiteral("Price")));
     m_lowStockAlert->setLabel(QStringLiteral("Low Stock Alert (Quantity)"));
+    m_hsnCode->setLabel(t(QStringLiteral("hsnSacCode"), QStringLiteral("HSN/SAC Code")));
+    m_hsnCode->setPlaceholderText(
+        t(QStringLiteral("hsnCodePlaceholder"), QStringLiteral("e.g. 6907 — blank uses the category's code")));
     m_descriptionBox->setLabel(t(QStringLiteral("description"), QStringLiteral("Description")));
     m_openingHeading->setText(QStringLiteral("Opening Stock (Optional)"));
     m_openingGodownBox->setLabel(QStringLiteral("Godown"));
@@ -242,6 +253,7 @@ ProductForm ProductFormDialog::form() const
     const int alert = int(NumberEntry::value(m_lowStockAlert->text(), 10));
     form.lowStockAlert = alert > 0 ? alert : 10;
     form.description = m_description->text();
+    form.hsnCode = m_hsnCode->text();
     return form;
 }
 
@@ -262,9 +274,10 @@ void ProductFormDialog::fill(const ProductForm &form, const OpeningStock &openin
     m_price->setText(NumberEntry::text(form.price, true));
     m_lowStockAlert->setText(QString::number(form.lowStockAlert));
     m_description->setText(form.description);
+    m_hsnCode->setText(form.hsnCode);
     m_openingGodown->setValue(opening.godownId);
     m_openingQuantity->setText(NumberEntry::text(opening.quantity, true));
-    for (LabelledInput *input : {m_designNo, m_price})
+    for (LabelledInput *input : {m_designNo, m_price, m_hsnCode})
         input->setError(QString());
     m_filling = wasFilling;
 }
@@ -332,6 +345,14 @@ bool ProductFormDialog::checkRequired()
         m_price->setError(required);
         if (!firstWrong)
             firstWrong = m_price;
+    }
+    // Blank leaves the product to its category's code; anything typed must be a code itself.
+    const QString hsnCode = m_hsnCode->text().trimmed();
+    if (!hsnCode.isEmpty() && !HsnCodes::isValid(hsnCode)) {
+        m_hsnCode->setError(
+            t(QStringLiteral("hsnCodeInvalid"), QStringLiteral("HSN/SAC code must be 4, 6 or 8 digits")));
+        if (!firstWrong)
+            firstWrong = m_hsnCode;
     }
     if (firstWrong)
         firstWrong->setFocus();

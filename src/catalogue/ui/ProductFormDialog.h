@@ -39,7 +39,7 @@ public:
     ProductForm form() const;
     OpeningStock openingStock() const;
 
-    // Checks the required fields and runs Create/Update. True when everything was saved and the
+    // Checks the required fields and the HSN code, and runs Create/Update. True when everything was saved and the
     // form closed.
     bool submit();
     // Cancel, Escape, the close button: the form resets and closes, the stored draft stays.
@@ -53,6 +53,7 @@ public:
     LabelledInput *priceInput() const { return m_price; }
     LabelledInput *lowStockAlertInput() const { return m_lowStockAlert; }
     TextArea *descriptionInput() const { return m_description; }
+    LabelledInput *hsnCodeInput() const { return m_hsnCode; }
     ChoiceBox *openingGodownBox() const { return m_openingGodown; }
     LabelledInput *openingQuantityInput() const { return m_openingQuantity; }
     QWidget *openingStockSection() const { return m_openingSection; }
@@ -97,6 +98,7 @@ private:
     FieldBox *m_categoryBox;
     LabelledInput *m_price;
     LabelledInput *m_lowStockAlert;
+    LabelledInput *m_hsnCode;
     TextArea *m_description;
     FieldBox *m_descriptionBox;
     QWidget *m_openingSection;

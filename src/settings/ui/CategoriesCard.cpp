@@ -5,11 +5,14 @@
 #include "app/ui/Button.h"
 #include "app/ui/LabelledInput.h"
 #include "main/OperationError.h"
+#include "settings/ui/CategoryHsnDialog.h"
 #include "settings/ui/RemovableItemGrid.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,9 +40,20 @@ CategoriesCard::CategoriesCard(const ViewContext &context, QWidget *parent)
 
     connect(&m_categories, &CategoryStore::categoriesChanged, this, &CategoriesCard::showCategories);
     connect(m_grid, &RemovableItemGrid::removeRequested, this, &CategoriesCard::deleteCategory);
+    connect(m_grid, &RemovableItemGrid::editRequested, this, &CategoriesCard::editHsnCode);
     connect(m_add, &QPushButton::clicked, this, &CategoriesCard::addCategory);
     connect(m_name, &LabelledInput::returnPressed, this, &CategoriesCard::addCategory);
     retranslate();
+}
+
+CategoriesCard::~CategoriesCard()
+{
+    delete m_hsnDialog.data();
+}
+
+CategoryHsnDialog *CategoriesCard::hsnDialog() const
+{
+    return m_hsnDialog.data();
 }
 
 void CategoriesCard::reload()
@@ -50,9 +64,33 @@ void CategoriesCard::reload()
 void CategoriesCard::showCategories()
 {
     QList<RemovableItemGrid::Item> items;
-    for (const Category &category : m_categories.categories())
-        items.append({category.id, category.name, QString(), category.id > lastCategoryWithoutButton});
+    for (const Category &category : m_categories.categories()) {
+        const QString code = category.hsnCode.trimmed();
+        const QString detail = code.isEmpty() ? t(QStringLiteral("noHsn"), QStringLiteral("No HSN"))
+                                              : t(QStringLiteral("hsnCodeShown"), QStringLiteral("HSN %1")).arg(code);
+        const QString editHint =
+            t(QStringLiteral("changeCategoryHsn"), QStringLiteral("Change the HSN code of %1")).arg(category.name);
+        items.append({category.id, category.name, detail, category.id > lastCategoryWithoutButton, editHint});
+    }
     m_grid->setItems(items);
+}
+
+void CategoriesCard::editHsnCode(qint64 id)
+{
+    const QList<Category> &categories = m_categories.categories();
+    const auto found = std::find_if(categories.cbegin(), categories.cend(),
+                                    [id](const Category &category) { return category.id == id; });
+    if (found == categories.cend())
+        return;
+    if (!m_hsnDialog) {
+        m_hsnDialog = new CategoryHsnDialog(m_categories, window());
+        // The tiles were made afresh by the save; the focus goes back to the same tile's button.
+        connect(m_hsnDialog, &CategoryHsnDialog::saved, this, [this](qint64 savedId) {
+            if (Button *edit = m_grid->editButton(savedId))
+                edit->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    m_hsnDialog->open(*found);
 }
 
 void CategoriesCard::deleteCategory(qint64 id)
@@ -87,7 +125,8 @@ void CategoriesCard::retranslate()
     m_name->setLabel(t(QStringLiteral("categoryName"), QStringLiteral("Category Name")));
     m_name->setPlaceholderText(t(QStringLiteral("categoryNamePlaceholder"), QStringLiteral("e.g., Mosaic, Slate")));
     m_add->setText(t(QStringLiteral("add"), QStringLiteral("Add")));
-    m_grid->retranslate();
+    // The tiles' lines ("No HSN") are texts of the interface too.
+    showCategories();
 }
 
 void CategoriesCard::applyTheme(const Theme &theme)

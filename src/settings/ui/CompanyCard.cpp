@@ -8,9 +8,11 @@
 #include "app/ui/Button.h"
 #include "app/ui/FieldBox.h"
 #include "app/ui/LabelledInput.h"
+#include "app/ui/SearchableSelect.h"
 #include "app/ui/TextArea.h"
 #include "app/ui/ThemeManager.h"
 #include "main/OperationError.h"
+#include "sales/GstStates.h"
 #include "settings/LogoImage.h"
 
 #include <QAbstractButton>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -108,6 +111,32 @@ QString chooseImageFile(QWidget *parent)
                                             + QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.svg *.ico)"));
 }
 
+// The states as the select offers them, "Gujarat (24)"; an option's value is its code as a number.
+QList<SearchableSelect::Option> stateOptions()
+{
+    QList<SearchableSelect::Option> options;
+    for (const GstState &state : GstStates::all())
+        options.append({state.code.toInt(), QStringLiteral("%1 (%2)").arg(state.name, state.code)});
+    return options;
+}
+
+// The state a GSTIN's first two digits name, if they do.
+std::optional<GstState> stateOfGstin(const QString &gstin)
+{
+    static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}"));
+    const QString trimmed = gstin.trimmed();
+    if (!twoDigits.match(trimmed).hasMatch())
+        return std::nullopt;
+    return GstStates::byCode(trimmed.left(2));
+}
+
+// A bank branch code: four letters for the bank, a 0, then six letters or digits for the branch.
+bool isIfsc(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^[A-Z]{4}0[A-Z0-9]{6}$"));
+    return shape.match(text).hasMatch();
+}
+
 // Multi-line texts keep their inner lines as typed; only what trails the last line goes.
 QString withoutTrailingSpace(const QString &text)
 {
@@ -135,6 +164,12 @@ CompanyCard::CompanyCard(const ViewContext &context, QWidget *parent)
       m_address(new TextArea(3)),
       m_upi(new LabelledInput),
       m_terms(new TextArea(4)),
+      m_state(new SearchableSelect),
+      m_bankHeading(new QLabel),
+      m_bankName(new LabelledInput),
+      m_accountNumber(new LabelledInput),
+      m_ifsc(new LabelledInput),
+      m_branch(new LabelledInput),
       m_save(new Button(QString(), Button::Variant::Primary))
 {
     setObjectName(QStringLiteral("companyCard"));
@@ -163,6 +198,13 @@ CompanyCard::CompanyCard(const ViewContext &context, QWidget *parent)
     m_upi->lineEdit()->setPlaceholderText(QStringLiteral("mybusiness@upi"));
     m_addressBox = new FieldBox(QString(), m_address);
     m_termsBox = new FieldBox(QString(), m_terms);
+    m_state->setObjectName(QStringLiteral("companyState"));
+    m_state->setOptions(stateOptions());
+    m_stateBox = new FieldBox(QString(), m_state);
+    m_bankHeading->setObjectName(QStringLiteral("sectionTitle"));
+    m_accountNumber->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_ifsc->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
+    m_ifsc->lineEdit()->setPlaceholderText(QStringLiteral("SBIN0001234"));
     m_save->setToolTip(QStringLiteral("Enter"));
 
     auto *logoColumn = new QVBoxLayout;
@@ -179,9 +221,10 @@ CompanyCard::CompanyCard(const ViewContext &context, QWidget *parent)
     details->addWidget(m_email, 1, 1);
     details->addWidget(m_gstin, 2, 0);
     details->addWidget(m_upi, 2, 1);
+    details->addWidget(m_stateBox, 3, 0);
     details->setColumnStretch(0, 1);
     details->setColumnStretch(1, 1);
-    details->setRowStretch(3, 1);
+    details->setRowStretch(4, 1);
 
     auto *top = new QHBoxLayout;
     top->addLayout(logoColumn);
@@ -191,9 +234,19 @@ CompanyCard::CompanyCard(const ViewContext &context, QWidget *parent)
     buttons->addStretch(1);
     buttons->addWidget(m_save);
 
+    auto *bank = new QGridLayout;
+    bank->addWidget(m_bankHeading, 0, 0, 1, 2);
+    bank->addWidget(m_bankName, 1, 0);
+    bank->addWidget(m_accountNumber, 1, 1);
+    bank->addWidget(m_ifsc, 2, 0);
+    bank->addWidget(m_branch, 2, 1);
+    bank->setColumnStretch(0, 1);
+    bank->setColumnStretch(1, 1);
+
     QVBoxLayout *layout = column();
     layout->addLayout(top);
     layout->addWidget(m_addressBox);
+    layout->addLayout(bank);
     layout->addWidget(m_termsBox);
     layout->addLayout(buttons);
 
@@ -204,7 +257,12 @@ CompanyCard::CompanyCard(const ViewContext &context, QWidget *parent)
                                         m_email->lineEdit(),
                                         m_gstin->lineEdit(),
                                         m_upi->lineEdit(),
+                                        m_state,
                                         m_address,
+                                        m_bankName->lineEdit(),
+                                        m_accountNumber->lineEdit(),
+                                        m_ifsc->lineEdit(),
+                                        m_branch->lineEdit(),
                                         m_terms,
                                         m_save};
     for (qsizetype i = 1; i < readingOrder.size(); ++i)
@@ -217,9 +275,11 @@ CompanyCard::CompanyCard(const ViewContext &context, QWidget *parent)
     });
     connect(m_remove, &QToolButton::clicked, this, &CompanyCard::removeLogo);
     connect(m_save, &QPushButton::clicked, this, &CompanyCard::save);
-    for (LabelledInput *input : {m_name, m_phone, m_email, m_gstin, m_upi})
+    for (LabelledInput *input :
+         {m_name, m_phone, m_email, m_gstin, m_upi, m_bankName, m_accountNumber, m_ifsc, m_branch})
         connect(input, &LabelledInput::returnPressed, this, &CompanyCard::save);
     connect(m_name, &LabelledInput::textEdited, this, [this] { m_name->setError(QString()); });
+    connect(m_ifsc, &LabelledInput::textEdited, this, [this] { m_ifsc->setError(QString()); });
     connect(&settings(), &SettingsStore::companySettingsChanged, this, &CompanyCard::followStoredRecord);
 
     retranslate();
@@ -248,6 +308,13 @@ void CompanyCard::retranslate()
     m_phone->setLabel(t(QStringLiteral("phone"), QStringLiteral("Phone")));
     m_email->setLabel(t(QStringLiteral("email"), QStringLiteral("Email")));
     m_gstin->setLabel(t(QStringLiteral("gstin"), QStringLiteral("GSTIN")));
+    m_stateBox->setLabel(t(QStringLiteral("state"), QStringLiteral("State")));
+    m_state->setPlaceholderText(t(QStringLiteral("selectState"), QStringLiteral("— Select state —")));
+    m_bankHeading->setText(t(QStringLiteral("bankDetails"), QStringLiteral("Bank Details")));
+    m_bankName->setLabel(t(QStringLiteral("bankName"), QStringLiteral("Bank Name")));
+    m_accountNumber->setLabel(t(QStringLiteral("accountNumber"), QStringLiteral("Account Number")));
+    m_ifsc->setLabel(t(QStringLiteral("ifsc"), QStringLiteral("IFSC")));
+    m_branch->setLabel(t(QStringLiteral("branch"), QStringLiteral("Branch")));
     m_addressBox->setLabel(t(QStringLiteral("address"), QStringLiteral("Address")));
     m_address->setPlaceholderText(t(QStringLiteral("companyAddressPlaceholder"), QStringLiteral("Company address")));
     m_upi->setLabel(t(QStringLiteral("upiIdForQr"), QStringLiteral("UPI ID (for payment QR code)")));
@@ -309,8 +376,37 @@ void CompanyCard::fill(const QVariantMap &record)
     m_address->setText(fieldText(record, "address"));
     m_upi->setText(fieldText(record, "upi_id"));
     m_terms->setText(fieldText(record, "terms_conditions"));
+    m_bankName->setText(fieldText(record, "bank_name"));
+    m_accountNumber->setText(fieldText(record, "bank_account_number"));
+    m_ifsc->setText(fieldText(record, "bank_ifsc"));
+    m_ifsc->setError(QString());
+    m_branch->setText(fieldText(record, "bank_branch"));
+    // Without a chosen state the one the GSTIN names is offered; it is stored only when saved.
+    const QString stateCode = fieldText(record, "state_code").trimmed();
+    if (GstStates::byCode(stateCode))
+        chooseState(stateCode);
+    else if (const std::optional<GstState> state = stateOfGstin(fieldText(record, "gstin")))
+        chooseState(state->code);
+    else
+        chooseState(QString());
     m_logoPath = fieldText(record, "logo_path");
     showLogo();
+}
+
+void CompanyCard::chooseState(const QString &code)
+{
+    const std::optional<GstState> state = GstStates::byCode(code);
+    m_state->setValue(state ? state->code.toInt() : 0);
+}
+
+QString CompanyCard::chosenStateCode() const
+{
+    const qint64 value = m_state->value();
+    for (const GstState &state : GstStates::all()) {
+        if (state.code.toInt() == value)
+            return state.code;
+    }
+    return QString();
 }
 
 void CompanyCard::takeLogoFile(const QString &path)
@@ -380,6 +476,16 @@ bool CompanyCard::save()
         m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    const QString ifsc = m_ifsc->text().trimmed().toUpper();
+    if (!ifsc.isEmpty() && !isIfsc(ifsc)) {
+        const QString message =
+            t(QStringLiteral("ifscInvalid"), QStringLiteral("IFSC must be 11 characters, like SBIN0001234"));
+        m_ifsc->setError(message);
+        context().notifier.error(message);
+        m_ifsc->lineEdit()->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const QString stateCode = chosenStateCode();
     const FieldChanges changes{
         {QStringLiteral("name"), name},
         {QStringLiteral("address"), withoutTrailingSpace(m_address->text())},
@@ -389,6 +495,11 @@ bool CompanyCard::save()
         {QStringLiteral("logo_path"), m_logoPath},
         {QStringLiteral("upi_id"), m_upi->text().trimmed()},
         {QStringLiteral("terms_conditions"), withoutTrailingSpace(m_terms->text())},
+        {QStringLiteral("state_code"), stateCode.isEmpty() ? QVariant() : QVariant(stateCode)},
+        {QStringLiteral("bank_name"), m_bankName->text().trimmed()},
+        {QStringLiteral("bank_account_number"), m_accountNumber->text().trimmed()},
+        {QStringLiteral("bank_ifsc"), ifsc},
+        {QStringLiteral("bank_branch"), m_branch->text().trimmed()},
     };
     try {
         settings().updateCompanySettings(changes);

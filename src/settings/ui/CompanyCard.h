@@ -14,6 +14,7 @@ class LabelledInput;
 class QAbstractButton;
 class QLabel;
 class QToolButton;
+class SearchableSelect;
 class TextArea;
 
 class CompanyCard : public SettingsCard
@@ -47,6 +48,13 @@ public:
     TextArea *addressInput() const { return m_address; }
     LabelledInput *upiInput() const { return m_upi; }
     TextArea *termsInput() const { return m_terms; }
+    SearchableSelect *stateSelect() const { return m_state; }
+    // The two-digit GST code of the chosen state; empty when none is chosen.
+    QString chosenStateCode() const;
+    LabelledInput *bankNameInput() const { return m_bankName; }
+    LabelledInput *accountNumberInput() const { return m_accountNumber; }
+    LabelledInput *ifscInput() const { return m_ifsc; }
+    LabelledInput *branchInput() const { return m_branch; }
     QAbstractButton *uploadButton() const { return m_upload; }
     QToolButton *removeLogoButton() const { return m_remove; }
     QLabel *logoImage() const { return m_logoImage; }
@@ -57,6 +65,7 @@ private:
     // record: what the user typed since stays while the record is unchanged.
     void followStoredRecord();
     void fill(const QVariantMap &record);
+    void chooseState(const QString &code);
     void showLogo();
 
     FileChooser m_chooseFile;
@@ -78,5 +87,12 @@ private:
     LabelledInput *m_upi;
     TextArea *m_terms;
     FieldBox *m_termsBox;
+    SearchableSelect *m_state;
+    FieldBox *m_stateBox;
+    QLabel *m_bankHeading;
+    LabelledInput *m_bankName;
+    LabelledInput *m_accountNumber;
+    LabelledInput *m_ifsc;
+    LabelledInput *m_branch;
     Button *m_save;
 };

@@ -53,7 +53,8 @@ void GstRatesCard::showRates()
 {
     QList<RemovableItemGrid::Item> items;
     for (const GstRate &rate : m_rates.gstRates())
-        items.append({rate.id, rate.name, NumberText::plain(rate.rate) + QStringLiteral("%"), !rate.isDefault});
+        items.append(
+            {rate.id, rate.name, NumberText::plain(rate.rate) + QStringLiteral("%"), !rate.isDefault, QString()});
     m_grid->setItems(items);
 }
 

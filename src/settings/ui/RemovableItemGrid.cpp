@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 RemovableItemGrid::RemovableItemGrid(QWidget *parent) : QWidget(parent), m_grid(new CardGrid)
 {
     auto *layout = new QVBoxLayout(this);
@@ -24,6 +26,7 @@ void RemovableItemGrid::setItems(const QList<Item> &items)
 {
     m_items = items;
     m_buttons.clear();
+    m_editButtons.clear();
     QList<QWidget *> tiles;
     const Theme &theme = ThemeManager::instance().theme();
     for (const Item &item : items) {
@@ -44,6 +47,19 @@ void RemovableItemGrid::setItems(const QList<Item> &items)
             texts->addWidget(detail);
         }
         row->addLayout(texts, 1);
+        if (!item.editHint.isEmpty()) {
+            auto *edit = new Button(QString(), Button::Variant::Ghost, Button::Size::Small);
+            edit->setObjectName(QStringLiteral("editItem"));
+            const int iconSize = theme.px(1);
+            edit->setIcon(ThemeManager::navigationIcon(QStringLiteral("edit"), theme.textMuted, iconSize));
+            edit->setIconSize(QSize(iconSize, iconSize));
+            edit->setToolTip(item.editHint);
+            edit->setAccessibleName(item.editHint);
+            row->addWidget(edit, 0, Qt::AlignVCenter);
+            const qint64 id = item.id;
+            connect(edit, &QPushButton::clicked, this, [this, id] { Q_EMIT editRequested(id); });
+            m_editButtons.append({id, edit});
+        }
         // Every tile keeps the button's room, shown or not, so tiles with and without one are alike.
         auto *remove = new Button(QStringLiteral("✕"), Button::Variant::Ghost, Button::Size::Small);
         QSizePolicy policy = remove->sizePolicy();
@@ -61,13 +77,31 @@ void RemovableItemGrid::setItems(const QList<Item> &items)
         }
         tiles.append(tile);
     }
+    m_grid->setColumnWidth(columnWidth(theme), theme.px(0.5));
     m_grid->setCards(tiles);
     retranslate();
+}
+
+int RemovableItemGrid::columnWidth(const Theme &theme) const
+{
+    // A tile with two buttons needs the room of both beside its name ("Granite", "HSN 68029900").
+    const bool twoButtons =
+        std::any_of(m_items.cbegin(), m_items.cend(), [](const Item &item) { return !item.editHint.isEmpty(); });
+    return theme.px(twoButtons ? 11.5 : 9);
 }
 
 Button *RemovableItemGrid::deleteButton(qint64 id) const
 {
     for (const auto &[itemId, button] : m_buttons) {
+        if (itemId == id)
+            return button;
+    }
+    return nullptr;
+}
+
+Button *RemovableItemGrid::editButton(qint64 id) const
+{
+    for (const auto &[itemId, button] : m_editButtons) {
         if (itemId == id)
             return button;
     }
@@ -92,7 +126,7 @@ void RemovableItemGrid::retranslate()
 
 void RemovableItemGrid::applyTheme(const Theme &theme)
 {
-    m_grid->setColumnWidth(theme.px(9), theme.px(0.5));
+    m_grid->setColumnWidth(columnWidth(theme), theme.px(0.5));
     // The tiles' padding follows the base size too.
     if (!m_items.isEmpty())
         setItems(m_items);

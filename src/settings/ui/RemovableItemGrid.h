@@ -1,5 +1,5 @@
-// A small grid of named entries (GST rates, categories), each a framed tile with an optional
-// delete button; the tiles reflow to the width of the card.
+// A small grid of named entries (GST rates, categories), each a framed tile with an optional edit
+// button and an optional delete button; the tiles reflow to the width of the card.
 #pragma once
 
 #include <QList>
@@ -21,6 +21,7 @@ public:
         QString title;
         QString detail; // a second, muted line; none when empty
         bool removable = false;
+        QString editHint; // the edit button's tooltip; no edit button when empty
     };
 
     explicit RemovableItemGrid(QWidget *parent = nullptr);
@@ -30,15 +31,21 @@ public:
     const QList<Item> &items() const { return m_items; }
     // The delete button of the entry, or none when it has none or is not shown.
     Button *deleteButton(qint64 id) const;
+    // The edit button of the entry, or none when it has none.
+    Button *editButton(qint64 id) const;
 
     void retranslate();
     void applyTheme(const Theme &theme);
 
 Q_SIGNALS:
     void removeRequested(qint64 id);
+    void editRequested(qint64 id);
 
 private:
+    int columnWidth(const Theme &theme) const;
+
     CardGrid *m_grid;
     QList<Item> m_items;
     QList<QPair<qint64, Button *>> m_buttons;
+    QList<QPair<qint64, Button *>> m_editButtons;
 };

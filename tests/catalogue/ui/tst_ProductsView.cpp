@@ -1,6 +1,6 @@
 // The products screen through its real widgets: a product added with its opening stock, found,
 // edited and deleted from the keyboard; the draft of an unfinished new product; a failed opening
-// stock that must never make a second product; the sorted columns.
+// stock that must never make a second product; the HSN code a product is given; the sorted columns.
 #include "TestEnvironment.h"
 #include "support/CatalogueFixture.h"
 #include "support/LedgerChecks.h"
@@ -31,6 +31,12 @@ namespace {
 
 const QString draftKey = QString::fromLatin1(ProductDraftKeeper::storageKey);
 
+// Every product row as stored.
+DatabaseRows storedProducts()
+{
+    return executeQuery(QStringLiteral("SELECT * FROM products ORDER BY id"));
+}
+
 } // namespace
 
 class ProductsViewTest : public QObject
@@ -51,6 +57,10 @@ private Q_SLOTS:
     void editingNeverTouchesTheDraft();
     void failedOpeningStockTurnsTheFormIntoEditing();
     void requiredFieldsAreMarkedAndNothingIsSaved();
+    void hsnCodeIsSavedAndShownForEditing_data();
+    void hsnCodeIsSavedAndShownForEditing();
+    void hsnCodeThatIsNoCodeIsRefused_data();
+    void hsnCodeThatIsNoCodeIsRefused();
     void headersSortAndSearchFilters();
 
 private:
@@ -152,6 +162,8 @@ void ProductsViewTest::addFindEditDeleteFromTheKeyboard()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1450.50"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->hsnCodeInput()->lineEdit()); // left blank
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form->openingGodownBox());
     QTest::keyClick(form->openingGodownBox(), Qt::Key_Down);
@@ -161,14 +173,16 @@ void ProductsViewTest::addFindEditDeleteFromTheKeyboard()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
     QVERIFY(!form->isVisible());
-    const DatabaseRows created = executeQuery(QStringLiteral(
-        "SELECT id, size, quantity_per_box, company_id, price FROM products WHERE design_no = 'Statuario 8012'"));
+    const DatabaseRows created =
+        executeQuery(QStringLiteral("SELECT id, size, quantity_per_box, company_id, price, hsn_code FROM products "
+                                    "WHERE design_no = 'Statuario 8012'"));
     QCOMPARE(created.size(), 1);
     const qint64 id = created.first().value(QStringLiteral("id")).toLongLong();
     QCOMPARE(created.first().value(QStringLiteral("size")).toString(), QStringLiteral("80x120"));
     QCOMPARE(created.first().value(QStringLiteral("quantity_per_box")).toInt(), 2);
     QCOMPARE(created.first().value(QStringLiteral("company_id")).toLongLong(), m_company);
     QCOMPARE(created.first().value(QStringLiteral("price")).toDouble(), 1450.5);
+    QVERIFY(created.first().value(QStringLiteral("hsn_code")).isNull()); // the category's code applies
     QCOMPARE(CatalogueFixture::stockOf(id, m_yard), 20.0);
     const DatabaseRows history = executeQuery(QStringLiteral("SELECT transaction_type, notes FROM stock_transactions"));
     QCOMPARE(history.size(), 1);
@@ -229,6 +243,8 @@ void ProductsViewTest::draftWhatIsKept_data()
     QTest::newRow("size") << "size" << "60x60" << true;
     QTest::newRow("price 1") << "price" << "1" << true;
     QTest::newRow("description") << "description" << "Glossy" << true;
+    QTest::newRow("HSN code") << "hsnCode"
+                              << "6907" << true;
     QTest::newRow("box quantity 5 alone") << "quantityPerBox" << "5" << false;
     QTest::newRow("low-stock alert alone") << "lowStockAlert" << "3" << false;
     QTest::newRow("opening quantity alone") << "openingQuantity" << "20" << false;
@@ -248,6 +264,7 @@ void ProductsViewTest::draftWhatIsKept()
         {QStringLiteral("size"), form->sizeInput()->lineEdit()},
         {QStringLiteral("price"), form->priceInput()->lineEdit()},
         {QStringLiteral("description"), form->descriptionInput()},
+        {QStringLiteral("hsnCode"), form->hsnCodeInput()->lineEdit()},
         {QStringLiteral("quantityPerBox"), form->quantityPerBoxInput()->lineEdit()},
         {QStringLiteral("lowStockAlert"), form->lowStockAlertInput()->lineEdit()},
         {QStringLiteral("openingQuantity"), form->openingQuantityInput()->lineEdit()},
@@ -425,6 +442,119 @@ void ProductsViewTest::requiredFieldsAreMarkedAndNothingIsSaved()
     QTest::keyClicks(form->lowStockAlertInput()->lineEdit(), QStringLiteral("0"));
     QTest::keyClick(form->lowStockAlertInput()->lineEdit(), Qt::Key_Tab);
     QCOMPARE(form->lowStockAlertInput()->text(), QStringLiteral("10"));
+}
+
+void ProductsViewTest::hsnCodeIsSavedAndShownForEditing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
+
+    QTest::newRow("4 digits") << QStringLiteral("6907") << QVariant(QStringLiteral("6907"));
+    QTest::newRow("8 digits, spaces around") << QStringLiteral(" 69072100 ") << QVariant(QStringLiteral("69072100"));
+    QTest::newRow("blank") << QString() << QVariant();
+}
+
+void ProductsViewTest::hsnCodeIsSavedAndShownForEditing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    openView();
+    ProductFormDialog *form = m_view->form();
+    QTest::mouseClick(m_view->addButton(), Qt::LeftButton);
+    QTRY_VERIFY(form->isVisible());
+    QCOMPARE(form->hsnCodeInput()->label(), QStringLiteral("HSN/SAC Code"));
+    QCOMPARE(form->hsnCodeInput()->lineEdit()->placeholderText(),
+             QStringLiteral("e.g. 6907 — blank uses the category's code"));
+    QTest::keyClicks(form->designNoInput()->lineEdit(), QStringLiteral("Onyx 12"));
+    QTest::keyClicks(form->priceInput()->lineEdit(), QStringLiteral("95"));
+    form->hsnCodeInput()->lineEdit()->setFocus();
+    QTest::keyClicks(form->hsnCodeInput()->lineEdit(), typed);
+    QTest::keyClick(form->hsnCodeInput()->lineEdit(), Qt::Key_Return);
+    QVERIFY(!form->isVisible());
+    const DatabaseRows created =
+        executeQuery(QStringLiteral("SELECT id, hsn_code FROM products WHERE design_no = 'Onyx 12'"));
+    QCOMPARE(created.size(), 1);
+    const qint64 id = created.first().value(QStringLiteral("id")).toLongLong();
+    QCOMPARE(created.first().value(QStringLiteral("hsn_code")), stored);
+
+    // Editing shows the stored code; a new one replaces it, and clearing it leaves none.
+    const auto storedCode = [id] {
+        return executeQuery(QStringLiteral("SELECT hsn_code FROM products WHERE id = ?"), {id}).first().first();
+    };
+    QTRY_VERIFY(m_view->model()->rowOf(id) >= 0);
+    m_view->editRow(m_view->model()->rowOf(id));
+    QTRY_VERIFY(form->isVisible());
+    QCOMPARE(form->hsnCodeInput()->text(), stored.toString());
+    form->hsnCodeInput()->lineEdit()->setFocus();
+    form->hsnCodeInput()->lineEdit()->selectAll();
+    QTest::keyClicks(form->hsnCodeInput()->lineEdit(), QStringLiteral("680291"));
+    QTest::keyClick(form->hsnCodeInput()->lineEdit(), Qt::Key_Return);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(storedCode(), QVariant(QStringLiteral("680291")));
+
+    // The list takes the change when the screen is told of it.
+    QTRY_COMPARE(m_view->model()->productAt(m_view->model()->rowOf(id))->hsnCode, QStringLiteral("680291"));
+    m_view->editRow(m_view->model()->rowOf(id));
+    QTRY_VERIFY(form->isVisible());
+    QCOMPARE(form->hsnCodeInput()->text(), QStringLiteral("680291"));
+    form->hsnCodeInput()->lineEdit()->clear();
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    QVERIFY(!form->isVisible());
+    QVERIFY(storedCode().isNull());
+    QCOMPARE(m_notifier.errors(), QStringList());
+}
+
+void ProductsViewTest::hsnCodeThatIsNoCodeIsRefused_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("new product, 3 digits") << false << QStringLiteral("690");
+    QTest::newRow("new product, letter O for zero") << false << QStringLiteral("69O7");
+    QTest::newRow("new product, 7 digits") << false << QStringLiteral("6907100");
+    QTest::newRow("edited product, 9 digits") << true << QStringLiteral("690710000");
+    QTest::newRow("edited product, a space inside") << true << QStringLiteral("6907 10");
+}
+
+void ProductsViewTest::hsnCodeThatIsNoCodeIsRefused()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, typed);
+    const QString message = QStringLiteral("HSN/SAC code must be 4, 6 or 8 digits");
+    const DatabaseRows before = storedProducts();
+    openView();
+    ProductFormDialog *form = m_view->form();
+    if (editing) {
+        m_view->editRow(0);
+        QTRY_VERIFY(form->isVisible());
+        QCOMPARE(form->title(), QStringLiteral("Edit Product"));
+        form->priceInput()->lineEdit()->selectAll();
+        QTest::keyClicks(form->priceInput()->lineEdit(), QStringLiteral("777"));
+    } else {
+        form->openForAdd();
+        QTest::keyClicks(form->designNoInput()->lineEdit(), QStringLiteral("Onyx 12"));
+        QTest::keyClicks(form->priceInput()->lineEdit(), QStringLiteral("95"));
+    }
+    const ProductForm typedForm = [&] {
+        form->hsnCodeInput()->lineEdit()->setFocus();
+        QTest::keyClicks(form->hsnCodeInput()->lineEdit(), typed);
+        return form->form();
+    }();
+
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->hsnCodeInput()->error(), message);
+    QCOMPARE(QApplication::focusWidget(), form->hsnCodeInput()->lineEdit());
+    QCOMPARE(form->form(), typedForm); // every typed value stays
+    QCOMPARE(storedProducts(), before);
+    QCOMPARE(m_notifier.successes(), QStringList());
+
+    // Enter in the field refuses the same way; typing clears the mark.
+    QTest::keyClick(form->hsnCodeInput()->lineEdit(), Qt::Key_Return);
+    QVERIFY(form->isVisible());
+    QCOMPARE(storedProducts(), before);
+    QTest::keyClick(form->hsnCodeInput()->lineEdit(), Qt::Key_Backspace);
+    QVERIFY(!form->hsnCodeInput()->hasError());
 }
 
 void ProductsViewTest::headersSortAndSearchFilters()

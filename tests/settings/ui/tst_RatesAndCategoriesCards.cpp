@@ -1,6 +1,6 @@
 // The GST rates and product categories cards through their real widgets: which entries carry a
-// delete button, adding from the keyboard, the refusals with their messages, and a failed addition
-// that keeps what was typed.
+// delete button, adding from the keyboard, the refusals with their messages, a failed addition
+// that keeps what was typed, and each category's HSN code shown and changed.
 #include "TestEnvironment.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
@@ -10,12 +10,32 @@
 #include "app/ui/LabelledInput.h"
 #include "main/TemporaryKeyValueStore.h"
 #include "settings/ui/CategoriesCard.h"
+#include "settings/ui/CategoryHsnDialog.h"
 #include "settings/ui/GstRatesCard.h"
 #include "settings/ui/RemovableItemGrid.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
+
+const QString invalidHsnCode = QStringLiteral("HSN/SAC code must be 4, 6 or 8 digits");
+
+QVariant storedHsnCode(qint64 categoryId)
+{
+    return executeQuery(QStringLiteral("SELECT hsn_code FROM product_categories WHERE id = ?"), {categoryId})
+        .first()
+        .first();
+}
+
+QString detailOf(const RemovableItemGrid *grid, qint64 id)
+{
+    for (const RemovableItemGrid::Item &item : grid->items()) {
+        if (item.id == id)
+            return item.detail;
+    }
+    return QString();
+}
 
 QStringList titles(const RemovableItemGrid *grid)
 {
@@ -70,6 +90,11 @@ private Q_SLOTS:
     void emptyCategoryNameIsRefused_data();
     void emptyCategoryNameIsRefused();
     void duplicateCategoryKeepsTheName();
+    void categoryTilesShowTheirHsnCode();
+    void categoryHsnCodeIsChangedFromItsTile_data();
+    void categoryHsnCodeIsChangedFromItsTile();
+    void categoryHsnCodeThatIsNoCodeIsRefused_data();
+    void categoryHsnCodeThatIsNoCodeIsRefused();
 
 private:
     template<typename CardType>
@@ -303,6 +328,109 @@ void RatesAndCategoriesCardsTest::duplicateCategoryKeepsTheName()
     QCOMPARE(m_notifier.successes(), QStringList());
     QCOMPARE(card->nameInput()->text(), QStringLiteral("Granite"));
     QCOMPARE(titles(card->categoryGrid()).size(), 4);
+}
+
+void RatesAndCategoriesCardsTest::categoryTilesShowTheirHsnCode()
+{
+    executeNonQuery(QStringLiteral("INSERT INTO product_categories (name) VALUES ('Mosaic')"));
+    const auto card = makeCard<CategoriesCard>();
+    const RemovableItemGrid *grid = card->categoryGrid();
+    QStringList details;
+    for (const RemovableItemGrid::Item &item : grid->items()) {
+        details.append(item.detail);
+        // Every category's code can be changed, the fixed ones' too.
+        QVERIFY2(grid->editButton(item.id), qPrintable(item.title));
+    }
+    QCOMPARE(details, (QStringList{QStringLiteral("HSN 6907"), QStringLiteral("HSN 6802"), QStringLiteral("HSN 6802"),
+                                   QStringLiteral("HSN 6802"), QStringLiteral("No HSN")}));
+    QCOMPARE(grid->editButton(1)->toolTip(), QStringLiteral("Change the HSN code of Tiles"));
+}
+
+void RatesAndCategoriesCardsTest::categoryHsnCodeIsChangedFromItsTile_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("typed"); // replaces the field's text
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("Tiles, another code") << "Tiles"
+                                         << "690810" << QVariant(QStringLiteral("690810")) << "HSN 690810";
+    QTest::newRow("Kota, spaces around") << "Kota"
+                                         << "  68029900 " << QVariant(QStringLiteral("68029900")) << "HSN 68029900";
+    // Emptied, not NULL: a fixed category without a code would get its default back at the next start.
+    QTest::newRow("Marble, cleared") << "Marble"
+                                     << "" << QVariant(QStringLiteral("")) << "No HSN";
+    QTest::newRow("the shop's own, cleared") << "Mosaic"
+                                             << "" << QVariant() << "No HSN";
+    QTest::newRow("the shop's own, given one") << "Slate"
+                                               << "6803" << QVariant(QStringLiteral("6803")) << "HSN 6803";
+}
+
+void RatesAndCategoriesCardsTest::categoryHsnCodeIsChangedFromItsTile()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    executeNonQuery(QStringLiteral("INSERT INTO product_categories (name, hsn_code) VALUES ('Mosaic', '6907')"));
+    executeNonQuery(QStringLiteral("INSERT INTO product_categories (name) VALUES ('Slate')"));
+    const auto card = makeCard<CategoriesCard>();
+    const qint64 id = idOf(card->categoryGrid(), category);
+    QVERIFY(id > 0);
+    const QVariant before = storedHsnCode(id);
+
+    QTest::mouseClick(card->categoryGrid()->editButton(id), Qt::LeftButton);
+    CategoryHsnDialog *dialog = card->hsnDialog();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->categoryLabel()->text(), category);
+    QCOMPARE(dialog->codeInput()->text(), before.toString());
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->codeInput()->lineEdit());
+    // The code is selected, so typing replaces it.
+    QTest::keyClick(dialog->codeInput()->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(dialog->codeInput()->lineEdit(), typed);
+    QTest::keyClick(dialog->codeInput()->lineEdit(), Qt::Key_Return);
+
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(m_notifier.errors(), QStringList());
+    QCOMPARE(m_notifier.successes(), QStringList{QStringLiteral("HSN code saved")});
+    QCOMPARE(storedHsnCode(id), stored);
+    QCOMPARE(detailOf(card->categoryGrid(), id), shown);
+    QCOMPARE(QApplication::focusWidget(), card->categoryGrid()->editButton(id));
+    QCOMPARE(titles(card->categoryGrid()).size(), 6);
+}
+
+void RatesAndCategoriesCardsTest::categoryHsnCodeThatIsNoCodeIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("3 digits") << QStringLiteral("690");
+    QTest::newRow("5 digits") << QStringLiteral("69081");
+    QTest::newRow("letters") << QStringLiteral("HSN6907");
+}
+
+void RatesAndCategoriesCardsTest::categoryHsnCodeThatIsNoCodeIsRefused()
+{
+    QFETCH(QString, typed);
+    const auto card = makeCard<CategoriesCard>();
+    QTest::mouseClick(card->categoryGrid()->editButton(CategoryId::tiles), Qt::LeftButton);
+    CategoryHsnDialog *dialog = card->hsnDialog();
+    QTRY_VERIFY(dialog->isVisible());
+    dialog->codeInput()->setText(typed);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->codeInput()->error(), invalidHsnCode);
+    QCOMPARE(dialog->codeInput()->text(), typed);
+    QCOMPARE(QApplication::focusWidget(), dialog->codeInput()->lineEdit());
+    QCOMPARE(m_notifier.successes(), QStringList());
+    QCOMPARE(storedHsnCode(CategoryId::tiles), QVariant(QStringLiteral("6907")));
+    QCOMPARE(detailOf(card->categoryGrid(), CategoryId::tiles), QStringLiteral("HSN 6907"));
+
+    // Escape leaves without writing anything.
+    QTest::keyClick(dialog->codeInput()->lineEdit(), Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(storedHsnCode(CategoryId::tiles), QVariant(QStringLiteral("6907")));
 }
 
 STONEWICK_GUI_TEST_MAIN(RatesAndCategoriesCardsTest)

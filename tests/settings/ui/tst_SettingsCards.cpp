@@ -16,6 +16,7 @@
 #include "app/ui/MainLayout.h"
 #include "app/ui/NavigationList.h"
 #include "app/ui/NavigationRow.h"
+#include "app/ui/SearchableSelect.h"
 #include "app/ui/TextArea.h"
 #include "app/ui/ThemeManager.h"
 #include "app/ui/ViewHeader.h"
@@ -80,6 +81,18 @@ QString printedText(const InvoiceDocument &document)
     return text.toPlainText();
 }
 
+// Types into a closed searchable select, as a user does: the first key opens its search, the rest
+// go on in the search field; Enter takes the first match.
+void chooseBySearch(SearchableSelect *select, const QString &search)
+{
+    select->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(select, search.left(1));
+    QTRY_VERIFY(select->isPopupVisible());
+    QTest::keyClicks(select->searchField(), search.mid(1));
+    QTest::keyClick(select->searchField(), Qt::Key_Return);
+    QTRY_VERIFY(!select->isPopupVisible());
+}
+
 bool isHighlighted(const Button *button)
 {
     return button->variant() == Button::Variant::Primary;
@@ -126,6 +139,12 @@ private Q_SLOTS:
     void logoFileRules_data();
     void logoFileRules();
     void logoIsShownRemovedAndSaved();
+    void stateAndBankAreSaved_data();
+    void stateAndBankAreSaved();
+    void stateIsOfferedFromTheGstin_data();
+    void stateIsOfferedFromTheGstin();
+    void badIfscIsRefusedAndTheFormKept_data();
+    void badIfscIsRefusedAndTheFormKept();
 
     void invoiceDisplayShowsTheStoredChoices();
     void switchesFlipTheirFlag_data();
@@ -643,6 +662,162 @@ void SettingsCardsTest::logoIsShownRemovedAndSaved()
     QVERIFY(!card->logoImage()->isVisible());
     QVERIFY(card->save());
     QCOMPARE(storedCompany().value(QStringLiteral("logo_path")).toString(), QString());
+}
+
+void SettingsCardsTest::stateAndBankAreSaved_data()
+{
+    QTest::addColumn<QString>("stateSearch"); // typed into the state select; empty clears it
+    QTest::addColumn<QString>("ifsc");
+    QTest::addColumn<QVariant>("storedState");
+    QTest::addColumn<QString>("storedIfsc");
+
+    QTest::newRow("Gujarat, IFSC upper-cased") << "Guj"
+                                               << " sbin0001234 " << QVariant(QStringLiteral("24")) << "SBIN0001234";
+    QTest::newRow("found by its code") << "(27"
+                                       << "HDFC0ABC123" << QVariant(QStringLiteral("27")) << "HDFC0ABC123";
+    QTest::newRow("no state, no IFSC") << ""
+                                       << "" << QVariant() << "";
+}
+
+void SettingsCardsTest::stateAndBankAreSaved()
+{
+    QFETCH(QString, stateSearch);
+    QFETCH(QString, ifsc);
+    QFETCH(QVariant, storedState);
+    QFETCH(QString, storedIfsc);
+    executeNonQuery(QStringLiteral("UPDATE company_settings SET name = 'Shree Marble', state_code = '08', "
+                                   "bank_name = 'Old Bank', bank_ifsc = 'OLDB0000001'"));
+    auto card = makeCard<CompanyCard>();
+    SearchableSelect *state = card->stateSelect();
+    QCOMPARE(state->currentLabel(), QStringLiteral("Rajasthan (08)"));
+    QCOMPARE(card->bankNameInput()->text(), QStringLiteral("Old Bank"));
+    QCOMPARE(card->ifscInput()->text(), QStringLiteral("OLDB0000001"));
+
+    if (stateSearch.isEmpty()) {
+        QTest::mouseClick(state->clearButton(), Qt::LeftButton);
+        QCOMPARE(state->placeholderText(), QStringLiteral("— Select state —"));
+    } else {
+        chooseBySearch(state, stateSearch);
+    }
+    const QList<QPair<LabelledInput *, QString>> typing{
+        {card->bankNameInput(), QStringLiteral(" State Bank of India ")},
+        {card->accountNumberInput(), QStringLiteral("30123456789")},
+        {card->ifscInput(), ifsc},
+        {card->branchInput(), QStringLiteral("Morbi")}};
+    for (const auto &[input, text] : typing) {
+        input->lineEdit()->setFocus(Qt::TabFocusReason);
+        input->lineEdit()->selectAll();
+        QTest::keyClick(input->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(input->lineEdit(), text);
+    }
+    // Enter in a bank field saves, as in the other fields.
+    QTest::keyClick(card->branchInput()->lineEdit(), Qt::Key_Return);
+
+    QCOMPARE(m_notifier.errors(), QStringList());
+    QCOMPARE(m_notifier.successes(), QStringList{QStringLiteral("Company settings updated")});
+    const QVariantMap row = storedCompany();
+    QCOMPARE(row.value(QStringLiteral("state_code")), storedState);
+    QCOMPARE(row.value(QStringLiteral("bank_name")).toString(), QStringLiteral("State Bank of India"));
+    QCOMPARE(row.value(QStringLiteral("bank_account_number")).toString(), QStringLiteral("30123456789"));
+    QCOMPARE(row.value(QStringLiteral("bank_ifsc")).toString(), storedIfsc);
+    QCOMPARE(row.value(QStringLiteral("bank_branch")).toString(), QStringLiteral("Morbi"));
+    QCOMPARE(row.value(QStringLiteral("name")).toString(), QStringLiteral("Shree Marble"));
+    // The window's copy, which the bills print from, holds the same; the form shows what was stored.
+    QCOMPARE(m_settings->companySettings()->value(QStringLiteral("state_code")).toString(), storedState.toString());
+    QCOMPARE(m_settings->companySettings()->value(QStringLiteral("bank_ifsc")).toString(), storedIfsc);
+    QCOMPARE(card->chosenStateCode(), storedState.toString());
+    QCOMPARE(card->ifscInput()->text(), storedIfsc);
+}
+
+void SettingsCardsTest::stateIsOfferedFromTheGstin_data()
+{
+    QTest::addColumn<QVariant>("storedState");
+    QTest::addColumn<QString>("gstin");
+    QTest::addColumn<QString>("shown"); // the select's text; empty for none
+
+    QTest::newRow("none chosen, GSTIN of Gujarat") << QVariant() << "24ABCDE1234F1Z5"
+                                                   << "Gujarat (24)";
+    QTest::newRow("none chosen, GSTIN with spaces") << QVariant() << " 27ABCDE1234F1Z5"
+                                                    << "Maharashtra (27)";
+    QTest::newRow("a chosen state wins") << QVariant(QStringLiteral("08")) << "24ABCDE1234F1Z5"
+                                         << "Rajasthan (08)";
+    QTest::newRow("no GSTIN") << QVariant() << ""
+                              << "";
+    QTest::newRow("GSTIN of no state") << QVariant() << "99ABCDE1234F1Z5"
+                                       << "";
+    QTest::newRow("GSTIN without digits first") << QVariant() << "ABCDE1234F"
+                                                << "";
+}
+
+void SettingsCardsTest::stateIsOfferedFromTheGstin()
+{
+    QFETCH(QVariant, storedState);
+    QFETCH(QString, gstin);
+    QFETCH(QString, shown);
+    executeNonQuery(QStringLiteral("UPDATE company_settings SET name = 'Shree Marble', gstin = ?, state_code = ?"),
+                    {gstin, storedState});
+    auto card = makeCard<CompanyCard>();
+    QCOMPARE(card->stateSelect()->value() != 0, !shown.isEmpty());
+    if (!shown.isEmpty())
+        QCOMPARE(card->stateSelect()->currentLabel(), shown);
+    // Only shown: nothing is stored until the form is saved.
+    QCOMPARE(storedCompany().value(QStringLiteral("state_code")), storedState);
+
+    QVERIFY(card->save());
+    const QVariant state = storedCompany().value(QStringLiteral("state_code"));
+    if (shown.isEmpty())
+        QVERIFY(state.isNull());
+    else
+        QVERIFY2(shown.endsWith(QStringLiteral("(%1)").arg(state.toString())), qPrintable(state.toString()));
+}
+
+void SettingsCardsTest::badIfscIsRefusedAndTheFormKept_data()
+{
+    QTest::addColumn<QString>("ifsc");
+
+    QTest::newRow("10 characters") << "SBIN001234";
+    QTest::newRow("12 characters") << "SBIN00012345";
+    QTest::newRow("3 letters first") << "SBI00001234";
+    QTest::newRow("fifth is not 0") << "SBIN1001234";
+    QTest::newRow("a sign") << "SBIN000123-";
+    QTest::newRow("a space inside") << "SBIN 001234";
+}
+
+void SettingsCardsTest::badIfscIsRefusedAndTheFormKept()
+{
+    QFETCH(QString, ifsc);
+    const QString message = QStringLiteral("IFSC must be 11 characters, like SBIN0001234");
+    executeNonQuery(QStringLiteral("UPDATE company_settings SET name = 'Shree Marble'"));
+    auto card = makeCard<CompanyCard>();
+    const QVariantMap before = storedCompany();
+    card->phoneInput()->setText(QStringLiteral("+91 90000 00000"));
+    chooseBySearch(card->stateSelect(), QStringLiteral("Gujarat"));
+    card->bankNameInput()->setText(QStringLiteral("State Bank of India"));
+    card->accountNumberInput()->setText(QStringLiteral("30123456789"));
+    card->branchInput()->setText(QStringLiteral("Morbi"));
+    card->ifscInput()->lineEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(card->ifscInput()->lineEdit(), ifsc);
+    QTest::keyClick(card->ifscInput()->lineEdit(), Qt::Key_Return);
+
+    QCOMPARE(m_notifier.errors(), QStringList{message});
+    QCOMPARE(m_notifier.successes(), QStringList());
+    QCOMPARE(card->ifscInput()->error(), message);
+    QCOMPARE(QApplication::focusWidget(), card->ifscInput()->lineEdit());
+    QCOMPARE(storedCompany(), before);
+    QCOMPARE(card->ifscInput()->text(), ifsc);
+    QCOMPARE(card->phoneInput()->text(), QStringLiteral("+91 90000 00000"));
+    QCOMPARE(card->chosenStateCode(), QStringLiteral("24"));
+    QCOMPARE(card->bankNameInput()->text(), QStringLiteral("State Bank of India"));
+    QCOMPARE(card->accountNumberInput()->text(), QStringLiteral("30123456789"));
+    QCOMPARE(card->branchInput()->text(), QStringLiteral("Morbi"));
+
+    // Typing clears the mark; a right code then saves everything.
+    card->ifscInput()->lineEdit()->selectAll();
+    QTest::keyClicks(card->ifscInput()->lineEdit(), QStringLiteral("SBIN0001234"));
+    QVERIFY(!card->ifscInput()->hasError());
+    QVERIFY(card->save());
+    QCOMPARE(storedCompany().value(QStringLiteral("bank_ifsc")).toString(), QStringLiteral("SBIN0001234"));
+    QCOMPARE(storedCompany().value(QStringLiteral("state_code")).toString(), QStringLiteral("24"));
 }
 
 // ---- Invoice display ----------------------------------------------------------------------------

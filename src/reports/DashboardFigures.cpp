@@ -126,13 +126,14 @@ std::optional<DashboardFigures::ProductSales> DashboardFigures::productSales()
     const bool read = Store::read(QString(), [&result] {
         // The running totals of every product sold, kept by the database as invoice lines come and
         // go. A remainder of a fraction of a paisa left by lines that are gone counts as nothing.
-        // Categories are summed by name, as they are shown.
+        // Summed by category number first, which is cheap, and then by name, as they are shown.
         executeQueryEach(
-            QStringLiteral("SELECT c.id IS NOT NULL AS categorised, c.name, "
-                           "TOTAL(CASE WHEN ABS(sold.amount) < ? THEN 0 ELSE sold.amount END) "
-                           "FROM product_sales_totals sold "
-                           "LEFT JOIN products p ON p.id = sold.product_id "
-                           "LEFT JOIN product_categories c ON c.id = p.category_id "
+            QStringLiteral("SELECT c.id IS NOT NULL AS categorised, c.name, TOTAL(byCategory.amount) "
+                           "FROM (SELECT p.category_id, "
+                           "TOTAL(CASE WHEN ABS(sold.amount) < ? THEN 0 ELSE sold.amount END) AS amount "
+                           "FROM product_sales_totals sold LEFT JOIN products p ON p.id = sold.product_id "
+                           "GROUP BY p.category_id) byCategory "
+                           "LEFT JOIN product_categories c ON c.id = byCategory.category_id "
                            "GROUP BY categorised, c.name"),
             {Money::settledTolerance}, [&result](const SqliteStatement &row) {
                 const double amount = row.real(2);

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numeric>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(InvoicePrintLayout::Mode)
@@ -872,31 +874,64 @@ void InvoiceDocumentTest::pagesKeepWhatBelongsTogether_data()
 }
 
 // Bills of 1 to 60 lines, every third one a marble line of three text lines, read back page by page.
+// They are printed one after the other into one A5 PDF exactly as each bill's own PDF is painted, so
+// that the fonts are embedded and the file read once rather than sixty times.
 void InvoiceDocumentTest::pagesKeepWhatBelongsTogether()
 {
     QFETCH(QString, layout);
     QFETCH(QString, heading);
 
-    int longest = 0;
-    for (int lines = 1; lines <= 60; ++lines) {
+    constexpr int mostLines = 60;
+    QList<InvoiceData> bills;
+    for (int lines = 1; lines <= mostLines; ++lines) {
         InvoiceData data = invoice(layout, 18, 500, 0);
         data.lines.clear();
         for (int line = 0; line < lines; ++line)
             data.lines.append(line % 3 == 2 ? marbleLine() : tileLine(line));
-        const PdfPages pdf = readPdf(InvoiceDocument(data).pdf());
-        const int pages = pdf.count();
+        bills.append(data);
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QList<int> pagesOf;
+    {
+        QPdfWriter writer(&buffer);
+        const PdfJob first = InvoiceDocument(bills.first()).pdfJob();
+        writer.setPageSize(first.pageSize);
+        writer.setPageMargins(first.marginsMillimetres, QPageLayout::Millimeter);
+        QPainter painter(&writer);
+        for (const InvoiceData &bill : std::as_const(bills)) {
+            if (!pagesOf.isEmpty())
+                writer.newPage();
+            const PdfJob job = InvoiceDocument(bill).pdfJob();
+            const auto document = job.markup.build();
+            const auto header = job.runningHeader.build();
+            pagesOf.append(DocumentPdf::paintPages(*document, writer, painter, header.get()));
+        }
+    }
+    const PdfPages pdf = readPdf(buffer.data());
+    QStringList texts;
+    for (int page = 0; page < pdf.count(); ++page)
+        texts.append(pdf.text(page));
+    QCOMPARE(qsizetype(std::accumulate(pagesOf.cbegin(), pagesOf.cend(), 0)), texts.size());
+
+    int firstPage = 0;
+    for (int bill = 0; bill < mostLines; ++bill) {
+        const int lines = bill + 1;
+        const int pages = pagesOf.at(bill);
+        const QStringList billPages = texts.mid(firstPage, pages);
+        firstPage += pages;
         const QString context = QStringLiteral("%1 lines, %2 pages").arg(lines).arg(pages);
         QVERIFY2(pages >= 1, qPrintable(context));
-        longest = std::max(longest, pages);
 
+        const InvoiceData &data = bills.at(bill);
         const QString words = flattened(Formatting::amountInWords(data.sale.total));
         int rowsSeen = 0;
         for (int page = 0; page < pages; ++page) {
-            const QString text = pdf.text(page);
+            const QString &text = billPages.at(page);
             const QString where = context + QStringLiteral(", page %1").arg(page + 1);
             // Every page after the first says whose bill it continues; every page of a longer bill
             // is numbered.
-            QCOMPARE(text.contains(QStringLiteral("continued")), page > 0);
+            QVERIFY2(text.contains(QStringLiteral("continued")) == (page > 0), qPrintable(where));
             if (page > 0) {
                 QVERIFY2(text.contains(QStringLiteral("Stonewick Tiles")) && text.contains(QStringLiteral("INV-0419")),
                          qPrintable(where));
@@ -911,24 +946,20 @@ void InvoiceDocumentTest::pagesKeepWhatBelongsTogether()
             rowsSeen += rows;
             if (rows > 0)
                 QVERIFY2(text.contains(heading, Qt::CaseInsensitive), qPrintable(where));
+            // The summary, the totals and the words stand together on the last page, with the closing.
+            const bool last = page == pages - 1;
+            QVERIFY2(text.contains(QStringLiteral("Tax Summary")) == last, qPrintable(where));
+            QVERIFY2(text.contains(QStringLiteral("Subtotal")) == last, qPrintable(where));
         }
         QCOMPARE(rowsSeen, lines);
-
-        // The summary, the totals and the words stand together on the last page, with the closing.
-        const QString last = pdf.text(pages - 1);
-        QVERIFY2(last.contains(QStringLiteral("Tax Summary")), qPrintable(context));
-        QVERIFY2(last.contains(QStringLiteral("Subtotal")), qPrintable(context));
+        const QString &last = billPages.last();
         QVERIFY2(last.contains(Formatting::formatCurrency(data.sale.total)), qPrintable(context));
         QVERIFY2(last.contains(words), qPrintable(context));
         QVERIFY2(last.contains(QStringLiteral("Thank you"), Qt::CaseInsensitive), qPrintable(context));
-        for (int page = 0; page + 1 < pages; ++page) {
-            const QString text = pdf.text(page);
-            QVERIFY2(!text.contains(QStringLiteral("Tax Summary")) && !text.contains(QStringLiteral("Subtotal")),
-                     qPrintable(context));
-        }
     }
-    // Sixty lines do run over several pages.
-    QVERIFY(longest >= 3);
+    // Sixty lines do run over several pages, and a bill's own PDF has the pages counted here.
+    QVERIFY(pagesOf.last() >= 3);
+    QCOMPARE(readPdf(InvoiceDocument(bills.last()).pdf()).count(), pagesOf.last());
 }
 
 void InvoiceDocumentTest::printLayouts_data()

@@ -1,16 +1,13 @@
 // Adds or changes the phone number of a customer who owes money, so a reminder can be sent.
 #pragma once
 
-#include "app/ui/ModalDialog.h"
+#include "app/ui/OneFieldDialog.h"
 #include "customers/CustomerRecords.h"
 
-class Button;
 class CustomerStore;
-class LabelledInput;
 class Notifier;
-class QLabel;
 
-class PhoneDialog : public ModalDialog
+class PhoneDialog : public OneFieldDialog
 {
     Q_OBJECT
 
@@ -19,17 +16,13 @@ public:
 
     void open(const Customer &customer);
     // Saves the trimmed number (none when empty); true when saved and closed.
-    bool save();
-    void cancel();
+    bool save() override;
+    void cancel() override;
+    void retranslate() override;
 
     qint64 customerId() const { return m_customer.id; }
-    QLabel *customerLabel() const { return m_customerLabel; }
-    LabelledInput *phoneInput() const { return m_phone; }
-    QLabel *hintLabel() const { return m_hint; }
-    Button *saveButton() const { return m_save; }
-    Button *cancelButton() const { return m_cancel; }
-
-    void retranslate();
+    QLabel *customerLabel() const { return subjectLabel(); }
+    LabelledInput *phoneInput() const { return input(); }
 
 Q_SIGNALS:
     void saved();
@@ -38,10 +31,5 @@ private:
     CustomerStore &m_customers;
     Notifier &m_notifier;
     Customer m_customer;
-    QLabel *m_customerLabel;
-    LabelledInput *m_phone;
-    QLabel *m_hint;
-    Button *m_cancel;
-    Button *m_save;
     bool m_saving = false;
 };

@@ -61,7 +61,7 @@ void CategoryStore::setCategoryHsnCode(qint64 id, const QString &code)
 {
     const QString trimmed = code.trimmed();
     if (!trimmed.isEmpty() && !HsnCodes::isValid(trimmed))
-        refuse(t(QStringLiteral("hsnCodeInvalid"), QStringLiteral("HSN/SAC code must be 4, 6 or 8 digits")));
+        refuse(HsnCodes::invalidText());
     const QString failure = t(QStringLiteral("categoryHsnSaveFailed"), QStringLiteral("Failed to save the HSN code"));
     // A fixed category without a code is given its default at the next start; one the shop cleared
     // keeps an empty code instead, so that it stays cleared.

@@ -2,7 +2,6 @@
 #include "catalogue/ProductStore.h"
 
 #include "app/ChangeHub.h"
-#include "app/Localisation.h"
 #include "catalogue/HsnCodes.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
@@ -59,7 +58,7 @@ QVariant ProductStore::checkedHsnCode(const QString &code) const
     if (trimmed.isEmpty())
         return {};
     if (!HsnCodes::isValid(trimmed))
-        refuse(t(QStringLiteral("hsnCodeInvalid"), QStringLiteral("HSN/SAC code must be 4, 6 or 8 digits")));
+        refuse(HsnCodes::invalidText());
     return trimmed;
 }
 

@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QPageSize>
 #include <QTextFrame>
 #include <QTextFrameFormat>
@@ -40,16 +41,18 @@ constexpr double cssPixelsPerMillimetre = 96.0 / 25.4;
 
 QImage image(const QString &link)
 {
-    const int modules = Formatting::qrCode(link, 1).width();
-    if (modules <= 0)
+    // A pixel a module, framed in white, then every pixel made a square of whole pixels.
+    const QImage modules = Formatting::qrCode(link, 1);
+    if (modules.isNull())
         return {};
-    const QImage code = Formatting::qrCode(link, modules * pixelsPerModule);
-    const int quiet = quietModules * pixelsPerModule;
-    QImage framed(code.width() + 2 * quiet, code.height() + 2 * quiet, QImage::Format_Grayscale8);
+    QImage framed(modules.width() + 2 * quietModules, modules.height() + 2 * quietModules,
+                  QImage::Format_Grayscale8);
     framed.fill(Qt::white);
-    for (int y = 0; y < code.height(); ++y)
-        std::copy_n(code.constScanLine(y), code.width(), framed.scanLine(y + quiet) + quiet);
-    return framed.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    QPainter painter(&framed);
+    painter.drawImage(quietModules, quietModules, modules);
+    painter.end();
+    return framed.scaled(framed.size() * pixelsPerModule, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 
 // Modules across the image, its quiet zone included.
@@ -71,6 +74,15 @@ int displaySize(int modulesAcross)
 
 const QStringList sansFamilies{QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Gujarati"),
                                QStringLiteral("Noto Sans Devanagari")};
+
+// A document in the invoice's faces with body text of the given size, and nothing in it yet.
+DocumentMarkup emptyMarkup(double baseFontPixels)
+{
+    DocumentMarkup markup;
+    markup.fontFamilies = sansFamilies;
+    markup.fontPixels = std::max(1, int(std::lround(baseFontPixels)));
+    return markup;
+}
 
 DocumentTemplate invoiceTemplate(InvoiceDocument::Layout layout, double baseFontPixels)
 {
@@ -143,13 +155,10 @@ public:
     // The line at the top of every page after the first: whose bill it is, its number and date.
     QString runningHeader() const
     {
-        const bool executive = m_layout == InvoiceDocument::Layout::Executive;
-        return m_template.fill(
-            QStringLiteral("runningHeader"),
-            {{QStringLiteral("companyName"), escaped(companyName(QStringLiteral("Business")))},
-             {QStringLiteral("invoiceNumber"), escaped(m_data.sale.invoiceNumber)},
-             {QStringLiteral("invoiceDate"),
-              saleDate(executive ? QStringLiteral("dd MMMM yyyy") : QStringLiteral("dd/MM/yyyy"))}});
+        return m_template.fill(QStringLiteral("runningHeader"),
+                               {{QStringLiteral("companyName"), escaped(companyName(QStringLiteral("Business")))},
+                                {QStringLiteral("invoiceNumber"), escaped(m_data.sale.invoiceNumber)},
+                                {QStringLiteral("invoiceDate"), invoiceDate()}});
     }
 
     QString document() const
@@ -166,6 +175,8 @@ public:
                                                  : m_template.fillIf(QStringLiteral("copyMarkLine"), QStringLiteral("mark"),
                                                                      escaped(m_invoice.copyMark()))},
             {QStringLiteral("bankDetails"), bankDetails()},
+            {QStringLiteral("upiCell"), upiCell()},
+            {QStringLiteral("invoiceDate"), invoiceDate()},
             {QStringLiteral("totals"), totalsBlock()},
             {QStringLiteral("amountInWords"),
              m_template.fill(
@@ -207,7 +218,13 @@ private:
         return m_invoice.appliesGst() ? QStringLiteral("TAX INVOICE") : withoutGst;
     }
 
-    QString saleDate(const QString &pattern) const { return Formatting::formatDate(m_data.sale.saleDate, pattern); }
+    // The sale's date as the layout writes it.
+    QString invoiceDate() const
+    {
+        const bool executive = m_layout == InvoiceDocument::Layout::Executive;
+        return Formatting::formatDate(m_data.sale.saleDate,
+                                      executive ? QStringLiteral("dd MMMM yyyy") : QStringLiteral("dd/MM/yyyy"));
+    }
 
     // A line of the shop's, the sale's or the buyer's details, left out when the text is empty.
     QString detailLine(const QString &section, const QString &name, const QString &text) const
@@ -475,7 +492,6 @@ private:
     void classic(QHash<QString, QString> &values) const
     {
         const DocumentCompany &company = m_data.company;
-        values.insert(QStringLiteral("upiCell"), upiCell());
         values.insert(QStringLiteral("logo"), logo());
         values.insert(QStringLiteral("companyName"), escaped(companyName(QStringLiteral("My Business"))));
         addLine(values, QStringLiteral("companyAddressLine"), QStringLiteral("address"), company.address);
@@ -483,7 +499,6 @@ private:
         addLine(values, QStringLiteral("companyEmailLine"), QStringLiteral("email"), company.email);
         addLine(values, QStringLiteral("companyGstinLine"), QStringLiteral("gstin"), company.gstin);
         values.insert(QStringLiteral("title"), invoiceTitle(QStringLiteral("INVOICE")));
-        values.insert(QStringLiteral("invoiceDate"), saleDate(QStringLiteral("dd/MM/yyyy")));
         addLine(values, QStringLiteral("referenceLine"), QStringLiteral("reference"), m_data.sale.reference.trimmed());
         values.insert(QStringLiteral("customerName"), escaped(customerName(SalesVocabulary::walkInCustomer)));
         addLine(values, QStringLiteral("customerPhoneLine"), QStringLiteral("phone"),
@@ -501,7 +516,6 @@ private:
                       m_hasLogo ? m_template.fill(QStringLiteral("logoCell"), {{QStringLiteral("logo"), logo()}})
                                 : QString());
         values.insert(QStringLiteral("companyName"), escaped(companyName(QStringLiteral("Business Name"))));
-        values.insert(QStringLiteral("upiCell"), upiCell());
         QStringList contact;
         if (!company.address.isEmpty())
             contact.append(oneLine(company.address).toHtmlEscaped());
@@ -516,7 +530,6 @@ private:
 
         values.insert(QStringLiteral("sellerGstin"),
                       company.gstin.isEmpty() ? QStringLiteral("—") : escaped(company.gstin));
-        values.insert(QStringLiteral("invoiceDate"), saleDate(QStringLiteral("dd/MM/yyyy")));
         addLine(values, QStringLiteral("referenceLine"), QStringLiteral("reference"), m_data.sale.reference.trimmed());
 
         values.insert(QStringLiteral("customerName"), escaped(customerName(QStringLiteral("Walk-in / Unregistered"))));
@@ -556,7 +569,6 @@ private:
     {
         const DocumentCompany &company = m_data.company;
         const Sale &sale = m_data.sale;
-        values.insert(QStringLiteral("upiCell"), upiCell());
 
         // The band never thins below 2 px, or it would vanish on the smallest sheet.
         const double bandHeight = m_template.style(QStringLiteral("bandHeight")).toDouble();
@@ -586,7 +598,6 @@ private:
                       contactLine(QStringLiteral("companyContactLine"), contact, QStringLiteral(" &nbsp;·&nbsp; ")));
         // A bill that charges no tax is a bill of supply; calling it taxable would say the opposite.
         values.insert(QStringLiteral("title"), invoiceTitle(QStringLiteral("BILL OF SUPPLY")));
-        values.insert(QStringLiteral("invoiceDate"), saleDate(QStringLiteral("dd MMMM yyyy")));
         addLine(values, QStringLiteral("referenceLine"), QStringLiteral("reference"), sale.reference.trimmed());
 
         values.insert(QStringLiteral("customerName"), escaped(customerName(SalesVocabulary::walkInCustomer)));
@@ -703,9 +714,7 @@ std::unique_ptr<QTextDocument> InvoiceDocument::build(double baseFontPixels) con
 
 DocumentMarkup InvoiceDocument::markup(double baseFontPixels) const
 {
-    DocumentMarkup markup;
-    markup.fontFamilies = sansFamilies;
-    markup.fontPixels = std::max(1, int(std::lround(baseFontPixels)));
+    DocumentMarkup markup = emptyMarkup(baseFontPixels);
     markup.title = QStringLiteral("Invoice - ") + m_data.sale.invoiceNumber;
 
     const QImage logo = scaledLogo(m_data.company.logoPath);
@@ -743,9 +752,7 @@ void InvoiceDocument::applyPrintFrame(QTextDocument &document)
 
 DocumentMarkup InvoiceDocument::runningHeaderMarkup(double baseFontPixels) const
 {
-    DocumentMarkup markup;
-    markup.fontFamilies = sansFamilies;
-    markup.fontPixels = std::max(1, int(std::lround(baseFontPixels)));
+    DocumentMarkup markup = emptyMarkup(baseFontPixels);
     markup.html = InvoiceHtml(*this, baseFontPixels, false, {}).runningHeader();
     return markup;
 }

@@ -77,7 +77,7 @@ std::optional<GstState> GstStates::ofGstin(const QString &gstin)
 
 QString PlaceOfSupply::text() const
 {
-    return state ? QStringLiteral("%1 (%2)").arg(state->name, state->code) : QString();
+    return state ? state->label() : QString();
 }
 
 PlaceOfSupply PlaceOfSupply::of(const QString &buyerGstin, const QString &shopStateCode, const QString &shopGstin)

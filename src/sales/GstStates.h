@@ -12,6 +12,9 @@ struct GstState
 {
     QString code; // "24"
     QString name; // "Gujarat"
+
+    // "Gujarat (24)", as bills and the shop's details show a state.
+    QString label() const { return name + QStringLiteral(" (") + code + QLatin1Char(')'); }
 };
 
 namespace GstStates {

@@ -349,8 +349,7 @@ bool ProductFormDialog::checkRequired()
     // Blank leaves the product to its category's code; anything typed must be a code itself.
     const QString hsnCode = m_hsnCode->text().trimmed();
     if (!hsnCode.isEmpty() && !HsnCodes::isValid(hsnCode)) {
-        m_hsnCode->setError(
-            t(QStringLiteral("hsnCodeInvalid"), QStringLiteral("HSN/SAC code must be 4, 6 or 8 digits")));
+        m_hsnCode->setError(HsnCodes::invalidText());
         if (!firstWrong)
             firstWrong = m_hsnCode;
     }

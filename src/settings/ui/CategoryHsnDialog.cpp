@@ -38,7 +38,7 @@ bool CategoryHsnDialog::save()
         return false;
     const QString code = codeInput()->text().trimmed();
     if (!code.isEmpty() && !HsnCodes::isValid(code)) {
-        codeInput()->setError(t(QStringLiteral("hsnCodeInvalid"), QStringLiteral("HSN/SAC code must be 4, 6 or 8 digits")));
+        codeInput()->setError(HsnCodes::invalidText());
         codeInput()->lineEdit()->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -116,18 +116,8 @@ QList<SearchableSelect::Option> stateOptions()
 {
     QList<SearchableSelect::Option> options;
     for (const GstState &state : GstStates::all())
-        options.append({state.code.toInt(), QStringLiteral("%1 (%2)").arg(state.name, state.code)});
+        options.append({state.code.toInt(), state.label()});
     return options;
-}
-
-// The state a GSTIN's first two digits name, if they do.
-std::optional<GstState> stateOfGstin(const QString &gstin)
-{
-    static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}"));
-    const QString trimmed = gstin.trimmed();
-    if (!twoDigits.match(trimmed).hasMatch())
-        return std::nullopt;
-    return GstStates::byCode(trimmed.left(2));
 }
 
 // A bank branch code: four letters for the bank, a 0, then six letters or digits for the branch.
@@ -385,7 +375,7 @@ void CompanyCard::fill(const QVariantMap &record)
     const QString stateCode = fieldText(record, "state_code").trimmed();
     if (GstStates::byCode(stateCode))
         chooseState(stateCode);
-    else if (const std::optional<GstState> state = stateOfGstin(fieldText(record, "gstin")))
+    else if (const std::optional<GstState> state = GstStates::ofGstin(fieldText(record, "gstin")))
         chooseState(state->code);
     else
         chooseState(QString());

@@ -85,6 +85,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
     // kept in SQLite's own cache (64 MiB, where the default is 2) they are not copied again from
     // the system for each walk.
     connection->execute(QStringLiteral("PRAGMA cache_size = -65536"));
+    // Pages are read straight from the system's file cache rather than copied into SQLite's own
+    // first: the first screens after a start read thousands of them. Beyond the first GiB of a
+    // file SQLite reads as before.
+    connection->select(QStringLiteral("PRAGMA mmap_size = 1073741824"));
     if (NaturalCollation::addTo(database) != SQLITE_OK)
         throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(database)), sqlite3_extended_errcode(database));
     // SQLite opens lazily: reading the catalogue here makes a file that is not a database fail the

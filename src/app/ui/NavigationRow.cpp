@@ -10,11 +10,7 @@
 #include <QStyle>
 
 NavigationRow::NavigationRow(const NavigationItem &item, QWidget *parent)
-    : QWidget(parent),
-      m_item(item),
-      m_grip(new QLabel(QStringLiteral("⠿"), this)),
-      m_icon(new QLabel(this)),
-      m_label(new QLabel(this))
+    : QWidget(parent), m_item(item), m_grip(new QLabel(this)), m_icon(new QLabel(this)), m_label(new QLabel(this))
 {
     setObjectName(QStringLiteral("navigationRow"));
     setAttribute(Qt::WA_StyledBackground);
@@ -59,6 +55,13 @@ void NavigationRow::refreshIcon()
     const QColor colour = m_current ? QColor(Qt::white) : theme.textMuted;
     m_icon->setPixmap(ThemeManager::navigationIcon(m_item.icon, colour, size).pixmap(size, size));
     m_icon->setFixedSize(size, size);
+    // Drawn rather than written: a braille or symbol character would send the first layout of
+    // the sidebar looking through every font on the computer for it.
+    const int gripSize = theme.px(0.875);
+    const QColor gripColour = m_current ? QColor(0xe0, 0xf2, 0xfe) : theme.textMuted;
+    m_grip->setPixmap(
+        ThemeManager::navigationIcon(QStringLiteral("grip"), gripColour, gripSize).pixmap(gripSize, gripSize));
+    m_grip->setFixedSize(gripSize, gripSize);
 }
 
 void NavigationRow::setCurrent(bool current)
@@ -105,7 +108,7 @@ bool NavigationRow::eventFilter(QObject *watched, QEvent *event)
 
 void NavigationRow::enterEvent(QEnterEvent *event)
 {
-    m_grip->setVisible(true);
+    m_grip->setVisible(false);
     QWidget::enterEvent(event);
 }
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QStyleFactory>
 #include <QSvgRenderer>
 
@@ -38,18 +39,27 @@ QStringList ThemeManager::fontFamilies()
 
 QIcon ThemeManager::navigationIcon(const QString &name, const QColor &colour, int size)
 {
+    // Every sidebar row, card button and table action asks for the same few drawings again and
+    // again; each is drawn from its SVG once per colour and size.
+    const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
+    const QString key =
+        QStringLiteral("stonewick-icon|%1|%2|%3|%4").arg(name, colour.name(QColor::HexArgb)).arg(size).arg(scale);
+    if (QPixmap found; QPixmapCache::find(key, &found))
+        return QIcon(found);
     QFile file(QStringLiteral(":/icons/nav/%1.svg").arg(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray svg = file.readAll();
     svg.replace("#000000", colour.name(QColor::HexRgb).toLatin1());
     QSvgRenderer renderer(svg);
-    const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(QSize(size, size) * scale);
     pixmap.setDevicePixelRatio(scale);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(0, 0, size, size));
+    {
+        QPainter painter(&pixmap);
+        renderer.render(&painter, QRectF(0, 0, size, size));
+    }
+    QPixmapCache::insert(key, pixmap);
     return QIcon(pixmap);
 }
 
@@ -83,8 +93,6 @@ QWidget#navigationRow:hover { background: {hover}; }
 QWidget#navigationRow[current="true"] { background: {primary}; }
 QWidget#navigationRow QLabel#navigationLabel { color: {text}; font-size: {px:0.875}; }
 QWidget#navigationRow[current="true"] QLabel#navigationLabel { color: #ffffff; font-weight: 600; }
-QLabel#navigationGrip { color: {muted}; font-size: {px:0.7}; }
-QWidget#navigationRow[current="true"] QLabel#navigationGrip { color: #e0f2fe; }
 QFrame#dropLine { background: {primary}; border: none; }
 QScrollArea#navigationScroll, QScrollArea#navigationScroll > QWidget > QWidget { background: transparent; border: none; }
 QStackedWidget#content { background: {window}; }

@@ -1,6 +1,7 @@
 // The shell on screen: every route opens, the current item is highlighted, rows are reordered by
 // dragging their grip (and the order survives a restart), a short press still navigates, toasts
-// come and go, and language and font size changes reach what is shown.
+// come and go, language and font size changes reach what is shown, and the rows' drawn icons
+// follow their state, the theme and the font size.
 #include "TestEnvironment.h"
 #include "support/ScratchDatabase.h"
 
@@ -47,6 +48,49 @@ void dragGrip(NavigationRow *row, int dy)
     sendMouse(grip, QEvent::MouseButtonRelease, start + QPoint(0, dy), Qt::NoButton);
 }
 
+// The colour of the most opaque pixel a label shows: the ink of a drawn icon.
+QColor inkOf(const QLabel *label)
+{
+    const QImage image = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor ink(0, 0, 0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor colour = image.pixelColor(x, y); colour.alpha() > ink.alpha())
+                ink = colour;
+    ink.setAlpha(255);
+    return ink;
+}
+
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6
+           && std::abs(a.blue() - b.blue()) <= 6;
+}
+
+// The rows whose icon or grip is not drawn in the colour and size its state and the theme ask for.
+QStringList wronglyDrawnRows(const NavigationList *list, const QString &currentPath)
+{
+    const Theme &theme = ThemeManager::instance().theme();
+    QStringList wrong;
+    for (const NavigationRow *row : list->rows()) {
+        const bool current = row->item().path == currentPath;
+        const auto *grip = qobject_cast<const QLabel *>(row->grip());
+        const QLabel *icon = nullptr;
+        for (const QLabel *label : row->findChildren<QLabel *>())
+            if (label != grip && label->objectName().isEmpty())
+                icon = label;
+        const QColor iconInk = current ? QColor(Qt::white) : theme.textMuted;
+        const QColor gripInk = current ? QColor(0xe0, 0xf2, 0xfe) : theme.textMuted;
+        if (!sameColour(inkOf(icon), iconInk)
+            || icon->pixmap().deviceIndependentSize().toSize() != QSize(theme.px(1.25), theme.px(1.25)))
+            wrong.append(row->item().path + QStringLiteral(" icon ") + inkOf(icon).name());
+        if (!sameColour(inkOf(grip), gripInk)
+            || grip->pixmap().deviceIndependentSize().toSize() != QSize(theme.px(0.875), theme.px(0.875)))
+            wrong.append(row->item().path + QStringLiteral(" grip ") + inkOf(grip).name());
+    }
+    return wrong;
+}
+
 int offsetBetween(const NavigationRow *from, const NavigationRow *to)
 {
     return to->mapTo(from->window(), to->rect().center()).y() - from->mapTo(from->window(), from->rect().center()).y();
@@ -69,6 +113,7 @@ private Q_SLOTS:
     void shortPressNavigatesAndDoesNotReorder();
     void toastsStackAndLeave();
     void languageAndFontSizeReachTheScreen();
+    void iconsAndGripsFollowTheRowAndTheTheme();
 
 private:
     std::unique_ptr<ScratchDatabase> m_database;
@@ -199,6 +244,23 @@ void MainLayoutTest::languageAndFontSizeReachTheScreen()
     m_root->settings().setTheme(QStringLiteral("dark"));
     QVERIFY(ThemeManager::instance().theme().isDark);
     QCOMPARE(QApplication::palette().color(QPalette::Window), Theme::dark().window);
+}
+
+// The drawings are kept once made: each must still come in the colour of its row's state and
+// theme, and in the size of the font.
+void MainLayoutTest::iconsAndGripsFollowTheRowAndTheTheme()
+{
+    const NavigationList *list = m_root->layout()->navigation();
+    QCOMPARE(wronglyDrawnRows(list, QStringLiteral("/")), QStringList());
+    m_root->layout()->navigate(QStringLiteral("/customers"));
+    QCOMPARE(wronglyDrawnRows(list, QStringLiteral("/customers")), QStringList());
+    m_root->settings().setTheme(QStringLiteral("dark"));
+    QCOMPARE(wronglyDrawnRows(list, QStringLiteral("/customers")), QStringList());
+    m_root->settings().setFontSize(24);
+    QCOMPARE(wronglyDrawnRows(list, QStringLiteral("/customers")), QStringList());
+    m_root->settings().setTheme(QStringLiteral("light"));
+    m_root->layout()->navigate(QStringLiteral("/"));
+    QCOMPARE(wronglyDrawnRows(list, QStringLiteral("/")), QStringList());
 }
 
 STONEWICK_GUI_TEST_MAIN(MainLayoutTest)

@@ -59,9 +59,9 @@ void CategoryStore::deleteCategory(qint64 id)
 
 void CategoryStore::setCategoryHsnCode(qint64 id, const QString &code)
 {
-    const QString trimmed = code.trimmed();
-    if (!trimmed.isEmpty() && !HsnCodes::isValid(trimmed))
+    if (!HsnCodes::isBlankOrValid(code))
         refuse(HsnCodes::invalidText());
+    const QString trimmed = code.trimmed();
     const QString failure = t(QStringLiteral("categoryHsnSaveFailed"), QStringLiteral("Failed to save the HSN code"));
     // A fixed category without a code is given its default at the next start; one the shop cleared
     // keeps an empty code instead, so that it stays cleared.

@@ -12,6 +12,11 @@ bool HsnCodes::isValid(const QString &text)
     return digits.match(text.trimmed()).hasMatch();
 }
 
+bool HsnCodes::isBlankOrValid(const QString &text)
+{
+    return text.trimmed().isEmpty() || isValid(text);
+}
+
 QString HsnCodes::invalidText()
 {
     return t(QStringLiteral("hsnCodeInvalid"), QStringLiteral("HSN/SAC code must be 4, 6 or 8 digits"));

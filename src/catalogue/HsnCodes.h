@@ -14,6 +14,8 @@ inline const QString workedStone = QStringLiteral("6802");
 
 // Whether the text is an HSN or SAC code: 4, 6 or 8 digits (spaces around do not count).
 bool isValid(const QString &text);
+// Whether the text may be stored as a code: blank (no code) or a code.
+bool isBlankOrValid(const QString &text);
 // What the user is told when a text is not a code.
 QString invalidText();
 // The code a bill shows for a product: its own when set, otherwise its category's; empty when

@@ -54,12 +54,10 @@ const QStringList &ProductStore::columns()
 
 QVariant ProductStore::checkedHsnCode(const QString &code) const
 {
-    const QString trimmed = code.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    if (!HsnCodes::isValid(trimmed))
+    if (!HsnCodes::isBlankOrValid(code))
         refuse(HsnCodes::invalidText());
-    return trimmed;
+    const QString trimmed = code.trimmed();
+    return trimmed.isEmpty() ? QVariant() : QVariant(trimmed);
 }
 
 void ProductStore::setSearchTerm(const QString &term)

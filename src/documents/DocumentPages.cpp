@@ -1,12 +1,12 @@
+// Where a long document is cut into pages: its top-level pieces, and the pages planned from them.
 #include "documents/DocumentPages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
-#include <QTextCursor>
-#include <QTextCursor>
 
 #include <algorithm>
 #include <limits>
@@ -27,10 +27,11 @@ int anchorPosition(const QTextDocument &document, const QString &name)
     return -1;
 }
 
-double cellTopPadding(const QTextTable &table, const QTextTableCell &cell)
+// A cell's own padding on one side (TableCellTopPadding or TableCellBottomPadding), or else its table's.
+double cellPadding(const QTextTable &table, const QTextTableCell &cell, QTextFormat::Property side)
 {
     const QTextTableCellFormat format = cell.format().toTableCellFormat();
-    return format.hasProperty(QTextFormat::TableCellTopPadding) ? format.topPadding() : table.format().cellPadding();
+    return format.hasProperty(side) ? format.doubleProperty(side) : table.format().cellPadding();
 }
 
 // Where a row begins: the top of its cells' padding, so that the line above it belongs to the row
@@ -43,16 +44,9 @@ double rowTop(const QTextTable &table, int row, const QAbstractTextDocumentLayou
         if (!cell.isValid() || cell.row() != row)
             continue;
         const QRectF first = layout.blockBoundingRect(cell.firstCursorPosition().block());
-        top = std::min(top, first.top() - cellTopPadding(table, cell));
+        top = std::min(top, first.top() - cellPadding(table, cell, QTextFormat::TableCellTopPadding));
     }
     return top;
-}
-
-double cellBottomPadding(const QTextTable &table, const QTextTableCell &cell)
-{
-    const QTextTableCellFormat format = cell.format().toTableCellFormat();
-    return format.hasProperty(QTextFormat::TableCellBottomPadding) ? format.bottomPadding()
-                                                                    : table.format().cellPadding();
 }
 
 // What stands between a block's text and the outer edge of its top-level frame, above it or below
@@ -65,8 +59,9 @@ double surround(const QTextBlock &block, bool above)
         if (const auto *table = qobject_cast<const QTextTable *>(frame)) {
             const QTextTableCell cell = table->cellAt(block.position());
             const double padding = !cell.isValid() ? table->format().cellPadding()
-                                   : above         ? cellTopPadding(*table, cell)
-                                                   : cellBottomPadding(*table, cell);
+                                                   : cellPadding(*table, cell,
+                                                                 above ? QTextFormat::TableCellTopPadding
+                                                                       : QTextFormat::TableCellBottomPadding);
             // A collapsed border is drawn across a cell's edge: a whole width is kept for it.
             sum += 2 * table->format().border() + table->format().cellSpacing() + padding;
         } else {

@@ -19,8 +19,6 @@
 
 namespace {
 
-// CSS pixels per inch: the unit every document size is given in.
-constexpr double cssDpi = 96.0;
 // Below the running header of a later page: the rule and the space around it.
 constexpr double runningHeaderGap = 6;
 constexpr double clipInset = 0.5;
@@ -71,7 +69,7 @@ private:
 
 double DocumentPdf::deviceScale(const QPagedPaintDevice &device)
 {
-    return device.logicalDpiY() / cssDpi;
+    return device.logicalDpiY() / cssPixelsPerInch;
 }
 
 int DocumentPdf::paintPages(QTextDocument &document, QPagedPaintDevice &device, QPainter &painter,

@@ -23,6 +23,10 @@ struct PdfJob
 class DocumentPdf
 {
 public:
+    // The unit every document is laid out in: the CSS pixel, 1/96 inch.
+    static constexpr double cssPixelsPerInch = 96.0;
+    static constexpr double cssPixelsPerMillimetre = cssPixelsPerInch / 25.4;
+
     // The document is paged to the printable area of the page; its text stays selectable and its
     // fonts are embedded. A frame on the document's root frame is drawn closed on every page.
     static QByteArray write(QTextDocument &document, const QPageSize &pageSize, const QMarginsF &marginsMillimetres,

@@ -37,7 +37,6 @@ constexpr int pixelsPerModule = 8;
 constexpr int quietModules = 2;
 // The code's modules, without the quiet zone, are at least 20 mm across on paper.
 constexpr double leastCodeMillimetres = 20;
-constexpr double cssPixelsPerMillimetre = 96.0 / 25.4;
 
 QImage image(const QString &link)
 {
@@ -66,7 +65,7 @@ int displaySize(int modulesAcross)
 {
     if (modulesAcross <= 2 * quietModules)
         return 0;
-    const double code = leastCodeMillimetres * cssPixelsPerMillimetre;
+    const double code = leastCodeMillimetres * DocumentPdf::cssPixelsPerMillimetre;
     return int(std::ceil(code * modulesAcross / (modulesAcross - 2 * quietModules)));
 }
 
@@ -274,11 +273,9 @@ private:
     {
         if (m_invoice.upiLink().isEmpty())
             return {};
-        return m_template.fill(section,
-                               {{QStringLiteral("qrSize"), upiWidth()},
-                                {QStringLiteral("qrCellWidth"), upiWidth()},
-                                {QStringLiteral("upiId"), escaped(m_data.company.upiId)},
-                                {QStringLiteral("amountDue"), money(m_invoice.amountDue().value_or(0))}});
+        return m_template.fill(section, {{QStringLiteral("qrSize"), upiWidth()},
+                                         {QStringLiteral("upiId"), escaped(m_data.company.upiId)},
+                                         {QStringLiteral("amountDue"), money(m_invoice.amountDue().value_or(0))}});
     }
 
     // The payment code in a column of its own beside the buyer, or nothing when nothing is due.

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double cssPixelsPerMillimetre = 96.0 / 25.4;
 // Space above and below the cut line between two copies.
 constexpr double cutLineSpace = 4;
 
@@ -52,7 +51,7 @@ double InvoicePrintLayout::duplicateCopyHeight(const InvoiceDocument &invoice)
 {
     // Measured with its mark, as it prints.
     const auto document = printCopy(invoice.asCopy(InvoiceCopy::Duplicate), duplicateFontPixels,
-                                    duplicateWidthMillimetres * cssPixelsPerMillimetre);
+                                    duplicateWidthMillimetres * DocumentPdf::cssPixelsPerMillimetre);
     return document->size().height();
 }
 
@@ -90,7 +89,7 @@ void InvoicePrintLayout::paint(const InvoiceDocument &invoice, QPagedPaintDevice
         break;
     case Mode::TwoCopiesOnA4: {
         // Both copies keep the width they were measured at, so they fit as the measurement promised.
-        const double width = duplicateWidthMillimetres * cssPixelsPerMillimetre;
+        const double width = duplicateWidthMillimetres * DocumentPdf::cssPixelsPerMillimetre;
         const auto document = printCopy(invoice.asCopy(InvoiceCopy::Original), duplicateFontPixels, width);
         const auto duplicate = printCopy(invoice.asCopy(InvoiceCopy::Duplicate), duplicateFontPixels, width);
         const double scale = DocumentPdf::deviceScale(device);

@@ -108,7 +108,7 @@ bool NavigationRow::eventFilter(QObject *watched, QEvent *event)
 
 void NavigationRow::enterEvent(QEnterEvent *event)
 {
-    m_grip->setVisible(false);
+    m_grip->setVisible(true);
     QWidget::enterEvent(event);
 }
 

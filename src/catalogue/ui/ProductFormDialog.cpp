@@ -347,8 +347,7 @@ bool ProductFormDialog::checkRequired()
             firstWrong = m_price;
     }
     // Blank leaves the product to its category's code; anything typed must be a code itself.
-    const QString hsnCode = m_hsnCode->text().trimmed();
-    if (!hsnCode.isEmpty() && !HsnCodes::isValid(hsnCode)) {
+    if (!HsnCodes::isBlankOrValid(m_hsnCode->text())) {
         m_hsnCode->setError(HsnCodes::invalidText());
         if (!firstWrong)
             firstWrong = m_hsnCode;

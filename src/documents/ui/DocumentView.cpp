@@ -1,6 +1,8 @@
 // Shows a document as the paper it will be printed on: white pages with a soft edge on grey.
 #include "documents/ui/DocumentView.h"
 
+#include "documents/DocumentPdf.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextDocument>
@@ -8,7 +10,6 @@
 namespace {
 
 constexpr int gap = 24; // grey between pages and around them
-constexpr double pixelsPerMillimetre = 96.0 / 25.4;
 
 } // namespace
 
@@ -26,8 +27,8 @@ void DocumentView::setDocument(std::unique_ptr<QTextDocument> document, const QS
     m_document = std::move(document);
     m_zoom = zoom;
     // Laid out in CSS pixels on the paper's size, as the PDF and the printer lay it out.
-    const QSizeF page = pageMillimetres * pixelsPerMillimetre;
-    const double margin = marginMillimetres * pixelsPerMillimetre;
+    const QSizeF page = pageMillimetres * DocumentPdf::cssPixelsPerMillimetre;
+    const double margin = marginMillimetres * DocumentPdf::cssPixelsPerMillimetre;
     if (m_document)
         m_document->setPageSize(QSizeF(page.width() - 2 * margin, page.height() - 2 * margin));
     m_pageSize = (page * zoom).toSize();

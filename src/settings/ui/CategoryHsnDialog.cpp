@@ -37,7 +37,7 @@ bool CategoryHsnDialog::save()
     if (!m_category.id || !isVisible())
         return false;
     const QString code = codeInput()->text().trimmed();
-    if (!code.isEmpty() && !HsnCodes::isValid(code)) {
+    if (!HsnCodes::isBlankOrValid(code)) {
         codeInput()->setError(HsnCodes::invalidText());
         codeInput()->lineEdit()->setFocus(Qt::OtherFocusReason);
         return false;

@@ -90,22 +90,23 @@ int RemovableItemGrid::columnWidth(const Theme &theme) const
     return theme.px(twoButtons ? 11.5 : 9);
 }
 
-Button *RemovableItemGrid::deleteButton(qint64 id) const
+Button *RemovableItemGrid::buttonOf(const QList<QPair<qint64, Button *>> &buttons, qint64 id)
 {
-    for (const auto &[itemId, button] : m_buttons) {
+    for (const auto &[itemId, button] : buttons) {
         if (itemId == id)
             return button;
     }
     return nullptr;
 }
 
+Button *RemovableItemGrid::deleteButton(qint64 id) const
+{
+    return buttonOf(m_buttons, id);
+}
+
 Button *RemovableItemGrid::editButton(qint64 id) const
 {
-    for (const auto &[itemId, button] : m_editButtons) {
-        if (itemId == id)
-            return button;
-    }
-    return nullptr;
+    return buttonOf(m_editButtons, id);
 }
 
 void RemovableItemGrid::retranslate()

@@ -43,6 +43,7 @@ Q_SIGNALS:
 
 private:
     int columnWidth(const Theme &theme) const;
+    static Button *buttonOf(const QList<QPair<qint64, Button *>> &buttons, qint64 id);
 
     CardGrid *m_grid;
     QList<Item> m_items;

@@ -1,7 +1,7 @@
 // The shell on screen: every route opens, the current item is highlighted, rows are reordered by
 // dragging their grip (and the order survives a restart), a short press still navigates, toasts
 // come and go, language and font size changes reach what is shown, and the rows' drawn icons
-// follow their state, the theme and the font size.
+// follow their state, the theme and the font size; the grip shows while the pointer is over its row.
 #include "TestEnvironment.h"
 #include "support/ScratchDatabase.h"
 
@@ -114,6 +114,8 @@ private Q_SLOTS:
     void toastsStackAndLeave();
     void languageAndFontSizeReachTheScreen();
     void iconsAndGripsFollowTheRowAndTheTheme();
+    void gripShowsWhileThePointerIsOverItsRow();
+    void rowsAreReachedAndOpenedFromTheKeyboard();
 
 private:
     std::unique_ptr<ScratchDatabase> m_database;
@@ -261,6 +263,37 @@ void MainLayoutTest::iconsAndGripsFollowTheRowAndTheTheme()
     m_root->settings().setTheme(QStringLiteral("light"));
     m_root->layout()->navigate(QStringLiteral("/"));
     QCOMPARE(wronglyDrawnRows(list, QStringLiteral("/")), QStringList());
+}
+
+void MainLayoutTest::gripShowsWhileThePointerIsOverItsRow()
+{
+    NavigationRow *row = m_root->layout()->navigation()->rows().at(2);
+    const int widthBefore = row->grip()->width();
+    QVERIFY(!row->grip()->isVisible());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(row, &enter);
+    QVERIFY(row->grip()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row, &leave);
+    QVERIFY(!row->grip()->isVisible());
+    // Hidden, it keeps its room: the icon and label do not move under the pointer.
+    QCOMPARE(row->grip()->width(), widthBefore);
+    QVERIFY(row->grip()->width() > 0);
+}
+
+void MainLayoutTest::rowsAreReachedAndOpenedFromTheKeyboard()
+{
+    const QList<NavigationRow *> rows = m_root->layout()->navigation()->rows();
+    m_window->activateWindow();
+    rows.at(0)->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(rows.at(0)->hasFocus());
+    QTest::keyClick(rows.at(0), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), rows.at(2));
+    QTest::keyClick(rows.at(2), Qt::Key_Return);
+    QCOMPARE(m_root->layout()->currentPath(), rows.at(2)->item().path);
+    QTest::keyClick(rows.at(3), Qt::Key_Space);
+    QCOMPARE(m_root->layout()->currentPath(), rows.at(3)->item().path);
 }
 
 STONEWICK_GUI_TEST_MAIN(MainLayoutTest)

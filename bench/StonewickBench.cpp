@@ -327,7 +327,8 @@ SaleInput Bench::saleInput(int run) const
     }
     {
         const ProductPick &product = m_kota[std::size_t(run) % m_kota.size()];
-        const SizeDimensions piece = LinePricing::defaultDimensions(product.size).value_or(SizeDimensions{24, 24});
+        const SizeDimensions piece =
+            LinePricing::defaultDimensions(product.size, ProductClass::Kota).value_or(SizeDimensions{24, 24});
         const SlabSize size = LinePricing::slabSize(piece.length, piece.width, 25, true);
         SaleItemInput item;
         item.productId = product.id;

@@ -296,7 +296,8 @@ void DemoShopWriter::writeToday(QHash<qint64, double> &openingBalances)
     const PricedProduct marble = bestSeller(2, 0);
     const PricedProduct granite = bestSeller(3, 0);
     const PricedProduct kota = bestSeller(4, 0);
-    const SizeDimensions kotaPiece = LinePricing::defaultDimensions(kota.size).value_or(SizeDimensions{24, 24});
+    const SizeDimensions kotaPiece =
+        LinePricing::defaultDimensions(kota.size, ProductClass::Kota).value_or(SizeDimensions{24, 24});
 
     // This morning's trucks.
     stock.stockIn({tile.id, godowns[0], 60, QStringLiteral("Truck from Morbi")});

@@ -6,9 +6,6 @@
 #include "data/Database.h"
 #include "sales/LinePricing.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include "app/ui/Button.h"
 #include "app/ui/SearchableSelect.h"
 #include "customers/CustomerStore.h"
@@ -18,8 +15,12 @@
 #include "sales/ui/InvoiceEditorDialog.h"
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/NewSaleView.h"
-#include "sales/ui/SlabEditorDialog.h"
 #include "sales/ui/QuickCustomerDialog.h"
+#include "sales/ui/SlabEditorDialog.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -167,6 +168,13 @@ QList<ScreenShot> salesScreenShots()
     shots.append({QStringLiteral("sales-line-tiles"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
                       if (NewSaleView *sale = asView(view))
                           openLineDialog(sale, 1);
+                  }});
+    shots.append({QStringLiteral("sales-line-tiles-sqft"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
+                      // Billed by the area: the size read in its unit, a piece's area and the total.
+                      if (NewSaleView *sale = asView(view)) {
+                          openLineDialog(sale, 1);
+                          sale->lineDialog()->billBySqFtCheck()->setChecked(true);
+                      }
                   }});
     shots.append({QStringLiteral("sales-line-marble"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
                       if (NewSaleView *sale = asView(view))

@@ -41,6 +41,8 @@ public:
     static constexpr int minimumFontSize = 12;
     static constexpr int maximumFontSize = 24;
     static inline const QString storageKey = QStringLiteral("settings-storage");
+    // The shop's name a new data file is given until the shop sets its own.
+    static inline const QString placeholderShopName = QStringLiteral("My Business");
 
     // Restores the persisted record at once; nothing is written back until something changes.
     explicit SettingsStore(KeyValueStore &storage, QObject *parent = nullptr);

@@ -1,6 +1,8 @@
 // The dashboard's figures and chart data, read with one query each.
 #include "reports/DashboardFigures.h"
 
+#include "customers/CustomerBalance.h"
+
 #include "app/Money.h"
 #include "data/Database.h"
 
@@ -76,8 +78,10 @@ std::optional<DashboardTotals> DashboardFigures::totals()
         totals.todaysSales = salesBetween(today, today.addDays(1));
         const QDate monthStart(today.year(), today.month(), 1);
         totals.thisMonth = salesBetween(monthStart, monthStart.addMonths(1));
-        totals.pendingPayments =
-            sumOf(QStringLiteral("SELECT TOTAL(balance) FROM sales WHERE payment_status IN ('PENDING', 'PARTIAL')"));
+        const OwedToShop owed = CustomerBalance::owedToShop();
+        totals.pendingPayments = owed.byCustomers;
+        totals.walkInUnpaid = owed.onWalkInBills;
+        totals.walkInUnpaidBills = owed.walkInBills;
         // Kept in millionths of a rupee by the database as invoices come and go.
         totals.totalRevenue =
             double(countOf(QStringLiteral("SELECT revenue_micro FROM sales_running_totals WHERE id = 1"))) / 1e6;

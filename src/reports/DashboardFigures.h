@@ -20,7 +20,9 @@ struct DashboardTotals
     qint64 totalCustomers = 0;   // active customers
     double todaysSales = 0;      // sales dated today (UTC)
     double thisMonth = 0;        // sales dated this month (UTC)
-    double pendingPayments = 0;  // balances of the pending and part-paid sales
+    double pendingPayments = 0;  // what customers owe: the one count of it (see OwedToShop)
+    double walkInUnpaid = 0;     // money still unpaid on walk-in bills, shown apart
+    qint64 walkInUnpaidBills = 0;
     double totalRevenue = 0;     // every sale
 };
 

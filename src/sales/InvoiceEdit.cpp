@@ -20,12 +20,6 @@ namespace {
 // Within this a stored line total is the one the rules give, and is kept as stored.
 constexpr double storedTotalTolerance = 0.02;
 
-// Whether the store takes this line's pieces from the godowns, and so whether its shares are kept.
-bool takesFromGodowns(const SaleLine &line)
-{
-    return LinePricing::deductsStock(LinePricing::productClass(line.categoryId));
-}
-
 double allocatedSum(const QList<GodownAllocation> &allocations)
 {
     double sum = 0;
@@ -99,7 +93,7 @@ InvoiceEdit InvoiceEdit::open(const Sale &sale, const QList<SaleItemDetail> &ite
     for (const SaleItemDetail &item : items) {
         const Product *product = findProduct(products, item.productId);
         SaleLine line = lineFrom(item, product);
-        if (takesFromGodowns(line) && item.stockDeductions) {
+        if (item.stockDeductions) {
             // One share per godown, whatever number of rows recorded it.
             QList<GodownAllocation> shares;
             QHash<qint64, qsizetype> indexOf;
@@ -278,15 +272,13 @@ SaleUpdate InvoiceEdit::update() const
     for (const SaleLine &line : m_lines) {
         SaleItemInput item = LinePricing::itemInput(line);
         item.godownAllocations.reset();
-        if (takesFromGodowns(line)) {
-            QList<AllocationInput> shares;
-            for (const GodownAllocation &allocation : line.godownAllocations) {
-                if (allocation.allocated > 0)
-                    shares.append({allocation.godownId, allocation.allocated});
-            }
-            if (!shares.isEmpty())
-                item.godownAllocations = shares;
+        QList<AllocationInput> shares;
+        for (const GodownAllocation &allocation : line.godownAllocations) {
+            if (allocation.allocated > 0)
+                shares.append({allocation.godownId, allocation.allocated});
         }
+        if (!shares.isEmpty())
+            item.godownAllocations = shares;
         update.items.append(item);
     }
     const InvoiceTotals figures = totals();

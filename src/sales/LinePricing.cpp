@@ -2,6 +2,7 @@
 #include "sales/LinePricing.h"
 
 #include "app/NumberText.h"
+#include "catalogue/ProductSize.h"
 
 #include "main/LogCategories.h"
 
@@ -104,16 +105,13 @@ bool isMarbleOrGranite(ProductClass productClass)
     return productClass == ProductClass::Marble || productClass == ProductClass::Granite;
 }
 
-bool asksGodownAllocation(ProductClass productClass)
+bool deductsUnallocatedStock(ProductClass productClass)
 {
+    // Every product leaves the godowns its line names: tiles and user-added categories by the box,
+    // Kota by the piece, marble and granite by the slab. What a line sells beyond its shares is taken
+    // from the fullest godowns too, except for marble and granite: there a line without slabs from a
+    // godown is a piece cut from a slab already counted out, and takes nothing by itself.
     return !isMarbleOrGranite(productClass);
-}
-
-bool deductsStock(ProductClass productClass)
-{
-    // A user-added category is sold from godown allocations like tiles; leaving its stock untouched
-    // would let the same boxes be sold again and again.
-    return asksGodownAllocation(productClass);
 }
 
 double roundFigure(double inches)
@@ -134,13 +132,14 @@ SlabSize slabSize(double length, double width, double qty, bool round)
     return SlabSize{length, width, qty, sizeArea(length, width, qty, round)};
 }
 
-std::optional<SizeDimensions> defaultDimensions(const QString &sizeText)
+std::optional<SizeDimensions> defaultDimensions(const QString &sizeText, ProductClass productClass)
 {
-    static const QRegularExpression pair(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*[xX*]\\s*(\\d+(?:\\.\\d+)?)"));
-    const QRegularExpressionMatch match = pair.match(sizeText);
-    if (!match.hasMatch())
+    const std::optional<ReadSize> size = ProductSize::read(sizeText, isStone(productClass));
+    if (!size)
         return std::nullopt;
-    return SizeDimensions{match.captured(1).toDouble(), match.captured(2).toDouble()};
+    // Two decimals of an inch: what the fields show is what the line is measured with.
+    const auto shown = [](double inches) { return std::round(inches * 100) / 100; };
+    return SizeDimensions{shown(size->lengthInches()), shown(size->widthInches())};
 }
 
 double allocatedTotal(const QList<GodownAllocation> &allocations)
@@ -180,6 +179,7 @@ LineOutcome buildMarbleGraniteLine(const PricedProduct &product, const LineEntry
     line.unitPrice = entry.rate;
     line.area = area;
     line.slabSizes = printable;
+    line.godownAllocations = positiveAllocations(entry.allocations);
     line.total =
         measuredLineTotal(area, entry.rate, entry.wastagePercent, entry.polishingCharge, entry.edgeCuttingCharge);
     return accepted(std::move(line));

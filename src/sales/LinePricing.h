@@ -95,16 +95,19 @@ namespace LinePricing {
 ProductClass productClass(std::optional<qint64> categoryId);
 bool isStone(ProductClass productClass);
 bool isMarbleOrGranite(ProductClass productClass);
-bool asksGodownAllocation(ProductClass productClass);
-bool deductsStock(ProductClass productClass);
+// Every sale line takes its godown shares from stock. Whether what it sells beyond its shares is
+// taken from the fullest godowns too: not for marble and granite, whose unallocated pieces are cut
+// from slabs.
+bool deductsUnallocatedStock(ProductClass productClass);
 
 // "Round Figure": the next multiple of 3 inches, a multiple of 3 staying as it is.
 double roundFigure(double inches);
 // Sq.ft of qty pieces of length × width inches, with or without "Round Figure".
 double sizeArea(double length, double width, double qty, bool roundFigure);
 SlabSize slabSize(double length, double width, double qty, bool roundFigure);
-// The first "L x W" pair of a product's size text, used to pre-fill the entry form.
-std::optional<SizeDimensions> defaultDimensions(const QString &sizeText);
+// The first "L x W" pair of a product's size text in inches (to two decimals), used to pre-fill the
+// entry form; the size's unit is read as the product size rules say.
+std::optional<SizeDimensions> defaultDimensions(const QString &sizeText, ProductClass productClass);
 double allocatedTotal(const QList<GodownAllocation> &allocations);
 
 LineOutcome buildMarbleGraniteLine(const PricedProduct &product, const LineEntry &entry);

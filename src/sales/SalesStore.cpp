@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -211,14 +212,18 @@ void SalesStore::insertLines(qint64 saleId, const QList<SaleItemInput> &items, b
                                  categoryId = row.integer(0);
                              designNo = row.text(1);
                          });
-        if (!LinePricing::deductsStock(LinePricing::productClass(categoryId)))
-            continue;
-
         QList<GodownShare> shares;
-        for (const AllocationInput &allocation : item.godownAllocations.value_or(QList<AllocationInput>{}))
+        double shared = 0;
+        for (const AllocationInput &allocation : item.godownAllocations.value_or(QList<AllocationInput>{})) {
             shares.append({allocation.godownId, allocation.quantity});
+            shared += std::max(0.0, allocation.quantity);
+        }
+        // Marble and granite leave the godowns by the slabs the line names; the pieces billed may be
+        // cut from them, so the line's own count says nothing about slabs.
+        const double leaving =
+            LinePricing::deductsUnallocatedStock(LinePricing::productClass(categoryId)) ? item.quantity : shared;
         try {
-            StockLedger::deductForSaleLine(saleId, saleItemId, item.productId, designNo, item.quantity, shares);
+            StockLedger::deductForSaleLine(saleId, saleItemId, item.productId, designNo, leaving, shares);
         } catch (const StockShortage &shortage) {
             // Named after the product, so the user knows which line to change; the whole sale is undone.
             refuse(shortage.message());

@@ -7,6 +7,8 @@
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
 
+#include "customers/CustomerStore.h"
+#include "customers/PendingDebts.h"
 #include "data/Database.h"
 #include "data/DatabaseSchema.h"
 #include "reports/DashboardFigures.h"
@@ -45,11 +47,23 @@ QString stock(int productId, int godownId, double quantity)
         .arg(quantity);
 }
 
-QString customer(int id, int active)
+QString customer(int id, int active, double balance = 0)
 {
-    return QStringLiteral("INSERT INTO customers (id, name, active) VALUES (%1, 'Customer %1', %2)")
+    return QStringLiteral("INSERT INTO customers (id, name, active, balance) VALUES (%1, 'Customer %1', %2, %3)")
         .arg(id)
-        .arg(active);
+        .arg(active)
+        .arg(balance);
+}
+
+QString customerSale(int id, int customerId, double total, double balance)
+{
+    return QStringLiteral("INSERT INTO sales (id, invoice_number, customer_id, sale_date, total, balance, "
+                          "payment_status) VALUES (%1, '%1', %2, '2026-03-01T08:00:00.000Z', %3, %4, '%5')")
+        .arg(id)
+        .arg(customerId)
+        .arg(total)
+        .arg(balance)
+        .arg(balance > 0 ? QStringLiteral("PENDING") : QStringLiteral("PAID"));
 }
 
 QString sale(int id, const QString &date, double total, const QString &status = QStringLiteral("PAID"),
@@ -76,7 +90,8 @@ QString line(int saleId, int productId, double quantity, double total)
 
 QString describe(const DashboardTotals &totals)
 {
-    return QStringLiteral("products %1, stock %2, low %3, customers %4, today %5, month %6, pending %7, revenue %8")
+    return QStringLiteral("products %1, stock %2, low %3, customers %4, today %5, month %6, pending %7, revenue %8, "
+                          "walk-in %9 on %10")
         .arg(totals.totalProducts)
         .arg(totals.totalStock)
         .arg(totals.lowStockProducts)
@@ -84,7 +99,9 @@ QString describe(const DashboardTotals &totals)
         .arg(totals.todaysSales)
         .arg(totals.thisMonth)
         .arg(totals.pendingPayments)
-        .arg(totals.totalRevenue);
+        .arg(totals.totalRevenue)
+        .arg(totals.walkInUnpaid)
+        .arg(totals.walkInUnpaidBills);
 }
 
 // "Sun 2026-03-15: 2 sales, 350".
@@ -167,26 +184,29 @@ void DashboardFiguresTest::figures_data()
     QTest::addColumn<QStringList>("shop");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("empty shop") << sundayMorningUtc << QStringList{}
-                                << "products 0, stock 0, low 0, customers 0, today 0, month 0, pending 0, revenue 0";
+    QTest::newRow("empty shop")
+        << sundayMorningUtc << QStringList{}
+        << "products 0, stock 0, low 0, customers 0, today 0, month 0, pending 0, revenue 0, walk-in 0 on 0";
     // 6 + 4 in two godowns is 10, low; 11 is not; a product never stocked is not low; an inactive
     // product's stock counts in the total and as low.
-    QTest::newRow("stock") << sundayMorningUtc
-                           << QStringList{product(1, QStringLiteral("A")),
-                                          product(2, QStringLiteral("B")),
-                                          product(3, QStringLiteral("C")),
-                                          product(4, QStringLiteral("D"), QStringLiteral("NULL"), 0),
-                                          godown(1),
-                                          godown(2),
-                                          stock(1, 1, 6),
-                                          stock(1, 2, 4),
-                                          stock(2, 1, 11),
-                                          stock(4, 2, 2.5)}
-                           << "products 3, stock 23.5, low 2, customers 0, today 0, month 0, pending 0, revenue 0";
-    QTest::newRow("customers") << sundayMorningUtc << QStringList{customer(1, 1), customer(2, 1), customer(3, 0)}
-                               << "products 0, stock 0, low 0, customers 2, today 0, month 0, pending 0, revenue 0";
-    // Today and this month by the UTC date of each sale; pending is the balance of the pending and
-    // part-paid sales, whatever their date.
+    QTest::newRow("stock")
+        << sundayMorningUtc
+        << QStringList{product(1, QStringLiteral("A")),
+                       product(2, QStringLiteral("B")),
+                       product(3, QStringLiteral("C")),
+                       product(4, QStringLiteral("D"), QStringLiteral("NULL"), 0),
+                       godown(1),
+                       godown(2),
+                       stock(1, 1, 6),
+                       stock(1, 2, 4),
+                       stock(2, 1, 11),
+                       stock(4, 2, 2.5)}
+        << "products 3, stock 23.5, low 2, customers 0, today 0, month 0, pending 0, revenue 0, walk-in 0 on 0";
+    QTest::newRow("customers")
+        << sundayMorningUtc << QStringList{customer(1, 1), customer(2, 1), customer(3, 0)}
+        << "products 0, stock 0, low 0, customers 2, today 0, month 0, pending 0, revenue 0, walk-in 0 on 0";
+    // Today and this month by the UTC date of each sale. These sales have no customer: what is left
+    // unpaid on them is counted apart from what customers owe.
     const QStringList sales{sale(1, QStringLiteral("2026-03-15T00:10:00.000Z"), 100, QStringLiteral("PENDING"), 100),
                             sale(2, QStringLiteral("2026-03-15"), 20),
                             sale(3, QStringLiteral("2026-03-14T23:59:59.000Z"), 300, QStringLiteral("PARTIAL"), 120),
@@ -195,13 +215,21 @@ void DashboardFiguresTest::figures_data()
                             sale(6, QStringLiteral("2025-03-15T09:00:00.000Z"), 600000)};
     QTest::newRow("sales")
         << sundayMorningUtc << sales
-        << "products 0, stock 0, low 0, customers 0, today 120, month 4420, pending 227, revenue 654420";
+        << "products 0, stock 0, low 0, customers 0, today 120, month 4420, pending 0, revenue 654420, "
+           "walk-in 227 on 3";
     // 01:30 on the 16th in India: the sales of the 15th (UTC) are still today's.
     QTest::newRow("sales after local midnight")
         << mondayNightIndia
         << QStringList{sale(1, QStringLiteral("2026-03-15T19:00:00.000Z"), 75),
                        sale(2, QStringLiteral("2026-03-15T03:00:00.000Z"), 25)}
-        << "products 0, stock 0, low 0, customers 0, today 100, month 100, pending 0, revenue 100";
+        << "products 0, stock 0, low 0, customers 0, today 100, month 100, pending 0, revenue 100, walk-in 0 on 0";
+    // What customers owe is their balances: an opening balance from the paper ledger counts, unpaid
+    // bills count through the balance they raised, advance credit, dust and customers no longer in
+    // use do not.
+    QTest::newRow("what customers owe")
+        << sundayMorningUtc << QStringList{customer(1, 1, 500),  customer(2, 1, 1200),  customerSale(10, 2, 1500, 1200),
+                                           customer(3, 1, -200), customer(4, 1, 0.004), customer(5, 0, 300)}
+        << "products 0, stock 0, low 0, customers 4, today 0, month 1500, pending 1700, revenue 1500, walk-in 0 on 0";
 }
 
 void DashboardFiguresTest::figures()
@@ -215,6 +243,11 @@ void DashboardFiguresTest::figures()
     const std::optional<DashboardTotals> totals = figures.totals();
     QVERIFY(totals);
     QCOMPARE(describe(*totals), expected);
+    // The pending-debts screen counts what customers owe the same way, to the paisa.
+    CustomerStore customers(m_notifier);
+    customers.loadCustomers();
+    const PendingDebts::Summary debts = PendingDebts::summary(PendingDebts::owing(customers.customers()));
+    QCOMPARE(debts.total, totals->pendingPayments);
 }
 
 void DashboardFiguresTest::trend_data()

@@ -260,7 +260,7 @@ void InvoiceEditTest::openingTakesTheStoredInvoice()
     marbleItem.area = 10;
     marbleItem.total = 1000;
     marbleItem.unitType = QStringLiteral("SQFT");
-    // A marble line takes nothing from the godowns, whatever rows an older program left.
+    // A marble line took one whole slab from Main: the edit holds it as the line's share.
     marbleItem.stockDeductions = QList<StockDeduction>{{21, QStringLiteral("Main"), 1}};
 
     const QList<Product> products{product(1, 1, "T-100"), product(2, 2, "Statuario")};
@@ -291,9 +291,11 @@ void InvoiceEditTest::openingTakesTheStoredInvoice()
 
     const SaleLine &second = edit.lines().at(1);
     QCOMPARE(second.size, QStringLiteral("Slab")); // the line's own
-    QVERIFY(second.godownAllocations.isEmpty());
+    QCOMPARE(second.godownAllocations.size(), 1);
+    QCOMPARE(second.godownAllocations.at(0).godownId, 21);
+    QCOMPARE(second.godownAllocations.at(0).allocated, 1.0);
 
-    const GodownShares held{{{1, 21}, 6.0}, {{1, 22}, 4.0}};
+    const GodownShares held{{{1, 21}, 6.0}, {{1, 22}, 4.0}, {{2, 21}, 1.0}};
     QCOMPARE(edit.heldByInvoice(), held);
     QVERIFY(!edit.linesLocked());
 }

@@ -105,18 +105,16 @@ void LinePricingTest::productClassByCategory_data()
     QTest::addColumn<QVariant>("category");
     QTest::addColumn<int>("expectedClass");
     QTest::addColumn<bool>("stone");
-    QTest::addColumn<bool>("asksAllocation");
-    QTest::addColumn<bool>("deducts");
+    QTest::addColumn<bool>("cutFromSlabs");
 
-    QTest::newRow("no category") << QVariant() << int(ProductClass::Uncategorised) << false << true << true;
-    QTest::newRow("category 0 is no category")
-        << QVariant(0) << int(ProductClass::Uncategorised) << false << true << true;
-    QTest::newRow("1 tiles") << QVariant(1) << int(ProductClass::Tiles) << false << true << true;
-    QTest::newRow("2 marble") << QVariant(2) << int(ProductClass::Marble) << true << false << false;
-    QTest::newRow("3 granite") << QVariant(3) << int(ProductClass::Granite) << true << false << false;
-    QTest::newRow("4 kota") << QVariant(4) << int(ProductClass::Kota) << true << true << true;
-    QTest::newRow("5 user-added") << QVariant(5) << int(ProductClass::OtherCategory) << false << true << true;
-    QTest::newRow("17 user-added") << QVariant(17) << int(ProductClass::OtherCategory) << false << true << true;
+    QTest::newRow("no category") << QVariant() << int(ProductClass::Uncategorised) << false << false;
+    QTest::newRow("category 0 is no category") << QVariant(0) << int(ProductClass::Uncategorised) << false << false;
+    QTest::newRow("1 tiles") << QVariant(1) << int(ProductClass::Tiles) << false << false;
+    QTest::newRow("2 marble") << QVariant(2) << int(ProductClass::Marble) << true << true;
+    QTest::newRow("3 granite") << QVariant(3) << int(ProductClass::Granite) << true << true;
+    QTest::newRow("4 kota") << QVariant(4) << int(ProductClass::Kota) << true << false;
+    QTest::newRow("5 user-added") << QVariant(5) << int(ProductClass::OtherCategory) << false << false;
+    QTest::newRow("17 user-added") << QVariant(17) << int(ProductClass::OtherCategory) << false << false;
 }
 
 void LinePricingTest::productClassByCategory()
@@ -124,15 +122,14 @@ void LinePricingTest::productClassByCategory()
     QFETCH(QVariant, category);
     QFETCH(int, expectedClass);
     QFETCH(bool, stone);
-    QFETCH(bool, asksAllocation);
-    QFETCH(bool, deducts);
+    QFETCH(bool, cutFromSlabs);
 
     const ProductClass kind = productClass(categoryFrom(category));
     QCOMPARE(int(kind), expectedClass);
     QCOMPARE(isStone(kind), stone);
-    QCOMPARE(isMarbleOrGranite(kind), stone && !asksAllocation);
-    QCOMPARE(asksGodownAllocation(kind), asksAllocation);
-    QCOMPARE(deductsStock(kind), deducts);
+    QCOMPARE(isMarbleOrGranite(kind), cutFromSlabs);
+    // Only marble and granite leave the rest of a line to its slabs; the rest is taken from stock.
+    QCOMPARE(deductsUnallocatedStock(kind), !cutFromSlabs);
 }
 
 void LinePricingTest::roundFigure_data()
@@ -195,31 +192,39 @@ void LinePricingTest::sizeArea()
 void LinePricingTest::defaultDimensionsFromSizeText_data()
 {
     QTest::addColumn<QString>("size");
+    QTest::addColumn<int>("category");
     QTest::addColumn<bool>("found");
     QTest::addColumn<double>("length");
     QTest::addColumn<double>("width");
 
-    QTest::newRow("60x60") << QStringLiteral("60x60") << true << 60.0 << 60.0;
-    QTest::newRow("600 X 1200") << QStringLiteral("600 X 1200") << true << 600.0 << 1200.0;
-    QTest::newRow("96x48") << QStringLiteral("96x48") << true << 96.0 << 48.0;
-    QTest::newRow("12*18.5") << QStringLiteral("12*18.5") << true << 12.0 << 18.5;
-    QTest::newRow("words around the pair") << QStringLiteral("Size 24 x 48 inch") << true << 24.0 << 48.0;
-    QTest::newRow("unit glued on") << QStringLiteral("1200X600mm") << true << 1200.0 << 600.0;
-    QTest::newRow("first pair of three numbers") << QStringLiteral("2x4x8") << true << 2.0 << 4.0;
-    QTest::newRow("one number only") << QStringLiteral("60 x") << false << 0.0 << 0.0;
-    QTest::newRow("multiplication sign is not a separator") << QStringLiteral("60\u00D760") << false << 0.0 << 0.0;
-    QTest::newRow("garbage") << QStringLiteral("Slab, polished") << false << 0.0 << 0.0;
-    QTest::newRow("empty") << QString() << false << 0.0 << 0.0;
+    // Tiles: the size's unit, written or read from its magnitude, turned into inches.
+    QTest::newRow("tile 60x60 is cm") << QStringLiteral("60x60") << 1 << true << 23.62 << 23.62;
+    QTest::newRow("tile 600 X 1200 is mm") << QStringLiteral("600 X 1200") << 1 << true << 23.62 << 47.24;
+    QTest::newRow("tile 800x800 mm") << QStringLiteral("800x800 mm") << 1 << true << 31.5 << 31.5;
+    QTest::newRow("tile 12*18.5 is inches") << QStringLiteral("12*18.5") << 1 << true << 12.0 << 18.5;
+    QTest::newRow("words around the pair") << QStringLiteral("Size 24 x 48 inch") << 1 << true << 24.0 << 48.0;
+    QTest::newRow("unit glued on") << QStringLiteral("1200X600mm") << 1 << true << 47.24 << 23.62;
+    QTest::newRow("2x4x8 is feet") << QStringLiteral("2x4x8") << 1 << true << 24.0 << 48.0;
+    QTest::newRow("multiplication sign") << QStringLiteral("60\u00D760") << 1 << true << 23.62 << 23.62;
+    QTest::newRow("user-added category like tiles") << QStringLiteral("2x2") << 7 << true << 24.0 << 24.0;
+    // Stone is measured in inches at the counter: a bare size is inches.
+    QTest::newRow("marble 96x48") << QStringLiteral("96x48") << 2 << true << 96.0 << 48.0;
+    QTest::newRow("kota 24x36") << QStringLiteral("24x36") << 4 << true << 24.0 << 36.0;
+    QTest::newRow("kota 2x2 ft") << QStringLiteral("2x2 ft") << 4 << true << 24.0 << 24.0;
+    QTest::newRow("one number only") << QStringLiteral("60 x") << 1 << false << 0.0 << 0.0;
+    QTest::newRow("garbage") << QStringLiteral("Slab, polished") << 1 << false << 0.0 << 0.0;
+    QTest::newRow("empty") << QString() << 1 << false << 0.0 << 0.0;
 }
 
 void LinePricingTest::defaultDimensionsFromSizeText()
 {
     QFETCH(QString, size);
+    QFETCH(int, category);
     QFETCH(bool, found);
     QFETCH(double, length);
     QFETCH(double, width);
 
-    const std::optional<SizeDimensions> dimensions = defaultDimensions(size);
+    const std::optional<SizeDimensions> dimensions = defaultDimensions(size, productClass(category));
     QCOMPARE(dimensions.has_value(), found);
     if (found) {
         QCOMPARE(dimensions->length, length);
@@ -297,8 +302,8 @@ void LinePricingTest::marbleAndGraniteLines()
     QFETCH(double, total);
     QFETCH(int, printedSizes);
 
-    // Stock picked in an earlier choice must not travel with a line that never touches stock.
-    entry.allocations = {share(1, 5)};
+    // The whole slabs taken from godowns travel with the line; a godown left at 0 does not.
+    entry.allocations = {share(1, 5), share(2, 0)};
     entry.cuttingType = QStringLiteral("Kitchen Top");
     const LineOutcome outcome = buildLine(product(category, 999), entry);
     QVERIFY2(outcome.accepted(), qPrintable(outcome.refusal));
@@ -314,7 +319,8 @@ void LinePricingTest::marbleAndGraniteLines()
     QCOMPARE(line.unitPrice, entry.rate);
     COMPARE_NEAR(line.total, total);
     QVERIFY(!line.length && !line.width);
-    QVERIFY(line.godownAllocations.isEmpty());
+    QCOMPARE(line.godownAllocations.size(), 1);
+    QCOMPARE(line.godownAllocations.first().allocated, 5.0);
     QCOMPARE(line.cuttingType, QStringLiteral("Kitchen Top"));
     QVERIFY(line.slabSizes);
     QCOMPARE(line.slabSizes->size(), printedSizes);

@@ -192,6 +192,7 @@ private Q_SLOTS:
     void saleFailingHalfWayLeavesNothing_data();
     void saleFailingHalfWayLeavesNothing();
     void unchangedEditPutsStockBackAndTakesItAgain();
+    void marbleSlabsLeaveAndComeBackWithTheirInvoice();
     void editMovesBalancesBetweenCustomers_data();
     void editMovesBalancesBetweenCustomers();
     void deletionReversesBalanceAndOptionallyStock_data();
@@ -230,12 +231,16 @@ void SalesStoreTest::wholeSalesStoreEveryFigure_data()
                SaleItemInput marble = measured(s.marble, 3, 26, 100);
                marble.wastagePercent = 10;
                marble.slabSizes = QList<SlabSize>{{48, 30, 2, 20}, {36, 24, 1, 6}};
-               marble.godownAllocations = QList<AllocationInput>{{s.a, 3}}; // passed, but marble takes no stock
+               marble.godownAllocations = QList<AllocationInput>{{s.a, 3}}; // three whole slabs
                return sale(s.customer, {marble}, 200, 0, 60, QStringLiteral("UPI"));
            })
-        << QStringLiteral("2860 2800 500 2300 PARTIAL") << QString()
+        << QStringLiteral("2860 2800 500 2300 PARTIAL") << QStringLiteral("Statuario A=-3")
         << QStringList{QStringLiteral("ADVANCE 300 Auto-applied from advance credit"), QStringLiteral("UPI 200")}
         << 2300.0 << QStringLiteral("Sale created: 1. ₹300.00 paid from advance credit.");
+    QTest::newRow("marble pieces cut from a slab take no stock")
+        << QVariant(0.0) << SaleMaker([](const Shop &s) { return sale(s.customer, {measured(s.marble, 2, 12, 100)}); })
+        << QStringLiteral("1200 1200 0 1200 PENDING") << QString() << QStringList{} << 1200.0
+        << QStringLiteral("Sale created: 1");
     QTest::newRow("kota from two godowns with 5% GST, overpaid") << QVariant(0.0) << SaleMaker([](const Shop &s) {
         SaleItemInput kota = measured(s.kota, 10, 40, 30);
         kota.length = 23;
@@ -479,6 +484,39 @@ void SalesStoreTest::unchangedEditPutsStockBackAndTakesItAgain()
     QCOMPARE(stockMoves(shop), QStringLiteral("T-100 C=-3, T-200 B=-3"));
     QCOMPARE(customerBalance(shop.customer), balanceAfterSale - 1000);
     QCOMPARE(store.getSaleById(id)->saleDate, update.saleDate);
+    verifyLedgerBalances();
+}
+
+void SalesStoreTest::marbleSlabsLeaveAndComeBackWithTheirInvoice()
+{
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    RecordingNotifier notifier;
+    SalesStore store(notifier);
+    SaleItemInput slabs = measured(shop.marble, 4, 80, 100);
+    slabs.slabSizes = QList<SlabSize>{{96, 30, 4, 80}};
+    slabs.godownAllocations = QList<AllocationInput>{{shop.a, 2}, {shop.b, 1}};
+    const SaleInput input = sale(shop.customer, {slabs});
+    const qint64 id = store.createSale(input);
+    // Three whole slabs left the godowns the line named, although four pieces were billed.
+    QCOMPARE(stockMoves(shop), QStringLiteral("Statuario A=-2, Statuario B=-1"));
+    verifyLedgerBalances();
+
+    // The editor reads the deductions back as the line's shares; an unchanged edit leaves stock as it was.
+    const QList<SaleItemDetail> items = store.getSaleItems(id);
+    QCOMPARE(items.size(), 1);
+    QVERIFY(items.first().stockDeductions);
+    QCOMPARE(items.first().stockDeductions->size(), 2);
+    SaleUpdate update;
+    update.saleId = id;
+    update.customerId = shop.customer;
+    update.items = input.items;
+    store.updateSale(update);
+    QCOMPARE(stockMoves(shop), QStringLiteral("Statuario A=-2, Statuario B=-1"));
+    verifyLedgerBalances();
+
+    store.deleteSale(id, true);
+    QCOMPARE(stockMoves(shop), QString());
     verifyLedgerBalances();
 }
 

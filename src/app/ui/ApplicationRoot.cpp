@@ -100,6 +100,13 @@ void ApplicationRoot::offerBusinessSetup()
         return;
     m_businessSetupOffered = true;
     QTimer::singleShot(businessSetupDelayMilliseconds, this, [this] {
+        // A data file that already holds a shop (a copy from another PC, the demo shop, a lost
+        // interface store) was set up before: asking again would only invite wiping its details.
+        m_settings.loadSettings();
+        if (BusinessSetupDialog::holdsShopDetails(m_settings.companySettings())) {
+            m_persistentStore.setItem(BusinessSetupDialog::doneKey, QStringLiteral("true"));
+            return;
+        }
         QWidget *window = m_window->window();
         m_businessSetup = new BusinessSetupDialog(m_settings, m_notifier, m_persistentStore, window);
         connect(m_businessSetup, &BusinessSetupDialog::finished, m_businessSetup, &QObject::deleteLater);

@@ -4,10 +4,12 @@
 #include "app/Localisation.h"
 #include "app/Notifier.h"
 #include "app/SettingsStore.h"
+#include "app/Store.h"
 #include "app/Theme.h"
 #include "app/ui/Button.h"
 #include "app/ui/FieldBox.h"
 #include "app/ui/LabelledInput.h"
+#include "app/ui/MessageBoxes.h"
 #include "app/ui/QuickTour.h"
 #include "app/ui/TextArea.h"
 #include "app/ui/ThemeManager.h"
@@ -202,6 +204,46 @@ BusinessSetupDialog::BusinessSetupDialog(SettingsStore &settings, Notifier &noti
     connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, &BusinessSetupDialog::applyTheme);
     applyTheme();
     retranslate();
+    prefill();
+}
+
+bool BusinessSetupDialog::holdsShopDetails(const std::optional<QVariantMap> &details)
+{
+    // A shop is set up once it has a name of its own: the setup only ever writes one, and every bill
+    // prints it. The name a new data file starts with is a placeholder, not the shop's.
+    const QString name = details ? details->value(QStringLiteral("name")).toString().trimmed() : QString();
+    return !name.isEmpty() && name != SettingsStore::placeholderShopName;
+}
+
+void BusinessSetupDialog::prefill()
+{
+    // What the data file already holds (a copied database, a lost interface store, a half-done
+    // setup) is shown to be kept or changed, never silently replaced by empty fields.
+    m_settings.loadSettings();
+    const QVariantMap details = m_settings.companySettings().value_or(QVariantMap());
+    for (const auto &[column, field] : detailFields()) {
+        const QString stored = details.value(column).toString();
+        field.setText(column == QLatin1String("name") && stored == SettingsStore::placeholderShopName ? QString()
+                                                                                                      : stored);
+    }
+}
+
+QList<std::pair<QString, BusinessSetupDialog::DetailField>> BusinessSetupDialog::detailFields() const
+{
+    const auto input = [](LabelledInput *in) {
+        return DetailField{[in] { return in->text(); }, [in](const QString &text) { in->setText(text); },
+                           [in] { return in->label(); }};
+    };
+    TextArea *address = m_address;
+    FieldBox *addressBox = m_addressBox;
+    return {{QStringLiteral("name"), input(m_name)},
+            {QStringLiteral("phone"), input(m_phone)},
+            {QStringLiteral("email"), input(m_email)},
+            {QStringLiteral("address"), DetailField{[address] { return address->text(); },
+                                                    [address](const QString &text) { address->setText(text); },
+                                                    [addressBox] { return addressBox->label(); }}},
+            {QStringLiteral("gstin"), input(m_gstin)},
+            {QStringLiteral("upi_id"), input(m_upi)}};
 }
 
 bool BusinessSetupDialog::isOnSummaryPage() const
@@ -219,18 +261,39 @@ bool BusinessSetupDialog::save()
         m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    // A stored detail left empty here is cleared only when the user says so.
+    m_settings.loadSettings();
+    const QVariantMap stored = m_settings.companySettings().value_or(QVariantMap());
+    FieldChanges changes{{QStringLiteral("name"), name}};
+    QStringList emptied;
+    QStringList emptiedColumns;
+    for (const auto &[column, field] : detailFields()) {
+        if (column == QLatin1String("name"))
+            continue;
+        const QVariant typed = optionalText(field.text());
+        if (typed.isNull() && !stored.value(column).toString().trimmed().isEmpty()) {
+            emptied.append(field.label());
+            emptiedColumns.append(column);
+            continue;
+        }
+        changes.append({column, typed});
+    }
+    if (!emptied.isEmpty()
+        && MessageBoxes::confirm(this, t(QStringLiteral("setupClearStoredDetails"),
+                                         QStringLiteral("These details are stored but were left empty: %1. Clear "
+                                                        "them? Choose No to keep what is stored."))
+                                           .arg(emptied.join(QStringLiteral(", "))))) {
+        for (const QString &column : std::as_const(emptiedColumns))
+            changes.append({column, QVariant()});
+    }
     m_saving = true;
     m_save->setEnabled(false);
     retranslate();
     bool saved = false;
     try {
-        m_settings.updateCompanySettings({{QStringLiteral("name"), name},
-                                          {QStringLiteral("phone"), optionalText(m_phone->text())},
-                                          {QStringLiteral("email"), optionalText(m_email->text())},
-                                          {QStringLiteral("address"), optionalText(m_address->text())},
-                                          {QStringLiteral("gstin"), optionalText(m_gstin->text())},
-                                          {QStringLiteral("upi_id"), optionalText(m_upi->text())}});
+        m_settings.updateCompanySettings(changes);
         m_settings.loadSettings();
+        prefill();
         saved = true;
     } catch (const OperationError &) {
         m_notifier.error(t(QStringLiteral("setupSaveFailed"), QStringLiteral("Failed to save. Please try again.")));

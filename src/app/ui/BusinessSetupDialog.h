@@ -4,6 +4,14 @@
 
 #include "app/ui/ModalDialog.h"
 
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
 class Button;
 class FieldBox;
 class KeyValueStore;
@@ -21,6 +29,8 @@ public:
     // "true" once the setup was saved or skipped; any other value or none means it was not.
     static inline const QString doneKey = QStringLiteral("stonewick_business_setup_done");
     static bool isDone(const KeyValueStore &store);
+    // Whether the shop's details as stored are those of a shop already set up.
+    static bool holdsShopDetails(const std::optional<QVariantMap> &details);
 
     BusinessSetupDialog(SettingsStore &settings, Notifier &notifier, KeyValueStore &persistentStore, QWidget *window);
 
@@ -59,6 +69,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    struct DetailField
+    {
+        std::function<QString()> text;
+        std::function<void(const QString &)> setText;
+        std::function<QString()> label;
+    };
+    // Each stored column with its field, in the form's order.
+    QList<std::pair<QString, DetailField>> detailFields() const;
+    void prefill();
     void showSummaryPage();
     void finish();
     void applyTheme();

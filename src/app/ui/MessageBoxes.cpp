@@ -31,6 +31,25 @@ bool MessageBoxes::confirmThenWrite(QWidget *parent, const QString &question, co
     return true;
 }
 
+int MessageBoxes::choose(QWidget *parent, const QString &question, const QStringList &answers)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Stonewick"), question, QMessageBox::NoButton, parent);
+    QList<QPushButton *> buttons;
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        const bool last = i == answers.size() - 1;
+        buttons.append(box.addButton(answers.at(i), i == 0 ? QMessageBox::AcceptRole
+                                                    : last ? QMessageBox::RejectRole
+                                                           : QMessageBox::ActionRole));
+    }
+    if (buttons.isEmpty())
+        return -1;
+    box.setDefaultButton(buttons.first());
+    box.setEscapeButton(buttons.last());
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    return chosen < 0 || chosen == buttons.size() - 1 ? -1 : int(chosen);
+}
+
 void MessageBoxes::alert(QWidget *parent, const QString &message)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Stonewick"), message, QMessageBox::NoButton, parent);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,6 +14,9 @@ bool confirm(QWidget *parent, const QString &question);
 // Asks, and on yes runs a store's write. A write that fails has told the user why (the store shows
 // it); nothing more is done. True when the write ran through.
 bool confirmThenWrite(QWidget *parent, const QString &question, const std::function<void()> &write);
+// A question with several answers, one button each, the first the default; the index of the one
+// chosen, or -1 for Escape or the last answer, which is always the way out (Cancel).
+int choose(QWidget *parent, const QString &question, const QStringList &answers);
 // A message with one button.
 void alert(QWidget *parent, const QString &message);
 } // namespace MessageBoxes

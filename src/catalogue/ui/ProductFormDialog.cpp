@@ -2,6 +2,7 @@
 #include "catalogue/ui/ProductFormDialog.h"
 
 #include "app/Localisation.h"
+#include "app/NumberText.h"
 #include "app/ui/Button.h"
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/FieldBox.h"
@@ -9,8 +10,10 @@
 #include "app/ui/NumberEntry.h"
 #include "app/ui/TextArea.h"
 #include "app/ui/ThemeManager.h"
+#include "catalogue/CategoryStore.h"
 #include "catalogue/GodownStockStore.h"
 #include "catalogue/HsnCodes.h"
+#include "catalogue/ProductSize.h"
 #include "catalogue/ProductStore.h"
 
 #include <QGridLayout>
@@ -21,6 +24,12 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The unit field's values: 0 is "from the size", then each unit.
+qint64 sizeUnitValue(SizeUnit unit)
+{
+    return qint64(unit) + 1;
+}
 
 std::optional<qint64> chosenId(const ChoiceBox *box)
 {
@@ -39,9 +48,13 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
       m_banner(new QFrame),
       m_bannerText(new QLabel),
       m_bannerClose(new QToolButton),
+      m_bannerDiscard(new Button(QString(), Button::Variant::Ghost)),
       m_autoSaved(new QLabel),
       m_designNo(new LabelledInput),
       m_size(new LabelledInput),
+      m_sizeUnit(new ChoiceBox),
+      m_sizeUnitBox(new FieldBox(QString(), m_sizeUnit)),
+      m_sizeReading(new QLabel),
       m_quantityPerBox(new LabelledInput),
       m_company(new ChoiceBox),
       m_companyBox(new FieldBox(QString(), m_company)),
@@ -71,6 +84,7 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
     auto *bannerLayout = new QHBoxLayout(m_banner);
     bannerLayout->setContentsMargins(0, 0, 0, 0);
     bannerLayout->addWidget(m_bannerText, 1);
+    bannerLayout->addWidget(m_bannerDiscard, 0, Qt::AlignVCenter);
     bannerLayout->addWidget(m_bannerClose, 0, Qt::AlignTop);
     m_banner->hide();
     m_autoSaved->setObjectName(QStringLiteral("mutedText"));
@@ -87,9 +101,20 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
     m_hsnCode->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_openingHeading->setObjectName(QStringLiteral("sectionTitle"));
 
+    m_sizeReading->setObjectName(QStringLiteral("mutedText"));
+    m_sizeReading->setWordWrap(true);
+    auto *sizeRow = new QGridLayout;
+    sizeRow->setContentsMargins(0, 0, 0, 0);
+    sizeRow->setSpacing(0);
+    sizeRow->addWidget(m_size, 0, 0);
+    sizeRow->addWidget(m_sizeUnitBox, 0, 1);
+    sizeRow->addWidget(m_sizeReading, 1, 0, 1, 2);
+    sizeRow->setColumnStretch(0, 3);
+    sizeRow->setColumnStretch(1, 2);
+
     auto *fields = new QGridLayout;
-    fields->addWidget(m_designNo, 0, 0);
-    fields->addWidget(m_size, 0, 1);
+    fields->addWidget(m_designNo, 0, 0, Qt::AlignTop);
+    fields->addLayout(sizeRow, 0, 1);
     fields->addWidget(m_quantityPerBox, 1, 0);
     fields->addWidget(m_companyBox, 1, 1);
     fields->addWidget(m_categoryBox, 2, 0);
@@ -124,6 +149,7 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
 
     const QList<QWidget *> order{m_designNo->lineEdit(),
                                  m_size->lineEdit(),
+                                 m_sizeUnit,
                                  m_quantityPerBox->lineEdit(),
                                  m_company,
                                  m_category,
@@ -146,8 +172,12 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
         });
         connect(input, &LabelledInput::returnPressed, this, &ProductFormDialog::submit);
     }
-    for (ChoiceBox *box : {m_company, m_category, m_openingGodown})
+    for (ChoiceBox *box : {m_company, m_category, m_openingGodown, m_sizeUnit})
         connect(box, &QComboBox::currentIndexChanged, this, &ProductFormDialog::changed);
+    // How the size will be measured at the counter, shown while it is typed.
+    connect(m_size, &LabelledInput::textChanged, this, &ProductFormDialog::showSizeReading);
+    for (ChoiceBox *box : {m_sizeUnit, m_category})
+        connect(box, &QComboBox::currentIndexChanged, this, &ProductFormDialog::showSizeReading);
     connect(m_description, &QPlainTextEdit::textChanged, this, &ProductFormDialog::changed);
     // What the fields mean is shown once the user leaves them: an empty box quantity is 1, an
     // empty or zero low-stock alert is 10.
@@ -157,6 +187,7 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
             [this] { m_lowStockAlert->setText(QString::number(form().lowStockAlert)); });
 
     connect(m_bannerClose, &QToolButton::clicked, m_banner, &QWidget::hide);
+    connect(m_bannerDiscard, &QPushButton::clicked, this, &ProductFormDialog::discardDraft);
     connect(&m_draft, &ProductDraftKeeper::saved, this, [this] {
         m_autoSaved->show();
         m_autoSavedTimer.start();
@@ -197,9 +228,26 @@ void ProductFormDialog::retranslate()
     m_bannerText->setText(
         t(QStringLiteral("draftRestored"), QStringLiteral("Draft restored. Your previous data has been loaded.")));
     m_bannerClose->setToolTip(t(QStringLiteral("close"), QStringLiteral("Close")));
+    m_bannerDiscard->setText(t(QStringLiteral("startEmpty"), QStringLiteral("Start Empty")));
+    m_bannerDiscard->setToolTip(
+        t(QStringLiteral("startEmptyHint"), QStringLiteral("Discard the draft and start a new product")));
     m_autoSaved->setText(t(QStringLiteral("draftAutoSaved"), QStringLiteral("Draft auto-saved")));
     m_designNo->setLabel(t(QStringLiteral("designNo"), QStringLiteral("Design No / Name")));
     m_size->setLabel(t(QStringLiteral("size"), QStringLiteral("Size")));
+    m_sizeUnitBox->setLabel(t(QStringLiteral("sizeUnit"), QStringLiteral("Size Unit")));
+    m_sizeUnit->setNoneText(t(QStringLiteral("sizeUnitAuto"), QStringLiteral("From the size")));
+    {
+        const bool wasFilling = std::exchange(m_filling, true);
+        const qint64 unit = m_sizeUnit->value();
+        m_sizeUnit->setOptions(
+            {{sizeUnitValue(SizeUnit::Millimetre), t(QStringLiteral("unitMm"), QStringLiteral("mm"))},
+             {sizeUnitValue(SizeUnit::Centimetre), t(QStringLiteral("unitCm"), QStringLiteral("cm"))},
+             {sizeUnitValue(SizeUnit::Inch), t(QStringLiteral("unitInch"), QStringLiteral("inch"))},
+             {sizeUnitValue(SizeUnit::Foot), t(QStringLiteral("unitFeet"), QStringLiteral("feet"))}});
+        m_sizeUnit->setValue(unit);
+        m_filling = wasFilling;
+    }
+    showSizeReading();
     m_quantityPerBox->setLabel(t(QStringLiteral("qtyPerBox"), QStringLiteral("Qty/Box")));
     m_companyBox->setLabel(t(QStringLiteral("company"), QStringLiteral("Company")));
     m_company->setNoneText(QStringLiteral("Select Company"));
@@ -245,7 +293,8 @@ ProductForm ProductFormDialog::form() const
 {
     ProductForm form;
     form.designNo = m_designNo->text();
-    form.size = m_size->text();
+    form.size = m_sizeUnit->value() > 0 ? ProductSize::withUnit(m_size->text(), SizeUnit(m_sizeUnit->value() - 1))
+                                        : m_size->text();
     form.quantityPerBox = std::max(1, int(NumberEntry::value(m_quantityPerBox->text(), 1)));
     form.companyId = chosenId(m_company);
     form.categoryId = chosenId(m_category);
@@ -266,7 +315,11 @@ void ProductFormDialog::fill(const ProductForm &form, const OpeningStock &openin
 {
     const bool wasFilling = std::exchange(m_filling, true);
     m_designNo->setText(form.designNo);
-    m_size->setText(form.size);
+    std::optional<SizeUnit> unit;
+    const QString bareSize = ProductSize::withoutUnit(form.size, &unit);
+    // A unit written after the size is shown in its own field; any other text stays as it was typed.
+    m_size->setText(unit ? bareSize : form.size);
+    m_sizeUnit->setValue(unit ? sizeUnitValue(*unit) : 0);
     m_quantityPerBox->setText(QString::number(form.quantityPerBox));
     m_company->setValue(form.companyId.value_or(0));
     m_category->setValue(form.categoryId.value_or(0));
@@ -280,6 +333,23 @@ void ProductFormDialog::fill(const ProductForm &form, const OpeningStock &openin
     for (LabelledInput *input : {m_designNo, m_price, m_hsnCode})
         input->setError(QString());
     m_filling = wasFilling;
+}
+
+void ProductFormDialog::showSizeReading()
+{
+    const std::optional<qint64> category = chosenId(m_category);
+    const bool stone = category && CategoryStore::isFixedCategory(*category) && *category != CategoryId::tiles;
+    const std::optional<ReadSize> size = ProductSize::read(form().size, stone);
+    m_sizeReading->setVisible(size.has_value());
+    if (!size)
+        return;
+    QString text = t(QStringLiteral("sizeReadingHint"), QStringLiteral("Measured as %1 × %2 %3: %4 sq.ft a piece"))
+                       .arg(NumberText::plain(size->length), NumberText::plain(size->width),
+                            ProductSize::unitSuffix(size->unit), NumberText::twoDecimals(size->squareFeet()));
+    if (!size->unitStated)
+        text +=
+            QLatin1Char(' ') + t(QStringLiteral("sizeUnitFromMagnitude"), QStringLiteral("(unit taken from the size)"));
+    m_sizeReading->setText(text);
 }
 
 void ProductFormDialog::reset()
@@ -306,6 +376,11 @@ void ProductFormDialog::changed()
 
 void ProductFormDialog::openForAdd()
 {
+    // What was typed before and never saved is offered again, not replaced by an empty form.
+    if (const std::optional<ProductDraft> draft = m_draft.restorable()) {
+        openRestored(*draft);
+        return;
+    }
     setState({});
     reset();
     open();
@@ -330,6 +405,14 @@ void ProductFormDialog::openRestored(const ProductDraft &draft)
     fill(draft.form, draft.openingStock.value_or(OpeningStock()));
     m_banner->show();
     open();
+    m_designNo->setFocus();
+}
+
+void ProductFormDialog::discardDraft()
+{
+    m_draft.remove();
+    m_draft.keepQuiet();
+    reset();
     m_designNo->setFocus();
 }
 

@@ -47,6 +47,8 @@ public:
 
     LabelledInput *designNoInput() const { return m_designNo; }
     LabelledInput *sizeInput() const { return m_size; }
+    ChoiceBox *sizeUnitBox() const { return m_sizeUnit; }
+    QLabel *sizeReadingLabel() const { return m_sizeReading; }
     LabelledInput *quantityPerBoxInput() const { return m_quantityPerBox; }
     ChoiceBox *companyBox() const { return m_company; }
     ChoiceBox *categoryBox() const { return m_category; }
@@ -59,6 +61,7 @@ public:
     QWidget *openingStockSection() const { return m_openingSection; }
     QFrame *restoreBanner() const { return m_banner; }
     QToolButton *restoreBannerClose() const { return m_bannerClose; }
+    Button *restoreBannerDiscard() const { return m_bannerDiscard; }
     QLabel *autoSavedNote() const { return m_autoSaved; }
     Button *submitButton() const { return m_submit; }
     Button *cancelButton() const { return m_cancel; }
@@ -75,6 +78,9 @@ private:
     void setState(const ProductSubmission::State &state);
     // Tells the draft keeper of a change, in add mode only.
     void changed();
+    void showSizeReading();
+    // "Start Empty" on the restored draft: the draft goes, the form is empty.
+    void discardDraft();
     void applyTheme();
     bool checkRequired();
 
@@ -87,10 +93,14 @@ private:
     QFrame *m_banner;
     QLabel *m_bannerText;
     QToolButton *m_bannerClose;
+    Button *m_bannerDiscard;
     QLabel *m_autoSaved;
     QTimer m_autoSavedTimer;
     LabelledInput *m_designNo;
     LabelledInput *m_size;
+    ChoiceBox *m_sizeUnit;
+    FieldBox *m_sizeUnitBox;
+    QLabel *m_sizeReading;
     LabelledInput *m_quantityPerBox;
     ChoiceBox *m_company;
     FieldBox *m_companyBox;

@@ -12,12 +12,14 @@
 #include "app/ui/TwoLineDelegate.h"
 #include "app/ui/ViewHeader.h"
 #include "app/ui/WidgetStyles.h"
+#include "customers/CustomerBalance.h"
 #include "customers/PendingDebts.h"
 #include "customers/ui/PaymentDialog.h"
 #include "customers/ui/PendingDebtsModel.h"
 #include "customers/ui/PhoneDialog.h"
 #include "documents/Formatting.h"
 #include "main/LinkOpener.h"
+#include "main/LogCategories.h"
 #include "main/OperationError.h"
 
 #include <QHBoxLayout>
@@ -53,7 +55,8 @@ PendingDebtsView::PendingDebtsView(const ViewContext &context, QWidget *parent)
       m_model(new PendingDebtsModel(this)),
       m_phoneActions(m_model->makePhoneDelegate(m_table)),
       m_actions(m_model->makeActionsDelegate(m_table)),
-      m_empty(WidgetStyles::styledLabel(QStringLiteral("emptyState")))
+      m_empty(WidgetStyles::styledLabel(QStringLiteral("emptyState"))),
+      m_walkInUnpaid(WidgetStyles::styledLabel(QStringLiteral("mutedText")))
 {
     setObjectName(QStringLiteral("pendingDebtsView"));
     m_language->setObjectName(QStringLiteral("choiceBox"));
@@ -107,6 +110,9 @@ PendingDebtsView::PendingDebtsView(const ViewContext &context, QWidget *parent)
     QVBoxLayout *page = pageLayout();
     page->addWidget(m_header);
     page->addLayout(figures);
+    m_walkInUnpaid->setWordWrap(true);
+    m_walkInUnpaid->hide();
+    page->addWidget(m_walkInUnpaid);
     page->addWidget(m_listCard, 1);
     setTabOrder(m_language, m_table);
 
@@ -168,12 +174,31 @@ void PendingDebtsView::refresh()
     m_total->setText(Formatting::formatCurrency(summary.total));
     m_count->setText(QString::number(summary.customers));
     m_average->setText(Formatting::formatCurrency(summary.average));
+    showWalkInUnpaid();
     const bool empty = owing.isEmpty();
     m_table->setVisible(!empty);
     m_empty->setVisible(empty);
     const int row = currentId ? m_model->rowOf(currentId) : -1;
     if (row >= 0 || m_model->rowCount() > 0)
         m_table->setCurrentIndex(m_model->index(std::max(row, 0), 0));
+}
+
+void PendingDebtsView::showWalkInUnpaid()
+{
+    // Money left on walk-in bills is in nobody's balance, so it is not in the total above: it is
+    // told apart, where there is any, for the shop to chase at the counter.
+    OwedToShop owed;
+    try {
+        owed = CustomerBalance::owedToShop();
+    } catch (const OperationError &error) {
+        qCWarning(lcStores) << "Failed to read unpaid walk-in bills:" << error.message();
+    }
+    m_walkInUnpaid->setVisible(owed.walkInBills > 0);
+    m_walkInUnpaid->setText(t(QStringLiteral("walkInUnpaidApart"),
+                              QStringLiteral("Not in the total: %1 unpaid on %2 walk-in bill(s), which no customer "
+                                             "account holds."))
+                                .arg(Formatting::formatCurrency(owed.onWalkInBills))
+                                .arg(owed.walkInBills));
 }
 
 void PendingDebtsView::retranslate()

@@ -28,6 +28,7 @@ class PendingDebtsView : public DataView
     Q_OBJECT
 
 public:
+    QLabel *walkInUnpaidLabel() const { return m_walkInUnpaid; }
     explicit PendingDebtsView(const ViewContext &context, QWidget *parent = nullptr);
     ~PendingDebtsView() override;
 
@@ -57,6 +58,7 @@ public:
 protected:
     void refresh() override;
     void retranslate() override;
+    void showWalkInUnpaid();
     void applyTheme(const Theme &theme) override;
 
 private:
@@ -81,6 +83,7 @@ private:
     RowActionsDelegate *m_phoneActions;
     RowActionsDelegate *m_actions;
     QLabel *m_empty;
+    QLabel *m_walkInUnpaid;
     QPointer<PhoneDialog> m_phoneDialog;
     QPointer<PaymentDialog> m_payment;
 };

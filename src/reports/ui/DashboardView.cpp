@@ -128,6 +128,10 @@ DashboardView::DashboardView(const ViewContext &context, const Clock &clock, QWi
         texts->setContentsMargins(0, 0, 0, 0);
         texts->addWidget(figure.caption);
         texts->addWidget(figure.value);
+        figure.note = WidgetStyles::styledLabel(QStringLiteral("mutedText"));
+        figure.note->setWordWrap(true);
+        figure.note->hide();
+        texts->addWidget(figure.note);
         auto *layout = new QHBoxLayout(figure.card->body());
         layout->addLayout(texts, 1);
         layout->addWidget(figure.icon, 0, Qt::AlignVCenter);
@@ -214,6 +218,14 @@ void DashboardView::showFigures()
         figure.value->setText(values[index]);
         figure.card->setAccessibleName(figure.caption->text() + QStringLiteral(": ") + values[index]);
     }
+    // What customers owe is one figure everywhere; money left on walk-in bills is nobody's balance.
+    const FigureCard &pending = m_figures.at(PendingPayments);
+    pending.card->setToolTip(t(QStringLiteral("pendingPaymentsMeaning"),
+                               QStringLiteral("What customers owe: their balances, opening balances included")));
+    pending.note->setVisible(totals.walkInUnpaidBills > 0);
+    pending.note->setText(t(QStringLiteral("walkInUnpaidNote"), QStringLiteral("+ %1 unpaid on %2 walk-in bill(s)"))
+                              .arg(Formatting::formatCurrency(totals.walkInUnpaid))
+                              .arg(totals.walkInUnpaidBills));
     placeFigures();
 }
 

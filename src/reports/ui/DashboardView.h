@@ -76,6 +76,7 @@ private:
         QLabel *caption = nullptr;
         QLabel *value = nullptr;
         QLabel *icon = nullptr;
+        QLabel *note = nullptr; // under the value: what the figure leaves out, when there is any
     };
 
     void showFigures();

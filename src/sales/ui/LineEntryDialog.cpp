@@ -12,6 +12,7 @@
 #include "app/ui/SearchableSelect.h"
 #include "app/ui/ThemeManager.h"
 #include "app/ui/WidgetStyles.h"
+#include "catalogue/ProductSize.h"
 #include "documents/Formatting.h"
 #include "sales/CuttingTypeStore.h"
 #include "sales/SalePayment.h"
@@ -102,6 +103,8 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
       m_sqftLength(numberInput(2, QStringLiteral("e.g. 16"))),
       m_sqftWidth(numberInput(2, QStringLiteral("e.g. 16"))),
       m_perPiece(styled("mutedText")),
+      m_sizeReading(styled("mutedText")),
+      m_slabStockHint(styled("mutedText")),
       m_slabPanel(new QFrame),
       m_slabTitle(styled("sectionTitle")),
       m_slabKind(styled("mutedText")),
@@ -155,17 +158,21 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
     m_noStock->setAlignment(Qt::AlignCenter);
     auto *godownLayout = new QVBoxLayout(m_godownSection);
     godownLayout->addLayout(rowWithAside(m_godownHeading, m_totalQuantity));
+    m_slabStockHint->setWordWrap(true);
+    godownLayout->addWidget(m_slabStockHint);
     godownLayout->addWidget(m_noStock);
 
     // Tiles billed by sq.ft.
     m_sqftLength->setLabel(QStringLiteral("Length (in)"));
     m_sqftWidth->setLabel(QStringLiteral("Width (in)"));
     m_perPiece->setWordWrap(true);
+    m_sizeReading->setWordWrap(true);
     auto *sqftLayout = new QGridLayout(m_sqftFields);
     sqftLayout->setContentsMargins(0, 0, 0, 0);
-    sqftLayout->addWidget(m_sqftLength, 0, 0);
-    sqftLayout->addWidget(m_sqftWidth, 0, 1);
-    sqftLayout->addWidget(m_perPiece, 1, 0, 1, 2);
+    sqftLayout->addWidget(m_sizeReading, 0, 0, 1, 2);
+    sqftLayout->addWidget(m_sqftLength, 1, 0);
+    sqftLayout->addWidget(m_sqftWidth, 1, 1);
+    sqftLayout->addWidget(m_perPiece, 2, 0, 1, 2);
 
     // The slab calculator.
     m_slabPanel->setObjectName(QStringLiteral("panelBox"));
@@ -350,8 +357,10 @@ void LineEntryDialog::retranslate()
 {
     setTitle(m_variant == Variant::Sale ? QStringLiteral("Add Product to Sale") : QStringLiteral("Add Product to Invoice"));
     m_productBox->setLabel(t(QStringLiteral("selectProduct"), QStringLiteral("Select Product")));
-    m_godownHeading->setText(t(QStringLiteral("selectQtyFromGodowns"), QStringLiteral("Select Quantity from Godowns")));
     m_noStock->setText(t(QStringLiteral("noStockAvailable"), QStringLiteral("No stock available")));
+    m_slabStockHint->setText(t(QStringLiteral("slabsFromGodownsHint"),
+                               QStringLiteral("Selling whole slabs? Enter how many leave each godown. Leave 0 for a "
+                                              "piece cut from a slab: no stock is deducted.")));
     m_slabTitle->setText(t(QStringLiteral("slabCalculator"), QStringLiteral("Slab Calculator")));
     m_cuttingType->setLabel(t(QStringLiteral("cuttingType"), QStringLiteral("Cutting Type")));
     m_kotaQty->setLabel(t(QStringLiteral("qty"), QStringLiteral("Qty")));
@@ -529,10 +538,10 @@ void LineEntryDialog::chooseProduct(qint64 productId)
     m_stoneRate->setText(rate);
     m_unitPrice->setText(rate);
     if (product && m_variant == Variant::Sale) {
-        if (const std::optional<SizeDimensions> size = LinePricing::defaultDimensions(product->size))
+        if (const std::optional<SizeDimensions> size = LinePricing::defaultDimensions(product->size, m_kind))
             setDimensions(size->length, size->width);
     }
-    if (product && !LinePricing::isMarbleOrGranite(m_kind)) {
+    if (product) {
         QList<qint64> heldGodowns;
         for (auto it = m_heldByInvoice.cbegin(); it != m_heldByInvoice.cend(); ++it) {
             if (it.key().first == product->id && it.value() > 0)
@@ -769,8 +778,12 @@ void LineEntryDialog::refresh()
     const LineEntry current = entry();
     const double allocated = LinePricing::allocatedTotal(m_allocations);
 
-    // Godowns.
-    m_godownSection->setVisible(chosen && !marbleOrGranite);
+    // Godowns: boxes or pieces, or for marble and granite the whole slabs that leave them.
+    m_godownSection->setVisible(chosen);
+    m_godownHeading->setText(
+        marbleOrGranite ? t(QStringLiteral("slabsFromGodowns"), QStringLiteral("Whole Slabs from Godowns"))
+                        : t(QStringLiteral("selectQtyFromGodowns"), QStringLiteral("Select Quantity from Godowns")));
+    m_slabStockHint->setVisible(marbleOrGranite);
     m_noStock->setVisible(m_allocations.isEmpty());
     m_totalQuantity->setVisible(!m_allocations.isEmpty());
     m_totalQuantity->setText(QStringLiteral("%1: %2").arg(t(QStringLiteral("totalQuantity"), QStringLiteral("Total Quantity")),
@@ -783,6 +796,21 @@ void LineEntryDialog::refresh()
     const double sqftLength = fieldValue(m_sqftLength->lineEdit());
     const double sqftWidth = fieldValue(m_sqftWidth->lineEdit());
     const bool sqftSized = sqftLength > 0 && sqftWidth > 0;
+    const std::optional<ReadSize> productSize = bySqFt ? ProductSize::read(product->size, false) : std::nullopt;
+    m_sizeReading->setVisible(productSize.has_value());
+    if (productSize) {
+        // Which unit the size was read in decides the bill tenfold or more: say it before the line is added.
+        QString reading =
+            t(QStringLiteral("sizeReadAs"), QStringLiteral("Size %1 read as %2 × %3 %4 = %5%6 × %7%6 a piece"))
+                .arg(product->size, number(productSize->length), number(productSize->width),
+                     ProductSize::unitSuffix(productSize->unit), twoDecimals(productSize->lengthInches()), inch,
+                     twoDecimals(productSize->widthInches()));
+        if (!productSize->unitStated)
+            reading += QLatin1Char(' ')
+                       + t(QStringLiteral("sizeUnitGuessed"),
+                           QStringLiteral("(no unit given: read from its size; set the unit in the product form)"));
+        m_sizeReading->setText(reading);
+    }
     m_perPiece->setVisible(bySqFt && sqftSized);
     if (bySqFt && sqftSized) {
         QString text = QStringLiteral("%1%2×%3%2/144 = %4 sq.ft/pc")
@@ -802,8 +830,15 @@ void LineEntryDialog::refresh()
         const QString kind = m_kind == ProductClass::Marble  ? t(QStringLiteral("marble"), QStringLiteral("Marble"))
                              : m_kind == ProductClass::Granite ? t(QStringLiteral("granite"), QStringLiteral("Granite"))
                                                                : QStringLiteral("Kota");
-        m_slabKind->setText(QStringLiteral("%1 - %2").arg(
-            kind, kota ? QStringLiteral("Stock deducted") : t(QStringLiteral("noStockDeduction"), QStringLiteral("No stock deduction"))));
+        QString stock;
+        if (kota)
+            stock = t(QStringLiteral("stockDeducted"), QStringLiteral("Stock deducted"));
+        else if (allocated > 0)
+            stock = t(QStringLiteral("slabsDeducted"), QStringLiteral("%1 slab(s) deducted from stock"))
+                        .arg(number(allocated));
+        else
+            stock = t(QStringLiteral("cutPieceNoDeduction"), QStringLiteral("Cut piece: no stock deducted"));
+        m_slabKind->setText(QStringLiteral("%1 - %2").arg(kind, stock));
     }
     if (marbleOrGranite) {
         m_addSize->setEnabled(LineEntryRules::inputRowComplete(current));
@@ -939,6 +974,16 @@ bool LineEntryDialog::addLine()
         return false;
     }
     const SaleLine line = *outcome.line;
+    if (!LinePricing::isStone(m_kind) && current.billBySqFt) {
+        const double piece = LinePricing::sizeArea(current.length, current.width, 1, false);
+        if (piece > ProductSize::plausibleTileSquareFeet
+            && !MessageBoxes::confirm(
+                window(), t(QStringLiteral("implausibleTileArea"),
+                            QStringLiteral("One piece of %1%2 × %3%2 is %4 sq.ft, larger than any tile. Were the "
+                                           "length and width typed in inches? Add the line anyway?"))
+                              .arg(number(current.length), inch, number(current.width), twoDecimals(piece))))
+            return false;
+    }
     m_lines.append(line);
     if (LinePricing::isStone(m_kind) && !current.cuttingType.isEmpty())
         m_cuttingTypes.addCuttingType(current.cuttingType);

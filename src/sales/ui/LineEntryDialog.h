@@ -87,6 +87,8 @@ public:
     LabelledInput *sqftLengthInput() const { return m_sqftLength; }
     LabelledInput *sqftWidthInput() const { return m_sqftWidth; }
     QLabel *perPieceLabel() const { return m_perPiece; }
+    QLabel *sizeReadingLabel() const { return m_sizeReading; }
+    QLabel *slabStockHintLabel() const { return m_slabStockHint; }
     QFrame *slabPanel() const { return m_slabPanel; }
     QLabel *slabKindLabel() const { return m_slabKind; }
     LabelledInput *cuttingTypeInput() const { return m_cuttingType; }
@@ -192,6 +194,8 @@ private:
     LabelledInput *m_sqftLength;
     LabelledInput *m_sqftWidth;
     QLabel *m_perPiece;
+    QLabel *m_sizeReading;
+    QLabel *m_slabStockHint;
 
     QFrame *m_slabPanel;
     QLabel *m_slabTitle;

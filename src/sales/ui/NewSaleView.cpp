@@ -44,6 +44,7 @@
 namespace {
 
 constexpr int draftSavedMs = 1500;
+constexpr int draftWriteMs = 500;
 constexpr int productLoadDelayMs = 250;
 
 QLabel *styled(const char *name)
@@ -204,6 +205,12 @@ NewSaleView::NewSaleView(const ViewContext &context, QWidget *parent)
     });
     m_draftSavedTimer.setSingleShot(true);
     m_draftSavedTimer.setInterval(draftSavedMs);
+    m_draftWrite.setSingleShot(true);
+    m_draftWrite.setInterval(draftWriteMs);
+    connect(&m_draftWrite, &QTimer::timeout, this, [this] {
+        if (m_draftWritePending)
+            writeDraft();
+    });
     connect(&m_draftSavedTimer, &QTimer::timeout, m_draftSaved, &QWidget::hide);
     connect(closeNotice, &QToolButton::clicked, m_restoredNotice, &QWidget::hide);
     connect(m_clearDraft, &QPushButton::clicked, this, &NewSaleView::clearDraft);
@@ -238,6 +245,9 @@ NewSaleView::NewSaleView(const ViewContext &context, QWidget *parent)
 
 NewSaleView::~NewSaleView()
 {
+    // Closing the program writes what the half-second wait still held.
+    if (m_draftWritePending)
+        writeDraft();
     m_linesTable->setModel(nullptr);
     delete m_lineDialog;
     delete m_customerDialog;
@@ -459,7 +469,7 @@ void NewSaleView::refresh()
 void NewSaleView::restoreDraftOnce()
 {
     m_restored = true;
-    if (const std::optional<NewSaleState> restored = InvoiceDraft::restore(m_context.temporaryStore, m_state)) {
+    if (const std::optional<NewSaleState> restored = InvoiceDraft::restore(m_context.persistentStore, m_state)) {
         m_state = *restored;
         showLines();
         m_restoredNotice->show();
@@ -519,11 +529,29 @@ void NewSaleView::stateChanged()
         m_lineDialog->setPayment(m_state.paymentMethod, m_state.paid);
     if (!m_restored)
         return;
-    InvoiceDraft::save(m_context.temporaryStore, m_state, QDateTime::currentDateTimeUtc());
+    if (m_draftWrite.isActive())
+        m_draftWritePending = true;
+    else
+        writeDraft();
     if (m_state.worthKeeping()) {
         m_draftSaved->show();
         m_draftSavedTimer.start();
     }
+}
+
+void NewSaleView::writeDraft()
+{
+    // In the interface's own file, so that a restart or a crash loses at most half a second of the bill.
+    m_draftWritePending = false;
+    InvoiceDraft::save(m_context.persistentStore, m_state, QDateTime::currentDateTimeUtc());
+    m_draftWrite.start();
+}
+
+void NewSaleView::dropDraft()
+{
+    m_draftWrite.stop();
+    m_draftWritePending = false;
+    InvoiceDraft::clear(m_context.persistentStore);
 }
 
 void NewSaleView::showState()
@@ -724,6 +752,8 @@ bool NewSaleView::completeSale()
         MessageBoxes::alert(this, QStringLiteral("Please add at least one item"));
         return false;
     }
+    if (!m_state.customerId && !settleWalkInBalance())
+        return false;
     const InvoiceTotals figures = totals();
     qint64 saleId = 0;
     try {
@@ -746,15 +776,48 @@ bool NewSaleView::completeSale()
         m_preview = new InvoicePreview(window(), m_context.notifier, data, true);
         m_preview->openPreview();
     }
-    InvoiceDraft::clear(m_context.temporaryStore);
+    dropDraft();
     m_restoredNotice->hide();
     resetAfterSale(true);
     return true;
 }
 
+bool NewSaleView::settleWalkInBalance()
+{
+    // Money left unpaid on a walk-in bill is in no customer's account: nobody could ever be asked
+    // for it. The bill is paid in full, or it goes to a customer.
+    const InvoiceTotals figures = totals();
+    if (!Money::isPositive(figures.balance))
+        return true;
+    const int answer = MessageBoxes::choose(
+        window(),
+        t(QStringLiteral("walkInBalanceQuestion"),
+          QStringLiteral("%1 of this walk-in bill is unpaid, and a walk-in bill has no account to collect it "
+                         "from later. Whose bill is it?"))
+            .arg(Formatting::formatCurrency(figures.balance)),
+        {t(QStringLiteral("chooseCustomer"), QStringLiteral("Choose Customer")),
+         t(QStringLiteral("addNewCustomer"), QStringLiteral("Add New Customer")),
+         t(QStringLiteral("takeFullPayment"), QStringLiteral("Paid in Full")),
+         t(QStringLiteral("cancel"), QStringLiteral("Cancel"))});
+    switch (answer) {
+    case 0:
+        clearCustomer();
+        m_customerPicker->field()->lineEdit()->setFocus(Qt::OtherFocusReason);
+        m_customerPicker->showList();
+        return false;
+    case 1: customerDialog()->openWithName(QString()); return false;
+    case 2:
+        m_state.paid = figures.total;
+        showState();
+        stateChanged();
+        return true;
+    default: return false;
+    }
+}
+
 void NewSaleView::clearDraft()
 {
-    InvoiceDraft::clear(m_context.temporaryStore);
+    dropDraft();
     m_restoredNotice->hide();
     resetAfterSale(false);
 }

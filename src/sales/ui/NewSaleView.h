@@ -116,6 +116,10 @@ private:
     void showMethods();
     void showRecentSales();
     void restoreDraftOnce();
+    void writeDraft();
+    void dropDraft();
+    // A walk-in bill with money unpaid asks whose bill it is; true when the sale may go ahead.
+    bool settleWalkInBalance();
     void loadProductsIfStale();
     void resetAfterSale(bool keepMethod);
     std::optional<Customer> chosenCustomer() const;
@@ -132,6 +136,9 @@ private:
     bool m_showing = false; // the widgets are being set from the state
     bool m_restored = false;
     QTimer m_draftSavedTimer;
+    // The draft is written at once, then at most every half second while the bill keeps changing.
+    QTimer m_draftWrite;
+    bool m_draftWritePending = false;
     bool m_productsStale = true;
     QTimer m_productLoad;
 

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
+#include "support/ui/MessageBoxAnswer.h"
 
 #include "app/Localisation.h"
 #include "app/SettingsStore.h"
@@ -57,12 +58,16 @@ QStringList fieldTexts(BusinessSetupDialog *dialog)
             dialog->addressInput()->text(), dialog->gstinInput()->text(), dialog->upiInput()->text()};
 }
 
-// Types each text into its field as a user would.
+// Replaces what each field shows with its text, as a user would; fields beyond the texts stay.
 void typeDetails(BusinessSetupDialog *dialog, const QStringList &texts)
 {
     for (int i = 0; i < texts.size(); ++i) {
+        QWidget *field = fieldOf(dialog, i);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
         if (!texts.at(i).isEmpty())
-            QTest::keyClicks(fieldOf(dialog, i), texts.at(i));
+            QTest::keyClicks(field, texts.at(i));
     }
 }
 
@@ -174,47 +179,73 @@ void FirstRunTest::savingWritesTheTrimmedDetails_data()
 {
     QTest::addColumn<QStringList>("typed");     // name, phone, e-mail, address, GSTIN, UPI ID
     QTest::addColumn<bool>("withEnter");        // Enter in the name field, else the button
+    QTest::addColumn<bool>("clearWhenAsked");   // the answer to "clear what is stored?"
+    QTest::addColumn<QStringList>("asked");     // the questions the save asked
     QTest::addColumn<QVariantList>("expected"); // the stored columns afterwards; empty: nothing written
     QTest::addColumn<QString>("error");
 
     const QVariant null;
+    const QVariantList stored{QVariant(),
+                              QStringLiteral("9000000001"),
+                              QStringLiteral("old@shop.in"),
+                              QStringLiteral("Old Road"),
+                              QStringLiteral("24BBBBB1111B1Z5"),
+                              QStringLiteral("old@upi")};
     QTest::newRow("every field, trimmed")
         << QStringList{QStringLiteral("  Shree Ambica Marble  "), QStringLiteral(" 98250 12345 "),
                        QStringLiteral("shop@ambica.in "),         QStringLiteral(" Station Road, Morbi "),
                        QStringLiteral("24AAAAA0000A1Z5"),         QStringLiteral(" ambica@upi")}
-        << false << QVariantList{QStringLiteral("Shree Ambica Marble"), QStringLiteral("98250 12345"),
-                                 QStringLiteral("shop@ambica.in"),      QStringLiteral("Station Road, Morbi"),
-                                 QStringLiteral("24AAAAA0000A1Z5"),     QStringLiteral("ambica@upi")}
+        << false << true << QStringList{}
+        << QVariantList{QStringLiteral("Shree Ambica Marble"), QStringLiteral("98250 12345"),
+                        QStringLiteral("shop@ambica.in"),      QStringLiteral("Station Road, Morbi"),
+                        QStringLiteral("24AAAAA0000A1Z5"),     QStringLiteral("ambica@upi")}
         << QString();
-    QTest::newRow("blank fields clear what was stored")
-        << QStringList{QStringLiteral("Kota House"), QStringLiteral("   "), QString(), QStringLiteral("  "), QString(),
-                       QStringLiteral(" ")}
-        << true << QVariantList{QStringLiteral("Kota House"), null, null, null, null, null} << QString();
+    const QStringList blanks{
+        QStringLiteral("Kota House"), QStringLiteral("   "), QString(), QStringLiteral("  "), QString(),
+        QStringLiteral(" ")};
+    const QString question =
+        QStringLiteral("These details are stored but were left empty: Phone, Email, Address, GSTIN, UPI ID. Clear "
+                       "them? Choose No to keep what is stored.");
+    QTest::newRow("blank fields clear what was stored when the user says so")
+        << blanks << true << true << QStringList{question}
+        << QVariantList{QStringLiteral("Kota House"), null, null, null, null, null} << QString();
+    QVariantList kept = stored;
+    kept[0] = QStringLiteral("Kota House");
+    QTest::newRow("blank fields keep what was stored otherwise")
+        << blanks << true << false << QStringList{question} << kept << QString();
     QTest::newRow("a name of blanks is refused")
-        << QStringList{QStringLiteral("    "), QStringLiteral("98250 12345")} << true << QVariantList()
-        << QStringLiteral("Business name is required");
-    QTest::newRow("no name is refused") << QStringList{QString(), QString(), QStringLiteral("a@b.in")} << false
-                                        << QVariantList() << QStringLiteral("Business name is required");
+        << QStringList{QStringLiteral("    "), QStringLiteral("98250 12345")} << true << true << QStringList{}
+        << QVariantList() << QStringLiteral("Business name is required");
+    QTest::newRow("no name is refused") << QStringList{QString(), QString(), QStringLiteral("a@b.in")} << false << true
+                                        << QStringList{} << QVariantList()
+                                        << QStringLiteral("Business name is required");
 }
 
 void FirstRunTest::savingWritesTheTrimmedDetails()
 {
     QFETCH(QStringList, typed);
     QFETCH(bool, withEnter);
+    QFETCH(bool, clearWhenAsked);
+    QFETCH(QStringList, asked);
     QFETCH(QVariantList, expected);
     QFETCH(QString, error);
 
-    // Details from an earlier setup, so that clearing a field has something to clear.
+    // Details from an earlier, unfinished setup: the form shows them, and clearing one is asked first.
     executeNonQuery(QStringLiteral("UPDATE company_settings SET phone = '9000000001', email = 'old@shop.in', "
                                    "address = 'Old Road', gstin = '24BBBBB1111B1Z5', upi_id = 'old@upi' WHERE id = 1"));
     const QVariantList before = storedDetails();
     openDialog();
+    QCOMPARE(fieldTexts(m_dialog).mid(1),
+             (QStringList{QStringLiteral("9000000001"), QStringLiteral("old@shop.in"), QStringLiteral("Old Road"),
+                          QStringLiteral("24BBBBB1111B1Z5"), QStringLiteral("old@upi")}));
     typeDetails(m_dialog, typed);
     QSignalSpy tourRequests(m_dialog, &BusinessSetupDialog::tourRequested);
+    MessageBoxAnswer answer(clearWhenAsked ? MessageBoxAnswer::Yes : MessageBoxAnswer::No);
     if (withEnter)
         QTest::keyClick(m_dialog->nameInput()->lineEdit(), Qt::Key_Return);
     else
         QTest::mouseClick(m_dialog->saveButton(), Qt::LeftButton);
+    QCOMPARE(answer.texts(), asked);
 
     if (error.isEmpty()) {
         QCOMPARE(storedDetails(), expected);
@@ -520,16 +551,25 @@ void FirstRunTest::rootOpensTheSetupAfterTheShopIsShown_data()
     QTest::addColumn<QString>("storedFlag"); // a null string: never stored
     QTest::addColumn<bool>("opens");
 
-    QTest::newRow("never dealt with") << QString() << true;
-    QTest::newRow("dealt with") << QStringLiteral("true") << false;
-    QTest::newRow("another value") << QStringLiteral("yes") << true;
+    QTest::addColumn<QString>("shopName"); // in the data file already; empty: none
+
+    QTest::newRow("never dealt with") << QString() << true << QString();
+    QTest::newRow("dealt with") << QStringLiteral("true") << false << QString();
+    QTest::newRow("another value") << QStringLiteral("yes") << true << QString();
+    // A copied data file, the demo shop or a lost interface store: the shop is there, nothing is asked.
+    QTest::newRow("a shop already in the data file") << QString() << false << QStringLiteral("Shree Ambica Marble");
 }
 
 void FirstRunTest::rootOpensTheSetupAfterTheShopIsShown()
 {
     QFETCH(QString, storedFlag);
     QFETCH(bool, opens);
+    QFETCH(QString, shopName);
 
+    if (!shopName.isEmpty()) {
+        executeNonQuery(QStringLiteral("UPDATE company_settings SET name = ?, phone = '9825012345' WHERE id = 1"),
+                        {shopName});
+    }
     if (!storedFlag.isNull())
         m_persistent->setItem(BusinessSetupDialog::doneKey, storedFlag);
     QElapsedTimer clock;
@@ -540,6 +580,11 @@ void FirstRunTest::rootOpensTheSetupAfterTheShopIsShown()
         QTest::qWait(ApplicationRoot::businessSetupDelayMilliseconds + 400);
         QVERIFY(!m_root->businessSetup());
         QVERIFY(m_window->findChildren<BusinessSetupDialog *>().isEmpty());
+        if (!shopName.isEmpty()) {
+            QCOMPARE(m_persistent->getItem(BusinessSetupDialog::doneKey),
+                     std::optional<QString>(QStringLiteral("true")));
+            QCOMPARE(storedDetails().mid(0, 2), (QVariantList{shopName, QStringLiteral("9825012345")}));
+        }
         return;
     }
     QTRY_VERIFY(m_root->businessSetup() && m_root->businessSetup()->isVisible());

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void draftWhatIsKept();
     void draftComesBackAfterCancelAndLeaving();
     void clearingARestoredDraftRemovesIt();
+    void draftOfferedWhenTheFormOpensAgain();
     void editingNeverTouchesTheDraft();
     void failedOpeningStockTurnsTheFormIntoEditing();
     void requiredFieldsAreMarkedAndNothingIsSaved();
@@ -150,6 +151,8 @@ void ProductsViewTest::addFindEditDeleteFromTheKeyboard()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Statuario 8012"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("80x120"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->sizeUnitBox()); // left to read from the size
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
@@ -326,6 +329,36 @@ void ProductsViewTest::draftComesBackAfterCancelAndLeaving()
     QTest::qWait(ProductDraftKeeper::saveDelayMs + 100);
     QVERIFY(!m_storage->getItem(draftKey));
     verifyLedgerBalances();
+}
+
+void ProductsViewTest::draftOfferedWhenTheFormOpensAgain()
+{
+    openView();
+    ProductFormDialog *form = m_view->form();
+    form->openForAdd();
+    QTest::keyClicks(form->designNoInput()->lineEdit(), QStringLiteral("Onyx 12"));
+    QTest::keyClicks(form->priceInput()->lineEdit(), QStringLiteral("75"));
+    QTRY_VERIFY(m_storage->getItem(draftKey));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!form->isVisible());
+    QTest::qWait(ProductDraftKeeper::quietMs + 100);
+
+    // "Add Product" again: the half-typed product is back, with the way to start afresh.
+    form->openForAdd();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->designNoInput()->text(), QStringLiteral("Onyx 12"));
+    QCOMPARE(form->priceInput()->text(), QStringLiteral("75"));
+    QVERIFY(form->restoreBanner()->isVisible());
+    QTest::qWait(ProductDraftKeeper::saveDelayMs + 100);
+    QVERIFY(m_storage->getItem(draftKey));
+
+    QTest::mouseClick(form->restoreBannerDiscard(), Qt::LeftButton);
+    QVERIFY(form->isVisible());
+    QVERIFY(form->designNoInput()->text().isEmpty());
+    QVERIFY(!form->restoreBanner()->isVisible());
+    QVERIFY(!m_storage->getItem(draftKey));
+    QTest::qWait(ProductDraftKeeper::saveDelayMs + 100);
+    QVERIFY(!m_storage->getItem(draftKey));
 }
 
 void ProductsViewTest::clearingARestoredDraftRemovesIt()

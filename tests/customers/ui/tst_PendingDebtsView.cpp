@@ -131,6 +131,7 @@ void PendingDebtsViewTest::listAndFigures()
     QCOMPARE(view->debtorCountLabel()->text(), QStringLiteral("2"));
     QCOMPARE(view->averageDebtLabel()->text(), QStringLiteral("₹900.25"));
     QVERIFY(!view->emptyLabel()->isVisible());
+    QVERIFY(!view->walkInUnpaidLabel()->isVisible());
 
     // A payment made elsewhere shows at once: the list and the figures follow the stored balances.
     executeNonQuery(QStringLiteral("UPDATE customers SET balance = 0 WHERE name = 'Patel Tiles'"));
@@ -138,6 +139,16 @@ void PendingDebtsViewTest::listAndFigures()
     QTRY_COMPARE(rows(view->table()), QStringList{QStringLiteral("Shah Builders | 9825000002 | ₹300.00")});
     QCOMPARE(view->totalPendingLabel()->text(), QStringLiteral("₹300.00"));
     QCOMPARE(view->averageDebtLabel()->text(), QStringLiteral("₹300.00"));
+
+    // Money left on walk-in bills is told apart, never added to what customers owe.
+    executeNonQuery(
+        QStringLiteral("INSERT INTO sales (invoice_number, sale_date, total, paid, balance, payment_status) "
+                       "VALUES ('walking-12345', '2026-03-01T00:00:00.000Z', 1000, 400, 600, 'PARTIAL')"));
+    ChangeHub::instance().record(DataKind::Sales);
+    QTRY_VERIFY(view->walkInUnpaidLabel()->isVisible());
+    QCOMPARE(view->walkInUnpaidLabel()->text(),
+             QStringLiteral("Not in the total: ₹600.00 unpaid on 1 walk-in bill(s), which no customer account holds."));
+    QCOMPARE(view->totalPendingLabel()->text(), QStringLiteral("₹300.00"));
 }
 
 void PendingDebtsViewTest::nobodyOwes()

@@ -69,7 +69,9 @@ private Q_SLOTS:
     void slabQtyIsAtLeastOne();
     void sizeOfTheProductPrefillsOnlyTheSale_data();
     void sizeOfTheProductPrefillsOnlyTheSale();
-    void marbleTakesSizesAndNoGodowns();
+    void marbleTakesSizesAndWholeSlabsFromGodowns();
+    void tileSizeReadInItsUnit_data();
+    void tileSizeReadInItsUnit();
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
     void sizeFilterNarrowsTheProducts();
@@ -390,8 +392,14 @@ void LineEntryDialogTest::sizeOfTheProductPrefillsOnlyTheSale_data()
 
     const auto sale = LineEntryDialog::Variant::Sale;
     const auto invoice = LineEntryDialog::Variant::Invoice;
-    QTest::newRow("sale, tiles 24x36") << sale << tiles << "24x36" << 24.0 << 36.0;
+    QTest::newRow("sale, tiles 12x18 in inches") << sale << tiles << "12x18" << 12.0 << 18.0;
+    // The size's unit, written or read from its magnitude, is turned into the inch fields.
+    QTest::newRow("sale, tiles 60x60 in cm") << sale << tiles << "60x60" << 23.62 << 23.62;
+    QTest::newRow("sale, tiles 800x800 mm") << sale << tiles << "800x800 mm" << 31.5 << 31.5;
+    QTest::newRow("sale, tiles 2x2 ft") << sale << tiles << "2x2 ft" << 24.0 << 24.0;
+    QTest::newRow("sale, kota 2x2 ft") << sale << kota << "2x2 ft" << 24.0 << 24.0;
     QTest::newRow("sale, marble 12*18.5") << sale << marble << "12*18.5" << 12.0 << 18.5;
+    QTest::newRow("sale, marble 96x48 in inches") << sale << marble << "96x48" << 96.0 << 48.0;
     QTest::newRow("sale, kota without a pair") << sale << kota << "Natural" << 0.0 << 0.0;
     QTest::newRow("invoice, tiles 24x36") << invoice << tiles << "24x36" << 0.0 << 0.0;
     QTest::newRow("invoice, marble 24x36") << invoice << marble << "24x36" << 0.0 << 0.0;
@@ -420,7 +428,7 @@ void LineEntryDialogTest::sizeOfTheProductPrefillsOnlyTheSale()
     QCOMPARE(lengthInput->text(), length > 0 ? QString::number(length) : QString());
 }
 
-void LineEntryDialogTest::marbleTakesSizesAndNoGodowns()
+void LineEntryDialogTest::marbleTakesSizesAndWholeSlabsFromGodowns()
 {
     const qint64 makrana = addProduct(QStringLiteral("Makrana"), QStringLiteral("Slab"), 100, marble);
     addProduct(QStringLiteral("Black Galaxy"), QStringLiteral("Slab"), 150, 3);
@@ -429,10 +437,13 @@ void LineEntryDialogTest::marbleTakesSizesAndNoGodowns()
     open();
     choose(QStringLiteral("Makrana"));
 
-    QVERIFY(!m_dialog->godownSection()->isVisible());
+    // The slabs in stock are offered; none taken means a piece cut from a slab, and the dialog says so.
+    QVERIFY(m_dialog->godownSection()->isVisible());
+    QCOMPARE(m_dialog->godownFields().size(), 1);
+    QVERIFY(m_dialog->slabStockHintLabel()->isVisible());
     QVERIFY(!m_dialog->unitPriceField()->isVisible());
     QVERIFY(!m_dialog->addAndContinueButton()->isVisible());
-    QCOMPARE(m_dialog->slabKindLabel()->text(), QStringLiteral("Marble - No stock deduction"));
+    QCOMPARE(m_dialog->slabKindLabel()->text(), QStringLiteral("Marble - Cut piece: no stock deducted"));
     QVERIFY(!m_dialog->addButton()->isEnabled());
 
     const auto addSize = [this](const QString &length, const QString &width, const QString &qty) {
@@ -473,11 +484,15 @@ void LineEntryDialogTest::marbleTakesSizesAndNoGodowns()
     QVERIFY(m_dialog->slabSizes().isEmpty());
     QCOMPARE(m_dialog->sizesTable()->rowCount(), 0);
     QVERIFY(!m_dialog->sizesTable()->isVisible());
-    QCOMPARE(m_dialog->slabKindLabel()->text(), QStringLiteral("Granite - No stock deduction"));
+    QCOMPARE(m_dialog->slabKindLabel()->text(), QStringLiteral("Granite - Cut piece: no stock deducted"));
+    QVERIFY(m_dialog->noStockLabel()->isVisible());
 
     choose(QStringLiteral("Makrana"));
     addSize(QStringLiteral("48"), QStringLiteral("30"), QStringLiteral("2"));
     addSize(QStringLiteral("36"), QStringLiteral("24"), QStringLiteral("1"));
+    // Two whole slabs leave the godown; the three pieces billed are cut from them.
+    retype(m_dialog->godownFields().at(0), QStringLiteral("2"));
+    QCOMPARE(m_dialog->slabKindLabel()->text(), QStringLiteral("Marble - 2 slab(s) deducted from stock"));
     QSignalSpy added(m_dialog, &LineEntryDialog::lineAdded);
     QTest::mouseClick(m_dialog->addButton(), Qt::LeftButton);
     QCOMPARE(added.size(), 1);
@@ -486,8 +501,77 @@ void LineEntryDialogTest::marbleTakesSizesAndNoGodowns()
     QCOMPARE(line.area, std::optional<double>(26));
     QCOMPARE(line.total, 2600.0);
     QCOMPARE(line.unitType, QStringLiteral("SQFT"));
-    QVERIFY(line.godownAllocations.isEmpty());
+    QCOMPARE(line.godownAllocations.size(), 1);
+    QCOMPARE(line.godownAllocations.first().godownId, main);
+    QCOMPARE(line.godownAllocations.first().allocated, 2.0);
     QCOMPARE(line.slabSizes.value_or(QList<SlabSize>()).size(), 2);
+}
+
+void LineEntryDialogTest::tileSizeReadInItsUnit_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("length"); // typed over the prefilled inches; empty: as prefilled
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<double>("total"); // 0: no line added
+
+    // 10 boxes of 4 tiles at ₹50 a sq.ft.
+    QTest::newRow("60x60 read as cm") << "60x60"
+                                      << ""
+                                      << "Size 60x60 read as 60 × 60 cm = 23.62\" × 23.62\" a piece" << false << false
+                                      << 23.62 * 23.62 / 144 * 4 * 10 * 50;
+    QTest::newRow("800x800 mm as written") << "800x800 mm"
+                                           << ""
+                                           << "Size 800x800 mm read as 800 × 800 mm = 31.50\" × 31.50\" a piece"
+                                           << false << false << 31.5 * 31.5 / 144 * 4 * 10 * 50;
+    // 80" × 80" is 44 sq.ft a piece.
+    QTest::newRow("sides typed as 80 inches: asked, and kept out") << "60x60"
+                                                                   << "80"
+                                                                   << "" << true << false << 0.0;
+    QTest::newRow("sides typed as 80 inches: asked, and added") << "60x60"
+                                                                << "80"
+                                                                << "" << true << true << 80.0 * 80 / 144 * 4 * 10 * 50;
+}
+
+void LineEntryDialogTest::tileSizeReadInItsUnit()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, length);
+    QFETCH(QString, reading);
+    QFETCH(bool, asked);
+    QFETCH(bool, answerYes);
+    QFETCH(double, total);
+
+    const qint64 product = addProduct(QStringLiteral("Sugar 600"), size, 850, tiles, 4);
+    m_shop->stockIn(product, m_shop->godown(QStringLiteral("Main")), 20);
+    open();
+    choose(QStringLiteral("Sugar 600"));
+    retype(m_dialog->godownFields().at(0), QStringLiteral("10"));
+    QTest::mouseClick(m_dialog->billBySqFtCheck(), Qt::LeftButton);
+    retype(m_dialog->unitPriceField(), QStringLiteral("50"));
+    if (!length.isEmpty()) {
+        retype(m_dialog->sqftLengthInput()->lineEdit(), length);
+        retype(m_dialog->sqftWidthInput()->lineEdit(), length);
+    } else {
+        QVERIFY(m_dialog->sizeReadingLabel()->isVisible());
+        QVERIFY2(m_dialog->sizeReadingLabel()->text().startsWith(reading),
+                 qPrintable(m_dialog->sizeReadingLabel()->text()));
+    }
+    // The area of a piece and the line's total show before the line is added.
+    QVERIFY(m_dialog->perPieceLabel()->isVisible());
+    QVERIFY(m_dialog->previewTotalLabel()->isVisible());
+
+    MessageBoxAnswer boxes(answerYes ? MessageBoxAnswer::Yes : MessageBoxAnswer::No);
+    QSignalSpy added(m_dialog, &LineEntryDialog::lineAdded);
+    QTest::mouseClick(m_dialog->addButton(), Qt::LeftButton);
+    QCOMPARE(boxes.texts().size(), asked ? 1 : 0);
+    if (asked)
+        QVERIFY2(boxes.texts().first().contains(QStringLiteral("larger than any tile")),
+                 qPrintable(boxes.texts().first()));
+    QCOMPARE(added.size(), total > 0 ? 1 : 0);
+    if (total > 0)
+        QVERIFY(qAbs(added.first().first().value<SaleLine>().total - total) < 0.01);
 }
 
 void LineEntryDialogTest::refusalsChangeNothing_data()

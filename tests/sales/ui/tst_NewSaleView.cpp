@@ -14,17 +14,21 @@
 #include "app/ui/RecordTable.h"
 #include "app/ui/TextArea.h"
 #include "documents/ui/InvoicePreview.h"
+#include "main/PersistentKeyValueStore.h"
 #include "main/TemporaryKeyValueStore.h"
+#include "sales/InvoiceDraft.h"
 #include "sales/LinePricing.h"
 #include "sales/ui/CustomerPicker.h"
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/NewSaleView.h"
 #include "sales/ui/QuickCustomerDialog.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -86,6 +90,29 @@ void chooseMethod(ChoiceBox *box, const QString &text)
     box->setCurrentIndex(box->findText(text));
 }
 
+// Counts what is written under one key, passing everything on.
+class CountingStore : public KeyValueStore
+{
+public:
+    CountingStore(KeyValueStore &inner, QString key) : m_inner(inner), m_key(std::move(key)) {}
+
+    std::optional<QString> getItem(const QString &key) const override { return m_inner.getItem(key); }
+    bool setItem(const QString &key, const QString &value) override
+    {
+        if (key == m_key)
+            ++writes;
+        return m_inner.setItem(key, value);
+    }
+    bool removeItem(const QString &key) override { return m_inner.removeItem(key); }
+    QStringList keys() const override { return m_inner.keys(); }
+
+    int writes = 0;
+
+private:
+    KeyValueStore &m_inner;
+    QString m_key;
+};
+
 } // namespace
 
 class NewSaleViewTest : public QObject
@@ -106,6 +133,10 @@ private Q_SLOTS:
     void advanceCredit();
     void draftAcrossLeavingTheScreen();
     void clearDraft();
+    void draftSurvivesARestart();
+    void draftWritesAtMostEveryHalfSecond();
+    void walkInBillWithMoneyUnpaid_data();
+    void walkInBillWithMoneyUnpaid();
     void completeSaleWritesOpensAndResets();
     void failedSaleKeepsEverything();
     void noLinesNoSale();
@@ -126,6 +157,7 @@ void NewSaleViewTest::init()
     m_database = std::make_unique<ScratchDatabase>();
     m_notifier.clear();
     m_temporary.removeItem(QStringLiteral("stonewick_invoice_draft"));
+    m_storage.removeItem(QStringLiteral("stonewick_invoice_draft"));
 }
 
 void NewSaleViewTest::cleanup()
@@ -363,13 +395,121 @@ void NewSaleViewTest::clearDraft()
     auto view = makeView();
     view->addLine(tiles(made, 2, 0));
     chooseMethod(view->methodBox(), QStringLiteral("Card"));
-    QVERIFY(m_temporary.getItem(QStringLiteral("stonewick_invoice_draft")));
+    QVERIFY(m_storage.getItem(QStringLiteral("stonewick_invoice_draft")));
     QTest::mouseClick(view->clearDraftButton(), Qt::LeftButton);
-    QVERIFY(!m_temporary.getItem(QStringLiteral("stonewick_invoice_draft")));
+    QVERIFY(!m_storage.getItem(QStringLiteral("stonewick_invoice_draft")));
     QVERIFY(view->state().lines.isEmpty());
     QCOMPARE(view->state().paymentMethod, QStringLiteral("CASH"));
     QVERIFY(view->noItemsLabel()->isVisible());
     QVERIFY(!view->clearDraftButton()->isVisible());
+}
+
+void NewSaleViewTest::draftSurvivesARestart()
+{
+    // The program's own files: the interface store on disk, the temporary store in memory only.
+    const Shop made = shop(m_notifier);
+    const qint64 mehta = addCustomer(QStringLiteral("Mehta Builders"), 0);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("ui-store.json"));
+    {
+        PersistentKeyValueStore persistent(file);
+        TemporaryKeyValueStore temporary;
+        NewSaleView view(ViewContext{m_notifier, persistent, temporary});
+        view.show();
+        view.chooseCustomer(mehta);
+        view.addLine(tiles(made, 2, 0));
+        view.notesInput()->setPlainText(QStringLiteral("Deliver Monday"));
+        // The last change waits for the half second; closing the program writes it.
+    }
+    PersistentKeyValueStore persistent(file);
+    TemporaryKeyValueStore temporary;
+    NewSaleView view(ViewContext{m_notifier, persistent, temporary});
+    view.show();
+    QVERIFY(view.restoredNotice()->isVisible());
+    QCOMPARE(view.state().customerId, std::optional<qint64>(mehta));
+    QCOMPARE(view.state().lines.size(), 1);
+    QCOMPARE(view.notesInput()->text(), QStringLiteral("Deliver Monday"));
+}
+
+void NewSaleViewTest::draftWritesAtMostEveryHalfSecond()
+{
+    const Shop made = shop(m_notifier);
+    CountingStore counting(m_storage, QStringLiteral("stonewick_invoice_draft"));
+    NewSaleView view(ViewContext{m_notifier, counting, m_temporary});
+    view.show();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= 30; ++i)
+        view.notesInput()->setPlainText(QStringLiteral("note %1").arg(i));
+    view.addLine(tiles(made, 2, 0));
+    QVERIFY(clock.elapsed() < 500);
+    // The first change is written at once, the rest once the half second is over.
+    QCOMPARE(counting.writes, 1);
+    QTRY_COMPARE(counting.writes, 2);
+    const std::optional<NewSaleState> stored =
+        InvoiceDraft::restore(m_storage, NewSaleState::fresh(QStringLiteral("2026-12-18")));
+    QVERIFY(stored);
+    QCOMPARE(stored->notes, QStringLiteral("note 30"));
+    QCOMPARE(stored->lines.size(), 1);
+    QTest::qWait(600);
+    QCOMPARE(counting.writes, 2);
+}
+
+void NewSaleViewTest::walkInBillWithMoneyUnpaid_data()
+{
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("answer"); // the button pressed; empty: no question expected
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<double>("paidStored");
+    QTest::addColumn<bool>("customerDialogOpen");
+
+    QTest::newRow("paid in full: no question") << QStringLiteral("1700") << QString() << true << 1700.0 << false;
+    QTest::newRow("unpaid, Paid in Full") << QString() << QStringLiteral("Paid in Full") << true << 1700.0 << false;
+    QTest::newRow("part paid, Paid in Full")
+        << QStringLiteral("500") << QStringLiteral("Paid in Full") << true << 1700.0 << false;
+    QTest::newRow("unpaid, Choose Customer") << QString() << QStringLiteral("Choose Customer") << false << 0.0 << false;
+    QTest::newRow("unpaid, Add New Customer")
+        << QString() << QStringLiteral("Add New Customer") << false << 0.0 << true;
+    QTest::newRow("unpaid, Cancel") << QString() << QStringLiteral("Cancel") << false << 0.0 << false;
+}
+
+void NewSaleViewTest::walkInBillWithMoneyUnpaid()
+{
+    QFETCH(QString, paid);
+    QFETCH(QString, answer);
+    QFETCH(bool, written);
+    QFETCH(double, paidStored);
+    QFETCH(bool, customerDialogOpen);
+
+    const Shop made = shop(m_notifier);
+    auto view = makeView();
+    view->chooseWalkIn();
+    view->addLine(tiles(made, 2, 0));
+    QTest::keyClicks(view->paidInput()->lineEdit(), paid);
+    MessageBoxAnswer boxes;
+    boxes.setButton(answer);
+    QCOMPARE(view->completeSale(), written);
+
+    QCOMPARE(boxes.texts().size(), answer.isEmpty() ? 0 : 1);
+    if (!answer.isEmpty())
+        QVERIFY2(boxes.texts().first().contains(QStringLiteral("unpaid")), qPrintable(boxes.texts().first()));
+    const DatabaseRows sales = executeQuery(QStringLiteral("SELECT paid, balance FROM sales"));
+    QCOMPARE(sales.size(), written ? 1 : 0);
+    if (written) {
+        QCOMPARE(sales.first().value(QStringLiteral("paid")).toDouble(), paidStored);
+        QCOMPARE(sales.first().value(QStringLiteral("balance")).toDouble(), 0.0);
+        view->preview()->hide();
+    } else {
+        // Nothing lost: the bill waits for its customer.
+        QCOMPARE(view->state().lines.size(), 1);
+    }
+    QCOMPARE(view->customerDialog()->isVisible(), customerDialogOpen);
+    if (answer == QLatin1String("Choose Customer")) {
+        // Back in the window the box was over: the customer field is where the typing goes.
+        QApplication::setActiveWindow(view.get());
+        QTRY_COMPARE(QApplication::focusWidget(), view->customerPicker()->field()->lineEdit());
+    }
+    view->customerDialog()->hide();
 }
 
 void NewSaleViewTest::completeSaleWritesOpensAndResets()
@@ -408,7 +548,7 @@ void NewSaleViewTest::completeSaleWritesOpensAndResets()
     QVERIFY(view->state().reference.isEmpty());
     QCOMPARE(view->state().paymentMethod, QStringLiteral("UPI"));
     QVERIFY(view->paidInput()->text().isEmpty());
-    QVERIFY(!m_temporary.getItem(QStringLiteral("stonewick_invoice_draft")));
+    QVERIFY(!m_storage.getItem(QStringLiteral("stonewick_invoice_draft")));
     view->preview()->hide();
 }
 
@@ -420,12 +560,14 @@ void NewSaleViewTest::failedSaleKeepsEverything()
     auto view = makeView();
     view->addLine(tiles(made, 8, 0));
     view->notesInput()->setPlainText(QStringLiteral("keep me"));
+    MessageBoxAnswer boxes;
+    boxes.setButton(QStringLiteral("Paid in Full"));
     QVERIFY(!view->completeSale());
     QCOMPARE(m_notifier.errors().size(), 1);
     QVERIFY(m_notifier.errors().first().startsWith(QStringLiteral("Failed to create sale")));
     QCOMPARE(view->state().lines.size(), 1);
     QCOMPARE(view->notesInput()->text(), QStringLiteral("keep me"));
-    QVERIFY(m_temporary.getItem(QStringLiteral("stonewick_invoice_draft")));
+    QVERIFY(m_storage.getItem(QStringLiteral("stonewick_invoice_draft")));
     QVERIFY(!view->preview());
     QCOMPARE(CatalogueFixture::stockOf(made.tile, made.godown), 20.0);
 }
@@ -526,8 +668,11 @@ void NewSaleViewTest::keyboardOnlySale()
 
 void NewSaleViewTest::completeFromTheDialog()
 {
-    // With no line yet, Ctrl+Enter in the dialog adds the entry being made and completes the sale.
+    // With no line yet, Ctrl+Enter in the dialog adds the entry being made and completes the sale;
+    // the walk-in bill is paid in full when asked.
     const Shop made = shop(m_notifier);
+    MessageBoxAnswer boxes;
+    boxes.setButton(QStringLiteral("Paid in Full"));
     QCoreApplication::processEvents();
     // As in the program, the screen sits inside the main window and the dialog over that window,
     // not inside the screen.

@@ -21,6 +21,8 @@ public:
     }
 
     void setAnswer(Answer answer) { m_answer = answer; }
+    // Answers with the button of this text instead, where a box offers more than yes and no.
+    void setButton(const QString &text) { m_button = text; }
     QStringList texts() const { return m_texts; }
     void clear() { m_texts.clear(); }
 
@@ -33,6 +35,13 @@ private:
         box->setProperty("answered", true);
         m_texts.append(box->text());
         for (QAbstractButton *button : box->buttons()) {
+            if (!m_button.isEmpty()) {
+                if (button->text() == m_button) {
+                    button->click();
+                    return;
+                }
+                continue;
+            }
             const QMessageBox::ButtonRole role = box->buttonRole(button);
             if (m_answer == Yes && (role == QMessageBox::YesRole || role == QMessageBox::AcceptRole)) {
                 button->click();
@@ -43,6 +52,7 @@ private:
     }
 
     Answer m_answer;
+    QString m_button;
     QTimer m_poll;
     QStringList m_texts;
 };

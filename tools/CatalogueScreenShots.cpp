@@ -4,8 +4,12 @@
 #include "app/ui/Button.h"
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/LabelledInput.h"
+#include "app/ui/MainLayout.h"
+#include "app/ui/NavigationList.h"
+#include "app/ui/NavigationRow.h"
 #include "app/ui/SearchableSelect.h"
 #include "app/ui/TextArea.h"
+#include "app/ui/ToastArea.h"
 #include "catalogue/ui/ProductFormDialog.h"
 #include "catalogue/ui/ProductsView.h"
 #include "catalogue/ui/StockAdjustView.h"
@@ -74,6 +78,12 @@ QList<ScreenShot> catalogueScreenShots()
                       }
                   }});
     shots.append({QStringLiteral("products"), QStringLiteral("/products"), {}});
+    // A sidebar row reached by Tab, and a notice, which stands clear of the header's button.
+    shots.append({QStringLiteral("products-focus-toast"), QStringLiteral("/products"), [](QWidget *, MainLayout &layout) {
+                      layout.navigation()->rows().at(2)->setFocus(Qt::TabFocusReason);
+                      if (auto *toasts = layout.window()->findChild<ToastArea *>())
+                          toasts->show(Notifier::Kind::Success, QStringLiteral("Product created successfully"));
+                  }});
     shots.append({QStringLiteral("products-sorted"), QStringLiteral("/products"), [](QWidget *view, MainLayout &) {
                       if (auto *products = as<ProductsView>(view)) {
                           products->searchInput()->setText(QStringLiteral("1"));

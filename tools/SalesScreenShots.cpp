@@ -13,6 +13,7 @@
 #include "sales/GstRateStore.h"
 #include "sales/SalesStore.h"
 #include "sales/ui/InvoiceEditorDialog.h"
+#include "sales/ui/CustomerPicker.h"
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/NewSaleView.h"
 #include "sales/ui/QuickCustomerDialog.h"
@@ -164,6 +165,14 @@ QList<ScreenShot> salesScreenShots()
     shots.append({QStringLiteral("sales-customer-dialog"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
                       if (NewSaleView *sale = asView(view))
                           sale->customerDialog()->openWithName(QStringLiteral("Bhavesh Solanki"));
+                  }});
+    shots.append({QStringLiteral("sales-customer-list"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
+                      if (NewSaleView *sale = asView(view)) {
+                          QLineEdit *field = sale->customerPicker()->field()->lineEdit();
+                          field->setFocus(Qt::TabFocusReason);
+                          field->insert(QStringLiteral("a"));
+                          sale->customerPicker()->showList();
+                      }
                   }});
     shots.append({QStringLiteral("sales-line-tiles"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
                       if (NewSaleView *sale = asView(view))

@@ -1,6 +1,7 @@
 // The sidebar's items and the order the user gave them, kept under "navItemsOrder".
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -11,6 +12,11 @@ struct NavigationItem
     QString path;
     QString labelKey;
     QString icon; // file name in icons/nav without extension
+    // Alt and this letter open the screen. Tied to the screen, not to its place in the list, so a
+    // reordered sidebar keeps every key; Alt leaves the screens' own Ctrl keys (New, Find, Save) free.
+    Qt::Key key = Qt::Key_unknown;
+
+    QKeySequence shortcut() const { return QKeySequence(Qt::ALT | key); }
 };
 
 class NavigationItems

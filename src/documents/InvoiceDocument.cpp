@@ -238,23 +238,26 @@ private:
                                  : m_template.fill(section, {{QStringLiteral("contact"), details.join(separator)}});
     }
 
-    // The logo fitted into the layout's square box, or a grey placeholder when the shop has none.
+    // The logo fitted into the layout's square box; nothing at all when the shop has none, since a
+    // printed stand-in would look like a logo that failed to print.
     QString logo() const
     {
+        if (!m_hasLogo)
+            return {};
         const int box = m_template.scaled(m_template.style(QStringLiteral("logoSize")).toDouble());
-        if (!m_hasLogo) {
-            const int textHeight = m_template.scaled(14);
-            const QString vertical = QString::number(std::max(0, (box - textHeight) / 2));
-            return m_template.fill(
-                QStringLiteral("logoPlaceholder"),
-                {{QStringLiteral("logoBox"), QString::number(box)}, {QStringLiteral("logoPadding"), vertical}});
-        }
         QSize shown = m_logoSize.scaled(box, box, Qt::KeepAspectRatio);
         if (shown.isEmpty())
             shown = QSize(box, box);
         return m_template.fill(QStringLiteral("logo"),
                                {{QStringLiteral("logoWidth"), QString::number(shown.width())},
                                 {QStringLiteral("logoHeight"), QString::number(shown.height())}});
+    }
+
+    // The layout's column for the logo, left out when there is no logo so the shop's name takes
+    // its room.
+    QString logoCell() const
+    {
+        return m_hasLogo ? m_template.fill(QStringLiteral("logoCell"), {{QStringLiteral("logo"), logo()}}) : QString();
     }
 
     // ---- shared blocks -------------------------------------------------------------------------
@@ -509,9 +512,7 @@ private:
     void professional(QHash<QString, QString> &values) const
     {
         const DocumentCompany &company = m_data.company;
-        values.insert(QStringLiteral("logoCell"),
-                      m_hasLogo ? m_template.fill(QStringLiteral("logoCell"), {{QStringLiteral("logo"), logo()}})
-                                : QString());
+        values.insert(QStringLiteral("logoCell"), logoCell());
         values.insert(QStringLiteral("companyName"), escaped(companyName(QStringLiteral("Business Name"))));
         QStringList contact;
         if (!company.address.isEmpty())
@@ -579,7 +580,7 @@ private:
         }
         values.insert(QStringLiteral("bandCells"), band);
 
-        values.insert(QStringLiteral("logo"), logo());
+        values.insert(QStringLiteral("logoCell"), logoCell());
         values.insert(QStringLiteral("companyName"), escaped(companyName(QStringLiteral("Company Name"))));
         addLine(values, QStringLiteral("companyAddressLine"), QStringLiteral("address"), company.address);
         QStringList contact;

@@ -287,6 +287,8 @@ private Q_SLOTS:
     void termsLines();
     void termsShownOnlyWhenSwitchedOn();
     void companyFromSettingsRow();
+    void logoPrintedOnlyWhenTheShopHasOne_data();
+    void logoPrintedOnlyWhenTheShopHasOne();
     void upiBlock_data();
     void upiBlock();
     void upiCodeOnPaperCarriesAmountDue_data();
@@ -607,10 +609,38 @@ void InvoiceDocumentTest::companyFromSettingsRow()
     company = DocumentCompany::fromSettings(row);
     QCOMPARE(company.terms, std::optional<QString>(QStringLiteral(" ")));
 
-    // A logo that cannot be read prints the placeholder instead.
+    // A logo that cannot be read prints nothing in its place.
     InvoiceData data = invoice(QStringLiteral("classic"), 0);
     data.company = company;
-    QVERIFY(textLines(InvoiceDocument(data)).contains(QStringLiteral("LOGO")));
+    QVERIFY(!textLines(InvoiceDocument(data)).contains(QStringLiteral("LOGO")));
+}
+
+void InvoiceDocumentTest::logoPrintedOnlyWhenTheShopHasOne_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("hasLogo");
+    for (const char *layout : {"classic", "professional", "executive"}) {
+        QTest::addRow("%s, no logo", layout) << QString::fromLatin1(layout) << false;
+        QTest::addRow("%s, with logo", layout) << QString::fromLatin1(layout) << true;
+    }
+}
+
+// Without a logo the bill shows nothing where one would stand, in every layout.
+void InvoiceDocumentTest::logoPrintedOnlyWhenTheShopHasOne()
+{
+    QFETCH(QString, layout);
+    QFETCH(bool, hasLogo);
+    QTemporaryDir folder;
+    InvoiceData data = invoice(layout, 18);
+    if (hasLogo) {
+        data.company.logoPath = writeLogo(folder.path(), false);
+        QVERIFY(!data.company.logoPath.isEmpty());
+    }
+    const InvoiceDocument document(data);
+    const QString html = document.html();
+    QVERIFY2(!html.contains(QStringLiteral("LOGO")), qPrintable(layout));
+    QVERIFY(!textLines(document).contains(QStringLiteral("LOGO")));
+    QCOMPARE(html.contains(QStringLiteral("stonewick-invoice:logo")), hasLogo);
 }
 
 void InvoiceDocumentTest::upiBlock_data()

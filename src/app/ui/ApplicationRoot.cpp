@@ -7,13 +7,14 @@
 #include "app/ui/QuickTour.h"
 #include "app/ui/ThemeManager.h"
 #include "app/ui/ViewContext.h"
+#include "app/ui/ViewHeader.h"
 #include "catalogue/ui/CatalogueViews.h"
 #include "customers/ui/CustomerViews.h"
 #include "customers/ui/ReminderBell.h"
 #include "reports/ui/ReportViews.h"
-#include "settings/ui/SettingsViews.h"
 #include "sales/ui/PaymentReminderPanel.h"
 #include "sales/ui/SalesViews.h"
+#include "settings/ui/SettingsViews.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -85,6 +86,15 @@ void ApplicationRoot::showShop()
         if (!m_backgroundWritesHeld)
             m_bell->startWatcher();
         // Over every screen, under the dialogs opened later and under the toasts.
+        m_toasts->setKeepClear([layout = m_layout] {
+            // The buttons of the screen's header stand at the top right, where the notices would.
+            QWidget *view = layout->currentView();
+            for (const ViewHeader *header : view ? view->findChildren<ViewHeader *>() : QList<ViewHeader *>()) {
+                if (header->isVisible())
+                    return QRect(header->mapTo(header->window(), QPoint(0, 0)), header->size());
+            }
+            return QRect();
+        });
         m_paymentReminders = new PaymentReminderPanel(m_notifier, m_window->window());
         connect(m_paymentReminders, &PaymentReminderPanel::placed, m_toasts,
                 [toasts = m_toasts](const QRect &panel) { toasts->setTopInset(panel.isEmpty() ? 0 : panel.bottom()); });

@@ -1,15 +1,19 @@
 // The frame of every screen: sidebar and content area.
 #include "app/ui/MainLayout.h"
 
+#include "app/ui/ModalDialog.h"
 #include "app/ui/NavigationList.h"
 #include "app/ui/ThemeManager.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 MainLayout::MainLayout(KeyValueStore &storage, QWidget *parent)
     : QWidget(parent),
@@ -67,6 +71,16 @@ MainLayout::MainLayout(KeyValueStore &storage, QWidget *parent)
     layout->addWidget(m_content, 1);
 
     connect(m_navigation, &NavigationList::navigateRequested, this, &MainLayout::navigate);
+    // Every screen's key works from anywhere in the window, except under a dialog: what the
+    // dialog holds would be left half done behind another screen.
+    for (const NavigationItem &item : NavigationItems::defaults()) {
+        auto *key = new QShortcut(item.shortcut(), this);
+        key->setContext(Qt::WindowShortcut);
+        connect(key, &QShortcut::activated, this, [this, path = item.path] {
+            if (!dialogOpen())
+                navigate(path);
+        });
+    }
     connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, &MainLayout::applyTheme);
     applyTheme();
 }
@@ -120,6 +134,13 @@ void MainLayout::setReminderBell(QToolButton *bell)
     delete m_bell;
     m_bell = bell;
     applyTheme();
+}
+
+bool MainLayout::dialogOpen() const
+{
+    // Dialogs cover the whole window as its children.
+    const QList<ModalDialog *> dialogs = window()->findChildren<ModalDialog *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(dialogs.cbegin(), dialogs.cend(), [](const ModalDialog *dialog) { return dialog->isVisible(); });
 }
 
 void MainLayout::registerView(const QString &path, ViewFactory factory)

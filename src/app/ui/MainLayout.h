@@ -43,6 +43,7 @@ Q_SIGNALS:
 
 private:
     void applyTheme();
+    bool dialogOpen() const;
     static void prepareBell(QToolButton *bell);
 
     QFrame *m_sidebar;

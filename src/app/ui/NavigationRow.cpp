@@ -31,6 +31,12 @@ NavigationRow::NavigationRow(const NavigationItem &item, QWidget *parent)
     m_label->setObjectName(QStringLiteral("navigationLabel"));
     Localisation::instance().bind(m_label, "text", item.labelKey);
     Localisation::instance().bind(this, "accessibleName", item.labelKey);
+    const auto relabelTip = [this] {
+        setToolTip(t(QStringLiteral("openScreenWithKey"), QStringLiteral("%1 — press %2 to open"))
+                       .arg(t(m_item.labelKey), m_item.shortcut().toString(QKeySequence::NativeText)));
+    };
+    relabelTip();
+    connect(&Localisation::instance(), &Localisation::languageChanged, this, relabelTip);
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_grip);

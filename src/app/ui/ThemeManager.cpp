@@ -1,6 +1,7 @@
 // Applies a theme to the whole application: palette, fonts and the style sheet.
 #include "app/ui/ThemeManager.h"
 
+#include "app/ui/FocusRing.h"
 #include "app/ui/WidgetStyles.h"
 
 #include <QApplication>
@@ -151,5 +152,6 @@ void ThemeManager::apply(const Theme &theme)
     QApplication::setFont(font);
 
     qApp->setStyleSheet(shellStyleSheet(theme) + WidgetStyles::styleSheet(theme));
+    FocusRing::watch();
     Q_EMIT themeApplied(theme);
 }

@@ -48,8 +48,20 @@ void ToastArea::place()
     const Theme &theme = ThemeManager::instance().theme();
     adjustSize();
     const int margin = theme.px(1);
-    move(parentWidget()->width() - width() - margin, std::max(margin, m_topInset + margin / 2));
+    int top = std::max(margin, m_topInset + margin / 2);
+    if (m_keepClear) {
+        if (const QRect clear = m_keepClear(); !clear.isEmpty() && clear.bottom() >= 0)
+            top = std::max(top, clear.bottom() + 1 + margin / 2);
+    }
+    move(parentWidget()->width() - width() - margin, top);
     raise();
+}
+
+void ToastArea::setKeepClear(std::function<QRect()> area)
+{
+    m_keepClear = std::move(area);
+    if (isVisible())
+        place();
 }
 
 void ToastArea::setTopInset(int pixels)

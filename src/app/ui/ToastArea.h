@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QVBoxLayout;
 
 class ToastArea : public QWidget
@@ -24,6 +26,9 @@ public:
     void announce(const QString &symbol, const QString &title, const QString &detail, int milliseconds);
     // Notices start this many pixels from the window's top, below a panel that stands there.
     void setTopInset(int pixels);
+    // What the notices must not cover (the screen's header with its buttons), in the window's
+    // coordinates, asked each time they are placed; they stand below it.
+    void setKeepClear(std::function<QRect()> area);
     // Each notice's text; a titled one as its title and detail on two lines.
     QStringList visibleMessages() const;
 
@@ -37,6 +42,7 @@ private:
 
     QVBoxLayout *m_layout;
     int m_topInset = 0;
+    std::function<QRect()> m_keepClear;
 };
 
 // The notifier the stores are given in the running application: every outcome becomes a toast.

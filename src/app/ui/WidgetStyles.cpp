@@ -29,7 +29,7 @@ Card[clickable="true"] {
 Card[clickable="true"]:hover {
     border-color: {cardHoverBorder};
 }
-Card[clickable="true"]:focus {
+Card[clickable="true"][keyboardFocus="true"] {
     border: {ring}px solid {primary};
     padding: 0px;
 }
@@ -118,15 +118,15 @@ Button[variant="ghost"]:hover {
 Button[variant="ghost"]:pressed {
     background: {secondary};
 }
-Button[variant="primary"]:focus {
+Button[variant="primary"][keyboardFocus="true"] {
     background: {primaryHover};
     border-color: {filledRing};
 }
-Button[variant="danger"]:focus {
+Button[variant="danger"][keyboardFocus="true"] {
     background: {dangerHover};
     border-color: {filledRing};
 }
-Button[variant="secondary"]:focus, Button[variant="ghost"]:focus {
+Button[variant="secondary"][keyboardFocus="true"], Button[variant="ghost"][keyboardFocus="true"] {
     border-color: {primary};
 }
 
@@ -239,7 +239,7 @@ QToolButton#modalClose:hover, QToolButton#selectClear:hover {
     background: {surfaceRaised};
     color: {text};
 }
-QToolButton#modalClose:focus {
+QToolButton#modalClose[keyboardFocus="true"] {
     border-color: {primary};
 }
 QScrollArea#modalScroll, QWidget#modalViewport {
@@ -429,7 +429,7 @@ QPushButton#linkButton:hover {
     color: {primaryHover};
     text-decoration: underline;
 }
-QPushButton#linkButton:focus {
+QPushButton#linkButton[keyboardFocus="true"] {
     border-color: {primary};
 }
 QFrame#datePopup {
@@ -517,6 +517,25 @@ QListView#recordList::item:selected {
 QListView#recordList::item:hover:!selected {
     background: {surfaceRaised};
 }
+QListView#customerSuggestions {
+    background: {surface};
+    color: {text};
+    border: {line}px solid {popupBorder};
+    border-radius: {px:0.5};
+    outline: none;
+}
+QListView#customerSuggestions::item {
+    /* A background of its own makes every entry, not only the chosen one, take the padding. */
+    background: transparent;
+    padding: {px:0.375} {px:0.75};
+}
+QListView#customerSuggestions::item:selected {
+    background: {chosenBackground};
+    color: {chosenText};
+}
+QListView#customerSuggestions::item:hover:!selected {
+    background: {surfaceRaised};
+}
 
 QScrollArea#modalScroll QScrollBar:vertical, QListView#selectList QScrollBar:vertical {
     background: transparent;
@@ -541,6 +560,28 @@ QListView#selectList QScrollBar::add-line:vertical, QListView#selectList QScroll
 QScrollArea#modalScroll QScrollBar::add-page:vertical, QScrollArea#modalScroll QScrollBar::sub-page:vertical,
 QListView#selectList QScrollBar::add-page:vertical, QListView#selectList QScrollBar::sub-page:vertical {
     background: none;
+}
+
+/* Focus reached from the keyboard (FocusRing) gets a ring in the focus colour. The ring's room is
+   kept, transparent, while unfocused, so nothing shifts when it appears. */
+QWidget#navigationRow, QCheckBox, QRadioButton, QToolButton#reminderBell, QToolButton#paymentReminderClose {
+    border: {ring}px solid transparent;
+}
+QCheckBox, QRadioButton {
+    border-radius: {px:0.25};
+    padding: 0px {px:0.125};
+}
+QTableView#dataTable, QTreeView#dataTable, QListView#recordList {
+    border: {ring}px solid transparent;
+}
+QWidget#navigationRow[keyboardFocus="true"], QCheckBox[keyboardFocus="true"], QRadioButton[keyboardFocus="true"],
+QToolButton#reminderBell[keyboardFocus="true"], QToolButton#paymentReminderClose[keyboardFocus="true"],
+QTableView#dataTable[keyboardFocus="true"], QTreeView#dataTable[keyboardFocus="true"],
+QListView#recordList[keyboardFocus="true"] {
+    border-color: {primary};
+}
+QWidget#navigationRow[current="true"][keyboardFocus="true"] {
+    border-color: {filledRing};
 }
 )";
 

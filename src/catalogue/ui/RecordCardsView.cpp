@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,6 +70,10 @@ RecordCardsView::RecordCardsView(const ViewContext &context, Texts texts, QList<
     pageLayout()->addWidget(m_listPage, 1);
 
     connect(m_add, &QPushButton::clicked, this, &RecordCardsView::openAddForm);
+    // Only while the focus is on the list: never from the stock screen or under the form.
+    auto *newRecord = new QShortcut(QKeySequence::New, m_listPage);
+    newRecord->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(newRecord, &QShortcut::activated, this, &RecordCardsView::openAddForm);
     // A booking changes the stock list row by row: the open screen shows it at once.
     connect(&m_stock, &GodownStockStore::stockChanged, this, [this] {
         if (isStockScreenShown())
@@ -409,6 +414,7 @@ void RecordCardsView::retranslate()
     m_header->setTitle(m_texts.title());
     m_header->setSubtitle(m_texts.subtitle());
     m_add->setText(m_texts.addButton());
+    m_add->setToolTip(QKeySequence(QKeySequence::New).toString(QKeySequence::NativeText));
     if (m_search)
         m_search->setPlaceholderText(m_texts.searchPlaceholder());
     if (m_stockScreen)

@@ -90,7 +90,11 @@ void ReminderBell::refreshBadge()
 {
     const int count = badgeCount();
     const QString name = t(QStringLiteral("reminders"), QStringLiteral("Reminders"));
-    setToolTip(name);
+    // The badge counts customers, the payment panel invoices: each says which, so the two numbers
+    // are not read as one.
+    setToolTip(name + QLatin1Char('\n')
+               + t(QStringLiteral("bellCountsCustomers"), QStringLiteral("%1 pending, one for each customer who owes"))
+                     .arg(count));
     setAccessibleName(count > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(count) : name);
     update();
 }
@@ -179,6 +183,9 @@ void ReminderDropDown::rebuild()
 {
     const QList<Reminder> reminders = m_store.reminders();
     m_heading->setText(t(QStringLiteral("remindersCount"), QStringLiteral("Reminders (%1)")).arg(reminders.size()));
+    m_heading->setToolTip(
+        t(QStringLiteral("bellCountsCustomers"), QStringLiteral("%1 pending, one for each customer who owes"))
+            .arg(reminders.size()));
     if (reminders.isEmpty()) {
         m_list->setBlocks(1, [](int) {
             auto *none = WidgetStyles::styledLabel(QStringLiteral("mutedText"));

@@ -12,6 +12,8 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The most customers the list shows for one text; typing more narrows it.
@@ -29,7 +31,7 @@ CustomerPicker::CustomerPicker(QWidget *parent)
     : QWidget(parent), m_field(new LabelledInput), m_list(new QListView), m_entries(new QStandardItemModel(this))
 {
     m_field->setObjectName(QStringLiteral("customerSearch"));
-    m_list->setObjectName(QStringLiteral("recordList"));
+    m_list->setObjectName(QStringLiteral("customerSuggestions"));
     m_list->setModel(m_entries);
     m_list->setUniformItemSizes(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -85,26 +87,56 @@ void CustomerPicker::showList()
 {
     fill();
     placeList();
+    if (m_list->isHidden())
+        followField(true);
     m_list->show();
     m_list->raise();
 }
 
 void CustomerPicker::placeList()
 {
-    // The list floats over what lies below the field, in the window, so nothing moves under it.
+    // The list floats over what lies below the field, in the window, so nothing moves under it;
+    // framed, so it reads as a list over the form and not as part of it.
     QWidget *top = window();
     if (m_list->parentWidget() != top)
         m_list->setParent(top);
-    const QFontMetrics metrics(font());
-    const int row = metrics.height() + ThemeManager::instance().theme().px(1);
+    m_list->ensurePolished();
+    const Theme &theme = ThemeManager::instance().theme();
+    const int row = std::max(m_list->sizeHintForRow(0), QFontMetrics(m_list->font()).height() + theme.px(0.75));
+    const int wanted = row * std::min(8, std::max(1, m_entries->rowCount())) + 2 * m_list->frameWidth();
     const QLineEdit *edit = m_field->lineEdit();
-    const QPoint below = edit->mapTo(top, QPoint(0, edit->height()));
-    m_list->setGeometry(below.x(), below.y(), edit->width(),
-                        row * std::min(8, std::max(1, m_entries->rowCount())) + 2);
+    const QPoint fieldTop = edit->mapTo(top, QPoint(0, 0));
+    const int gap = theme.px(0.25);
+    // Below the field while it fits in the window; over it where there is more room above, as
+    // near the window's foot, so no entry is cut off by the window's edge.
+    const int below = top->height() - (fieldTop.y() + edit->height() + gap) - gap;
+    const int above = fieldTop.y() - 2 * gap;
+    if (wanted <= below || below >= above) {
+        m_list->setGeometry(fieldTop.x(), fieldTop.y() + edit->height() + gap, edit->width(),
+                            std::max(row, std::min(wanted, below)));
+    } else {
+        const int height = std::min(wanted, above);
+        m_list->setGeometry(fieldTop.x(), fieldTop.y() - gap - height, edit->width(), height);
+    }
+}
+
+void CustomerPicker::followField(bool follow)
+{
+    // The page scrolls and the window changes size under an open list: it moves with the field.
+    for (QWidget *holder = m_field->lineEdit(); holder; holder = holder->parentWidget()) {
+        if (follow)
+            holder->installEventFilter(this);
+        else if (holder != m_field->lineEdit())
+            holder->removeEventFilter(this);
+        if (holder->isWindow())
+            break;
+    }
 }
 
 void CustomerPicker::hideList()
 {
+    if (!m_list->isHidden())
+        followField(false);
     m_list->hide();
 }
 
@@ -169,6 +201,8 @@ void CustomerPicker::choose(int row)
 
 bool CustomerPicker::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isListShown())
+        placeList();
     if (watched == m_field->lineEdit()) {
         if (event->type() == QEvent::FocusIn) {
             // The user coming to the field opens the list; the screen placing its first focus

@@ -52,6 +52,7 @@ protected:
 private:
     void fill();
     void placeList();
+    void followField(bool follow);
     void moveCurrent(int step);
 
     LabelledInput *m_field;

@@ -37,6 +37,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -761,6 +763,8 @@ bool NewSaleView::completeSale()
     } catch (const OperationError &) {
         return false; // the store has said why; the form and the draft stay
     }
+    // Before the invoice opens: it hands the focus back to where it was when it closes.
+    returnToTop();
     if (const std::optional<Sale> sale = m_sales.getSaleById(saleId)) {
         InvoiceData data;
         data.sale = *sale;
@@ -813,6 +817,16 @@ bool NewSaleView::settleWalkInBalance()
         return true;
     default: return false;
     }
+}
+
+void NewSaleView::returnToTop()
+{
+    // The next bill starts where the last one did: at the top, in the customer field.
+    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(holder))
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+    }
+    m_customerPicker->field()->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void NewSaleView::clearDraft()

@@ -103,6 +103,7 @@ protected:
 
 private:
     void placeColumns();
+    void returnToTop();
     void buildCustomerCard(Card *card);
     void buildSummaryCard(Card *card);
     // The state as the widgets show it, after the user changed one of them.

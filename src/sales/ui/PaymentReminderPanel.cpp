@@ -152,6 +152,10 @@ void PaymentReminderPanel::rebuild()
         return;
     }
     m_count->setText(countLine());
+    // Invoices, where the bell counts customers: said so, so the two numbers are not read as one.
+    m_count->setToolTip(
+        t(QStringLiteral("panelCountsInvoices"), QStringLiteral("Unpaid invoices whose reminder date has come: %1"))
+            .arg(rows.size()));
     m_list->setBlocks(static_cast<int>(rows.size()), [this, rows](int index) { return makeRow(rows.at(index)); });
     m_list->setVisible(m_expanded);
     show();

@@ -8,16 +8,27 @@
 #include "app/Localisation.h"
 #include "app/ui/ApplicationRoot.h"
 #include "app/ui/BusinessSetupDialog.h"
+#include "app/ui/Button.h"
+#include "app/ui/FocusRing.h"
 #include "app/ui/MainLayout.h"
+#include "app/ui/ModalDialog.h"
 #include "app/ui/NavigationList.h"
 #include "app/ui/NavigationRow.h"
 #include "app/ui/ThemeManager.h"
+#include "app/ui/ToastArea.h"
+#include "app/ui/ViewHeader.h"
 #include "main/TemporaryKeyValueStore.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -116,6 +127,12 @@ private Q_SLOTS:
     void iconsAndGripsFollowTheRowAndTheTheme();
     void gripShowsWhileThePointerIsOverItsRow();
     void rowsAreReachedAndOpenedFromTheKeyboard();
+    void everyScreenOpensByItsKey();
+    void screenKeysWaitWhileADialogIsOpen();
+    void keyboardFocusIsRinged_data();
+    void keyboardFocusIsRinged();
+    void toastsStayClearOfTheHeaderButtons_data();
+    void toastsStayClearOfTheHeaderButtons();
 
 private:
     std::unique_ptr<ScratchDatabase> m_database;
@@ -294,6 +311,175 @@ void MainLayoutTest::rowsAreReachedAndOpenedFromTheKeyboard()
     QCOMPARE(m_root->layout()->currentPath(), rows.at(2)->item().path);
     QTest::keyClick(rows.at(3), Qt::Key_Space);
     QCOMPARE(m_root->layout()->currentPath(), rows.at(3)->item().path);
+}
+
+// Each screen has its own key, tied to the screen and not to its place in the user's order, and the
+// row's tooltip names it in the interface's language.
+void MainLayoutTest::everyScreenOpensByItsKey()
+{
+    // A reordered sidebar: the keys move with their screens.
+    m_persistent->setItem(NavigationItems::storageKey, QStringLiteral("[\"/settings\",\"/godowns\"]"));
+    m_root.reset();
+    m_window.reset();
+    startShell();
+    MainLayout *layout = m_root->layout();
+    const QList<NavigationRow *> rows = layout->navigation()->rows();
+    QCOMPARE(rows.first()->item().path, QStringLiteral("/settings"));
+    QSet<int> keys;
+    for (const NavigationRow *row : rows) {
+        const QKeySequence key = row->item().shortcut();
+        QVERIFY2(!key.isEmpty(), qPrintable(row->item().path));
+        keys.insert(key[0].toCombined());
+        QVERIFY2(row->toolTip().contains(key.toString(QKeySequence::NativeText)), qPrintable(row->toolTip()));
+        QVERIFY2(row->toolTip().contains(t(row->item().labelKey)), qPrintable(row->toolTip()));
+    }
+    QCOMPARE(keys.size(), rows.size());
+    // Starting from a screen other than each one, so every key has to move the shell.
+    for (const NavigationRow *row : rows) {
+        layout->navigate(row->item().path == QStringLiteral("/") ? QStringLiteral("/settings") : QStringLiteral("/"));
+        const QKeyCombination key = row->item().shortcut()[0];
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get();
+        QTest::keyClick(focused, key.key(), key.keyboardModifiers());
+        QCOMPARE(layout->currentPath(), row->item().path);
+    }
+
+    m_root->settings().setLanguage(QStringLiteral("gu"));
+    const NavigationRow *customers = nullptr;
+    for (const NavigationRow *row : rows)
+        if (row->item().path == QStringLiteral("/customers"))
+            customers = row;
+    QVERIFY(customers->toolTip().contains(QStringLiteral("ગ્રાહકો")));
+    QVERIFY(customers->toolTip().contains(QStringLiteral("દબાવો")));
+    QVERIFY(!customers->toolTip().contains(QStringLiteral("press")));
+}
+
+void MainLayoutTest::screenKeysWaitWhileADialogIsOpen()
+{
+    MainLayout *layout = m_root->layout();
+    auto *dialog = new ModalDialog(QStringLiteral("Edit"), m_window.get());
+    auto *field = new QLineEdit(dialog->body());
+    (new QVBoxLayout(dialog->body()))->addWidget(field);
+    dialog->open();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(layout->currentPath(), QStringLiteral("/"));
+    QVERIFY(dialog->isVisible());
+    dialog->hide();
+    QTest::keyClick(m_window.get(), Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(layout->currentPath(), QStringLiteral("/sales"));
+}
+
+void MainLayoutTest::keyboardFocusIsRinged_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("theme");
+    for (const char *theme : {"light", "dark"}) {
+        for (const char *kind : {"sidebar row", "current sidebar row", "reminder bell", "check box", "table", "button"})
+            QTest::addRow("%s, %s", kind, theme) << QString::fromLatin1(kind) << QString::fromLatin1(theme);
+    }
+}
+
+// A focus reached by Tab is drawn: the widget looks different from the same widget unfocused; a
+// focus given by a click is not.
+void MainLayoutTest::keyboardFocusIsRinged()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, theme);
+    m_root->settings().setTheme(theme);
+    MainLayout *layout = m_root->layout();
+
+    // Loose widgets of the kinds the screens use, in a strip under the shell.
+    auto *strip = new QWidget(m_window.get());
+    strip->setGeometry(300, 700, 600, 150);
+    auto *check = new QCheckBox(QStringLiteral("Show subtotal"), strip);
+    check->move(10, 10);
+    auto *model = new QStandardItemModel(3, 2, strip);
+    auto *table = new QTableView(strip);
+    table->setObjectName(QStringLiteral("dataTable"));
+    table->setModel(model);
+    table->setGeometry(200, 10, 300, 120);
+    // A row already chosen: a view reached by Tab would otherwise choose its first one.
+    table->setCurrentIndex(model->index(0, 0));
+    auto *button = new Button(QStringLiteral("Add"), Button::Variant::Ghost, Button::Size::Medium, strip);
+    button->move(10, 60);
+    strip->show();
+
+    QWidget *target = nullptr;
+    if (kind == QStringLiteral("sidebar row"))
+        target = layout->navigation()->rows().at(3);
+    else if (kind == QStringLiteral("current sidebar row"))
+        target = layout->navigation()->rows().at(0);
+    else if (kind == QStringLiteral("reminder bell"))
+        target = layout->reminderBell();
+    else if (kind == QStringLiteral("check box"))
+        target = check;
+    else if (kind == QStringLiteral("table"))
+        target = table;
+    else
+        target = button;
+    target->setFocusPolicy(Qt::StrongFocus);
+
+    m_window->activateWindow();
+    layout->currentView()->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    const QImage unfocused = target->grab().toImage();
+    target->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(target->hasFocus());
+    QVERIFY(!FocusRing::isRinged(target));
+    const QImage clicked = target->grab().toImage();
+    layout->currentView()->setFocus(Qt::MouseFocusReason);
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(target->hasFocus());
+    QVERIFY(FocusRing::isRinged(target));
+    const QImage ringed = target->grab().toImage();
+    QCOMPARE(ringed.size(), unfocused.size());
+    QVERIFY2(ringed != unfocused, "keyboard focus must be drawn");
+    QVERIFY2(clicked == unfocused, "a click must not draw the ring");
+    // Leaving takes the ring away.
+    layout->currentView()->setFocus(Qt::TabFocusReason);
+    QVERIFY(!FocusRing::isRinged(target));
+    QCOMPARE(target->grab().toImage(), unfocused);
+    delete strip;
+}
+
+void MainLayoutTest::toastsStayClearOfTheHeaderButtons_data()
+{
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<QString>("path");
+    for (int size : {16, 24}) {
+        for (const char *path : {"/products", "/customers", "/godowns", "/companies"})
+            QTest::addRow("%s at %d px", path, size) << size << QString::fromLatin1(path);
+    }
+}
+
+void MainLayoutTest::toastsStayClearOfTheHeaderButtons()
+{
+    QFETCH(int, fontSize);
+    QFETCH(QString, path);
+    m_root->settings().setFontSize(fontSize);
+    m_root->layout()->navigate(path);
+    QCoreApplication::processEvents();
+    const ViewHeader *header = nullptr;
+    for (const ViewHeader *shown : m_root->layout()->currentView()->findChildren<ViewHeader *>())
+        if (!header && shown->isVisible())
+            header = shown;
+    QVERIFY(header);
+    QList<QWidget *> buttons;
+    for (QAbstractButton *button : header->findChildren<QAbstractButton *>())
+        if (button->isVisible())
+            buttons.append(button);
+    QVERIFY(!buttons.isEmpty());
+    m_root->notifier().success(QStringLiteral("Product created successfully"));
+    m_root->notifier().error(QStringLiteral("Failed to load products: a rather long reason that wraps"));
+    ToastArea *toasts = m_root->toasts();
+    QVERIFY(toasts->isVisible());
+    for (const QWidget *button : buttons) {
+        const QRect shown(button->mapTo(m_window.get(), QPoint(0, 0)), button->size());
+        QVERIFY2(!toasts->geometry().intersects(shown), qPrintable(button->objectName()));
+    }
+    // Still at the top right of the window.
+    QVERIFY(toasts->geometry().left() > m_window->width() / 2);
+    QVERIFY(toasts->geometry().top() < m_window->height() / 3);
 }
 
 STONEWICK_GUI_TEST_MAIN(MainLayoutTest)

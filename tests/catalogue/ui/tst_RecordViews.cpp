@@ -23,7 +23,9 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -102,6 +104,8 @@ private Q_SLOTS:
     void formRefusals();
     void companySearchMatchesPartOfTheName();
     void cardButtonsDoNotOpenTheStockScreen();
+    void newRecordByKey_data();
+    void newRecordByKey();
 
 private:
     template<typename View>
@@ -517,6 +521,53 @@ void RecordViewsTest::cardButtonsDoNotOpenTheStockScreen()
     // A click on the card itself opens it.
     QTest::mouseClick(view->cardFor(main), Qt::LeftButton);
     QVERIFY(view->isStockScreenShown());
+}
+
+void RecordViewsTest::newRecordByKey_data()
+{
+    QTest::addColumn<bool>("godowns");
+    QTest::newRow("companies") << false;
+    QTest::newRow("godowns") << true;
+}
+
+// Ctrl+N opens the add form from anywhere on the list, as on the products screen, and does nothing
+// while a dialog is open over the screen.
+void RecordViewsTest::newRecordByKey()
+{
+    QFETCH(bool, godowns);
+    CatalogueFixture shop(m_notifier);
+    shop.company(QStringLiteral("Kajaria"));
+    shop.godown(QStringLiteral("Main"));
+    std::unique_ptr<RecordCardsView> view;
+    if (godowns)
+        view = makeView<GodownsView>();
+    else
+        view = makeView<CompaniesView>();
+    const QString key = QKeySequence(QKeySequence::New).toString(QKeySequence::NativeText);
+    QVERIFY2(view->addButton()->toolTip().contains(key), qPrintable(view->addButton()->toolTip()));
+
+    // Another dialog over the screen keeps the key to itself.
+    auto *other = new ModalDialog(QStringLiteral("Other"), view.get());
+    auto *otherField = new QLineEdit(other->body());
+    (new QVBoxLayout(other->body()))->addWidget(otherField);
+    other->open();
+    QTRY_COMPARE(QApplication::focusWidget(), otherField);
+    QTest::keyClick(otherField, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!view->formDialog() || !view->formDialog()->isVisible());
+    other->hide();
+
+    QWidget *start = view->searchInput() ? static_cast<QWidget *>(view->searchInput()->lineEdit()) : view->addButton();
+    start->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    QTest::keyClick(start, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(view->formDialog() && view->formDialog()->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), view->nameInput()->lineEdit());
+    QCOMPARE(view->editedRecord(), 0);
+    // Under its own form the key does not start the form again over what was typed.
+    QTest::keyClicks(view->nameInput()->lineEdit(), QStringLiteral("Somany"));
+    QTest::keyClick(view->nameInput()->lineEdit(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(view->nameInput()->text(), QStringLiteral("Somany"));
+    view->formDialog()->hide();
 }
 
 STONEWICK_GUI_TEST_MAIN(RecordViewsTest)

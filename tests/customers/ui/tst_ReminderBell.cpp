@@ -9,6 +9,7 @@
 #include "app/ChangeHub.h"
 #include "customers/ui/ReminderBell.h"
 #include "data/Database.h"
+#include "sales/ui/PaymentReminderPanel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void manyCustomersAreRemindedOverSeveralTurns();
     void dropDownCompletesAndDismisses();
     void paymentTakesTheReminderOffAtOnce();
+    void bellAndPanelSayWhatTheyCount();
 };
 
 void ReminderBellTest::firstRound_data()
@@ -229,6 +231,45 @@ void ReminderBellTest::paymentTakesTheReminderOffAtOnce()
     clock.set(morning.addDays(8));
     bell.runWatcherRound();
     QCOMPARE(notifier.all(), QStringList{QStringLiteral("Payment Due: Shah Interiors\nOutstanding balance: ₹300.00")});
+}
+
+// The bell counts customers who owe (one reminder each, future ones included) and the panel the
+// unpaid invoices whose reminder date has come: on a shop where the two differ, each says which.
+void ReminderBellTest::bellAndPanelSayWhatTheyCount()
+{
+    ScratchDatabase database;
+    const qint64 mehta = addCustomer(QStringLiteral("Mehta Builders"), 2500);
+    addCustomer(QStringLiteral("Shah Tiles"), 800);
+    addCustomer(QStringLiteral("Patel Homes"), 1200);
+    const QString today = morning.toLocalTime().date().toString(Qt::ISODate);
+    for (const QString &number : {QStringLiteral("7"), QStringLiteral("8")}) {
+        executeNonQuery(
+            QStringLiteral("INSERT INTO sales (invoice_number, customer_id, sale_date, total, paid, balance, "
+                           "payment_status, reminder_date) VALUES (?, ?, ?, 2000, 750, 1250, 'PARTIAL', ?)"),
+            {number, mehta, QStringLiteral("2025-03-01T10:00:00.000Z"), today});
+    }
+    RecordingNotifier notifier;
+    FixedClock clock(morning);
+    ReminderBell bell(notifier, clock);
+    bell.startWatcher();
+    waitForFirstRound(bell);
+    QWidget window;
+    window.resize(1200, 800);
+    PaymentReminderPanel panel(notifier, &window, clock);
+    panel.reload();
+
+    QCOMPARE(bell.badgeCount(), 3);
+    QCOMPARE(bell.toolTip(), QStringLiteral("Reminders\n3 pending, one for each customer who owes"));
+    QCOMPARE(panel.countLine(), QStringLiteral("2 pending collections"));
+    const auto *count = panel.findChild<QLabel *>(QStringLiteral("paymentReminderCount"));
+    QVERIFY(count);
+    QCOMPARE(count->toolTip(), QStringLiteral("Unpaid invoices whose reminder date has come: 2"));
+    bell.openDropDown();
+    QVERIFY(bell.dropDown());
+    QCOMPARE(bell.dropDown()->heading(), QStringLiteral("Reminders (3)"));
+    QCOMPARE(bell.dropDown()->findChild<QLabel *>(QStringLiteral("reminderHeading"))->toolTip(),
+             QStringLiteral("3 pending, one for each customer who owes"));
+    bell.dropDown()->close();
 }
 
 STONEWICK_GUI_TEST_MAIN(ReminderBellTest)

@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -142,6 +144,9 @@ private Q_SLOTS:
     void noLinesNoSale();
     void keyboardOnlySale();
     void completeFromTheDialog();
+    void nextBillStartsAtTheTop();
+    void customerListStaysWithItsField_data();
+    void customerListStaysWithItsField();
 
 private:
     std::unique_ptr<NewSaleView> makeView();
@@ -705,6 +710,99 @@ void NewSaleViewTest::completeFromTheDialog()
     QVERIFY(view->preview() && view->preview()->isVisible());
     QVERIFY(view->state().lines.isEmpty());
     view->preview()->hide();
+}
+
+// After a sale the counter is ready for the next customer: scrolled back up, the customer field
+// focused once the invoice is closed.
+void NewSaleViewTest::nextBillStartsAtTheTop()
+{
+    const Shop made = shop(m_notifier);
+    QCoreApplication::processEvents();
+    // As in the program: the screen scrolls inside the content area of the main window.
+    QWidget window;
+    window.resize(1300, 300);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setWidgetResizable(true);
+    scroll->resize(1300, 300);
+    auto *view = new NewSaleView(ViewContext{m_notifier, m_storage, m_temporary});
+    scroll->setWidget(view);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    view->chooseWalkIn();
+    view->addLine(tiles(made, 2, 0));
+    QTest::keyClicks(view->paidInput()->lineEdit(), QStringLiteral("1700"));
+    // The cashier is at the foot of the page, in the payment.
+    view->paidInput()->lineEdit()->setFocus(Qt::TabFocusReason);
+    scroll->ensureWidgetVisible(view->paidInput());
+    QScrollBar *bar = scroll->verticalScrollBar();
+    QVERIFY2(bar->value() > 0, "the page must be scrolled down for this test");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+
+    QCOMPARE(CatalogueFixture::count(QStringLiteral("sales")), 1);
+    QVERIFY(view->preview() && view->preview()->isVisible());
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!view->preview()->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), view->customerPicker()->field()->lineEdit());
+    QCOMPARE(bar->value(), 0);
+}
+
+void NewSaleViewTest::customerListStaysWithItsField_data()
+{
+    QTest::addColumn<int>("fieldTop");
+    QTest::addColumn<bool>("above");
+    QTest::newRow("room below") << 20 << false;
+    QTest::newRow("near the window's foot") << 320 << true;
+}
+
+// The suggestions float over the form, whole inside the window (over the field where there is no
+// room below it), and move with the field when the page scrolls.
+void NewSaleViewTest::customerListStaysWithItsField()
+{
+    QFETCH(int, fieldTop);
+    QFETCH(bool, above);
+    QWidget window;
+    window.resize(600, 400);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setGeometry(window.rect());
+    auto *page = new QWidget;
+    page->resize(580, 1200);
+    auto *picker = new CustomerPicker(page);
+    picker->setGeometry(20, fieldTop, 400, picker->sizeHint().height());
+    auto *below = new QLineEdit(page);
+    below->setGeometry(20, fieldTop + picker->sizeHint().height() + 8, 400, 30);
+    scroll->setWidget(page);
+    QList<Customer> customers;
+    for (int number = 1; number <= 20; ++number) {
+        Customer customer;
+        customer.id = number;
+        customer.name = QStringLiteral("Customer %1").arg(number);
+        customers.append(customer);
+    }
+    picker->setCustomers(customers);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLineEdit *field = picker->field()->lineEdit();
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(picker->isListShown());
+
+    const auto fieldRect = [&] { return QRect(field->mapTo(&window, QPoint(0, 0)), field->size()); };
+    QListView *list = picker->list();
+    QVERIFY(window.rect().contains(list->geometry()));
+    QVERIFY(!list->geometry().intersects(fieldRect()));
+    QCOMPARE(list->geometry().bottom() < fieldRect().top(), above);
+    // Several entries show, framed apart from the page.
+    QVERIFY(list->height() >= 3 * list->sizeHintForRow(0));
+    QVERIFY(list->frameWidth() > 0);
+
+    scroll->verticalScrollBar()->setValue(15);
+    QCoreApplication::processEvents();
+    QVERIFY(window.rect().contains(list->geometry()));
+    QVERIFY(!list->geometry().intersects(fieldRect()));
+    const int gap = above ? fieldRect().top() - list->geometry().bottom() : list->geometry().top() - fieldRect().bottom();
+    QVERIFY2(gap > 0 && gap < 12, qPrintable(QString::number(gap)));
 }
 
 STONEWICK_GUI_TEST_MAIN(NewSaleViewTest)

@@ -1,5 +1,6 @@
 // Start-up time: how long until the window can be used, for a bare Qt window and for the program
-// on a shop folder, each in fresh processes, and when the check of the shop's file ends behind it.
+// on a shop folder, each in fresh processes, when the check of the shop's file ends behind it, and
+// when the start has nothing left running (the check and the day's copy ended): "start to idle".
 //   stonewick-startup-bench <shop folder> [--runs N]
 // The shop folder is the one stonewick-bench fills (its 235 MB shop), or any data folder.
 #include "data/DataStartup.h"
@@ -41,20 +42,26 @@ int child(const QString &mode, const QString &folder)
         if (!host->start(folder))
             return 1;
     }
-    QTimer::singleShot(0, [&host] {
+    // "idle" once nothing of the start is left running: the check and the day's copy have ended.
+    const auto checked = [&host] {
+        std::printf("checked\n");
+        std::fflush(stdout);
+        QTimer::singleShot(0, [&host] {
+            if (host)
+                host->dataStartup()->waitForWorkers();
+            std::printf("idle\n");
+            std::fflush(stdout);
+            QApplication::quit();
+        });
+    };
+    QTimer::singleShot(0, [&host, checked] {
         std::printf("usable\n");
         std::fflush(stdout);
         if (host && host->dataStartup()->isChecking()) {
-            QObject::connect(host->dataStartup(), &DataStartup::ready, [] {
-                std::printf("checked\n");
-                std::fflush(stdout);
-                QApplication::quit();
-            });
+            QObject::connect(host->dataStartup(), &DataStartup::ready, checked);
             QObject::connect(host->dataStartup(), &DataStartup::failed, [] { QApplication::quit(); });
         } else {
-            std::printf("checked\n");
-            std::fflush(stdout);
-            QApplication::quit();
+            checked();
         }
     });
     const int status = QApplication::exec();
@@ -67,6 +74,7 @@ struct Times
 {
     double usable = 0;
     double checked = 0;
+    double idle = 0;
 };
 
 Times runOnce(const QString &mode, const QString &folder)
@@ -85,8 +93,10 @@ Times runOnce(const QString &mode, const QString &folder)
         seen += process.readAllStandardOutput();
         if (times.usable == 0 && seen.contains("usable"))
             times.usable = double(timer.nsecsElapsed()) / 1e6;
-        if (seen.contains("checked")) {
+        if (times.checked == 0 && seen.contains("checked"))
             times.checked = double(timer.nsecsElapsed()) / 1e6;
+        if (seen.contains("idle")) {
+            times.idle = double(timer.nsecsElapsed()) / 1e6;
             break;
         }
     }
@@ -122,18 +132,22 @@ int main(int argc, char *argv[])
     std::vector<double> bareText;
     std::vector<double> shopUsable;
     std::vector<double> shopChecked;
+    std::vector<double> shopIdle;
     for (int run = 0; run < runs; ++run) {
         bare.push_back(runOnce(QStringLiteral("bare"), folder).usable);
         bareText.push_back(runOnce(QStringLiteral("bare-text"), folder).usable);
         const Times shop = runOnce(QStringLiteral("shop"), folder);
         shopUsable.push_back(shop.usable);
         shopChecked.push_back(shop.checked);
+        shopIdle.push_back(shop.idle);
     }
     const double ratio = median(shopUsable) / median(bare);
     std::printf("startup bare_window_ms=%.1f bare_window_with_text_ms=%.1f shop_usable_ms=%.1f shop_checked_ms=%.1f "
-                "ratio=%.2f ratio_to_window_with_text=%.2f runs=%d\n",
-                median(bare), median(bareText), median(shopUsable), median(shopChecked), ratio,
+                "shop_idle_ms=%.1f ratio=%.2f ratio_to_window_with_text=%.2f runs=%d\n",
+                median(bare), median(bareText), median(shopUsable), median(shopChecked), median(shopIdle), ratio,
                 median(shopUsable) / median(bareText), runs);
     std::printf("# target startup: %s (ratio %.2f, limit 1.3)\n", ratio <= 1.3 ? "met" : "MISSED", ratio);
+    std::printf("# target start to idle: %s (%.0f ms, limit 1000)\n", median(shopIdle) <= 1000 ? "met" : "MISSED",
+                median(shopIdle));
     return 0;
 }

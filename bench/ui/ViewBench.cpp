@@ -74,6 +74,8 @@ void ViewBench::showAndPaint(QWidget *view)
 void ViewBench::settle(QWidget *view)
 {
     QApplication::processEvents();
+    // Without an event loop running, widgets let go with deleteLater() would pile up run after run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     view->repaint();
 }
 

@@ -30,7 +30,10 @@ DataFileVerdict verdictOf(const OperationError &error)
 DataStartup::DataStartup(const Clock &clock, QObject *parent) : DataStartup(Options(), clock, parent) {}
 
 DataStartup::DataStartup(const Options &options, const Clock &clock, QObject *parent)
-    : QObject(parent), m_options(options), m_backups(databaseFilePath(), clock)
+    : QObject(parent),
+      m_options(options),
+      m_backups(databaseFilePath(), clock),
+      m_fullCheck(m_backups.databasePath(), clock)
 {}
 
 DataStartup::~DataStartup()
@@ -38,6 +41,7 @@ DataStartup::~DataStartup()
     ++m_generation;
     setDatabaseWriteGate({});
     waitForWorkers();
+    m_fullCheck.markClosed();
 }
 
 void DataStartup::waitForWorkers()
@@ -94,6 +98,8 @@ bool DataStartup::open()
             return finishOpening();
         }
         const bool upgrade = version < currentSchemaVersion;
+        if (!upgrade && !m_fullCheck.isDue())
+            return finishOpening();
         if (upgrade || QFileInfo(path).size() < m_options.backgroundCheckFrom) {
             if (upgrade)
                 noticeSlowWork();
@@ -107,6 +113,8 @@ bool DataStartup::open()
                     return fail(DataFileVerdict::failure(DataFileProblem::CopyFailed, error.message()));
                 }
             }
+            // Kept only now: a start that goes no further leaves the folder as it found it.
+            m_fullCheck.recordPassed();
             return finishOpening();
         }
     } catch (const OperationError &error) {
@@ -142,6 +150,8 @@ void DataStartup::judgeCheck(const DataFileVerdict &verdict)
 {
     m_checking = false;
     m_verdict = verdict;
+    if (verdict.ok())
+        m_fullCheck.recordPassed();
     const int generation = m_generation;
     QMetaObject::invokeMethod(
         this,
@@ -169,6 +179,7 @@ bool DataStartup::finishOpening()
         m_verdict = verdictOf(error);
         return fail(m_verdict);
     }
+    m_fullCheck.markOpen();
     Q_EMIT ready();
     if (m_options.dailyBackups && m_backups.dailyIsDue())
         startBackup(BackupKind::Daily);

@@ -1,10 +1,13 @@
 // Opening the shop's database at start-up: the file is judged before anything is written to it,
-// copied before its shape is upgraded, and copied once a day. A large file is checked on a worker
-// while the shop already shows; writes wait for that check, so nothing reaches a file that fails it.
+// copied before its shape is upgraded, and copied once a day. The whole file is checked at the first
+// start of a day, after an unclean stop and before an upgrade (FullCheckSchedule); a large file on a
+// worker while the shop already shows, and writes wait for that check, so nothing reaches a file that
+// fails it.
 #pragma once
 
 #include "data/DataFileCheck.h"
 #include "data/DatabaseBackups.h"
+#include "data/FullCheckSchedule.h"
 
 #include <QFuture>
 #include <QObject>
@@ -30,6 +33,7 @@ public:
     // none is configured).
     explicit DataStartup(const Clock &clock = Clock::system(), QObject *parent = nullptr);
     DataStartup(const Options &options, const Clock &clock = Clock::system(), QObject *parent = nullptr);
+    // A clean stop: the next start need not check the whole file for it.
     ~DataStartup() override;
 
     // Judges and opens the file. False when it must not be used: verdict() says why, and the data
@@ -52,6 +56,9 @@ public:
     const DataFileVerdict &verdict() const { return m_verdict; }
     bool isChecking() const { return m_checking; }
     const DatabaseBackups &backups() const { return m_backups; }
+    const FullCheckSchedule &fullCheckSchedule() const { return m_fullCheck; }
+    // True while a worker still copies the file.
+    bool isBackingUp() const { return m_backup.isRunning(); }
     QString databasePath() const { return m_backups.databasePath(); }
 
     // Takes a copy on demand on a worker; told by backupTaken or backupFailed. False (and nothing
@@ -80,6 +87,7 @@ private:
     Options m_options;
     std::function<void()> m_slowWorkNotice;
     DatabaseBackups m_backups;
+    FullCheckSchedule m_fullCheck;
     DataFileVerdict m_verdict;
     QFuture<DataFileVerdict> m_check;
     QFuture<void> m_backup;

@@ -111,6 +111,42 @@ int slowBackupChild(const QString &databasePath)
     return 0;
 }
 
+// A child run of this test program: opens the shop in the folder at argv[2] on the day at argv[3],
+// writes to it, says so on its output and waits to be killed, as a program stops in a crash or a
+// power cut.
+int openAndStayChild(const QString &folder, const QString &day)
+{
+    configureDatabaseDirectory(folder);
+    FixedClock clock(QDateTime(QDate::fromString(day, Qt::ISODate), QTime(12, 0)));
+    DataStartup::Options options;
+    options.dailyBackups = false;
+    DataStartup startup(options, clock);
+    if (!startup.open())
+        return 1;
+    addCustomers(1, QStringLiteral("Before the crash"));
+    std::printf("open\n");
+    std::fflush(stdout);
+    QThread::sleep(60);
+    return 0;
+}
+
+// Whether a start checked the whole file: with every file counted as large, a check shows as one
+// running behind the shop. Waits for it, and leaves the start closed cleanly.
+bool startChecksWholeFile(const Clock &clock)
+{
+    DataStartup::Options options;
+    options.backgroundCheckFrom = 0;
+    options.dailyBackups = false;
+    DataStartup startup(options, clock);
+    QSignalSpy ready(&startup, &DataStartup::ready);
+    if (!startup.open())
+        return false;
+    const bool checking = startup.isChecking();
+    if (checking)
+        ready.wait(5000);
+    return checking && ready.size() == 1;
+}
+
 } // namespace
 
 class DataStartupTest : public QObject
@@ -129,6 +165,8 @@ private Q_SLOTS:
     void lockHeldElsewhereIsToldWithinSeconds();
     void healthyFileOpensAndTurnsToWriteAheadLog();
     void largeFileIsCheckedBehindTheShop();
+    void wholeFileIsCheckedOnceADay();
+    void wholeFileIsCheckedAfterAnUncleanStop();
     void damageFoundBehindTheShopRefusesWrites();
     void upgradeTakesACopyFirst();
     void firstStartOfTheDayTakesACopy();
@@ -323,6 +361,60 @@ void DataStartupTest::largeFileIsCheckedBehindTheShop()
     QCOMPARE(customerCount(), 51);
     QVERIFY(ready.wait(5000));
     QVERIFY(startup.verdict().ok());
+}
+
+void DataStartupTest::wholeFileIsCheckedOnceADay()
+{
+    ScratchDatabase scratch(ScratchDatabase::Empty);
+    writeShop(50);
+    FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    QVERIFY(startChecksWholeFile(clock));
+    // Later the same day only the quick look: the shop is ready at once, and writes go through.
+    clock.set(QDateTime(QDate(2026, 12, 15), QTime(17, 30)));
+    {
+        DataStartup::Options options;
+        options.backgroundCheckFrom = 0;
+        options.dailyBackups = false;
+        DataStartup startup(options, clock);
+        QSignalSpy ready(&startup, &DataStartup::ready);
+        QVERIFY(startup.open());
+        QVERIFY(!startup.isChecking());
+        QCOMPARE(ready.size(), 1);
+        addCustomers(1, QStringLiteral("Evening"));
+        QCOMPARE(customerCount(), 51);
+    }
+    // The next morning, and on a clock set back by a day, the whole file again.
+    clock.set(QDateTime(QDate(2026, 12, 16), QTime(8, 0)));
+    QVERIFY(startChecksWholeFile(clock));
+    clock.set(QDateTime(QDate(2026, 12, 15), QTime(18, 0)));
+    QVERIFY(startChecksWholeFile(clock));
+    QVERIFY(!startChecksWholeFile(clock));
+}
+
+void DataStartupTest::wholeFileIsCheckedAfterAnUncleanStop()
+{
+    ScratchDatabase scratch(ScratchDatabase::Empty);
+    writeShop(50);
+    FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    QVERIFY(startChecksWholeFile(clock));
+    QVERIFY(!startChecksWholeFile(clock));
+
+    // Another run of the program the same day stops without closing the file.
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--open-and-stay"), scratch.directory(), QStringLiteral("2026-12-15")});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForReadyRead(10000));
+    QVERIFY(child.readAll().startsWith("open"));
+    child.kill();
+    QVERIFY(child.waitForFinished());
+
+    // The start after it checks the whole file, though one passed today; once that start has
+    // stopped cleanly, the next one does not.
+    QVERIFY(startChecksWholeFile(clock));
+    QCOMPARE(customerCount(), 51);
+    QVERIFY(!startChecksWholeFile(clock));
 }
 
 void DataStartupTest::damageFoundBehindTheShopRefusesWrites()
@@ -554,6 +646,10 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--slow-backup") == 0) {
         QCoreApplication application(argc, argv);
         return slowBackupChild(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--open-and-stay") == 0) {
+        QCoreApplication application(argc, argv);
+        return openAndStayChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     TestEnvironment environment;
     QCoreApplication application(argc, argv);

@@ -123,7 +123,13 @@ void ThemeManager::apply(const Theme &theme)
     m_theme = theme;
     if (!qApp)
         return;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Every step below goes through every widget of every screen built so far; each is taken only
+    // when it changes something. The style is set once: setting it again would unpolish and polish
+    // them all once more and put the style's own palette back in between.
+    if (!m_styleSet) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        m_styleSet = true;
+    }
 
     QPalette palette;
     palette.setColor(QPalette::Window, theme.window);
@@ -143,15 +149,26 @@ void ThemeManager::apply(const Theme &theme)
     palette.setColor(QPalette::Disabled, QPalette::Text, theme.textMuted);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, theme.textMuted);
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, theme.textMuted);
-    QApplication::setPalette(palette);
+    if (palette != QApplication::palette())
+        QApplication::setPalette(palette);
 
     QFont font;
     font.setFamilies(fontFamilies());
     font.setPixelSize(theme.baseFontSize);
     font.setHintingPreference(QFont::PreferNoHinting);
-    QApplication::setFont(font);
+    if (font != QApplication::font())
+        QApplication::setFont(font);
 
-    qApp->setStyleSheet(shellStyleSheet(theme) + WidgetStyles::styleSheet(theme));
+    const QString sheet = shellStyleSheet(theme) + WidgetStyles::styleSheet(theme);
+    if (sheet != qApp->styleSheet()) {
+        // Qt answers a changed sheet by polishing every widget together with all its descendants,
+        // so a widget is polished once for each level above it: some fourteen times for a field
+        // deep in a screen. Taking the sheet away and setting the new one polishes each widget
+        // twice, whatever its depth.
+        if (!qApp->styleSheet().isEmpty())
+            qApp->setStyleSheet(QString());
+        qApp->setStyleSheet(sheet);
+    }
     FocusRing::watch();
     Q_EMIT themeApplied(theme);
 }

@@ -30,4 +30,5 @@ private:
     static QString shellStyleSheet(const Theme &theme);
 
     Theme m_theme = Theme::light();
+    bool m_styleSet = false;
 };

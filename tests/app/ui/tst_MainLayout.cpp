@@ -2,6 +2,8 @@
 // dragging their grip (and the order survives a restart), a short press still navigates, toasts
 // come and go, language and font size changes reach what is shown, and the rows' drawn icons
 // follow their state, the theme and the font size; the grip shows while the pointer is over its row.
+// A theme or font size switch restyles each widget a fixed number of times, not once per level of
+// its depth, and reads nothing stored.
 #include "TestEnvironment.h"
 #include "support/ScratchDatabase.h"
 
@@ -30,7 +32,74 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <sqlite3.h>
+
 namespace {
+
+// Counts the style changes each widget is sent: each one is a pass of the style sheet's rules over it
+// and a new layout of it, which a switch over every screen pays once per widget and time. Widgets
+// under a sheet of their own (set again by their card at each switch) are left out: their card
+// restyles them.
+class StyleChangeCounter : public QObject
+{
+public:
+    StyleChangeCounter() { qApp->installEventFilter(this); }
+    ~StyleChangeCounter() override { qApp->removeEventFilter(this); }
+
+    // The most any one widget was sent, and a widget that was sent that many.
+    std::pair<int, QString> most() const
+    {
+        std::pair<int, QString> found{0, QString()};
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it) {
+            if (it.value() > found.first)
+                found = {it.value(), it.key()};
+        }
+        return found;
+    }
+    void clear() { m_counts.clear(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange && watched->isWidgetType() && !underOwnSheet(watched))
+            ++m_counts[QStringLiteral("%1 %2 %3")
+                           .arg(watched->metaObject()->className(), watched->objectName())
+                           .arg(quintptr(watched), 0, 16)];
+        return false;
+    }
+
+private:
+    static bool underOwnSheet(QObject *watched)
+    {
+        for (auto *widget = static_cast<QWidget *>(watched); widget; widget = widget->parentWidget()) {
+            if (!widget->styleSheet().isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+    QHash<QString, int> m_counts;
+};
+
+// Counts the statements run on the shop's connection while it lives.
+class StatementCounter
+{
+public:
+    StatementCounter()
+    {
+        sqlite3_trace_v2(databaseConnection().handle(), SQLITE_TRACE_STMT, &StatementCounter::traced, &m_count);
+    }
+    ~StatementCounter() { sqlite3_trace_v2(databaseConnection().handle(), 0, nullptr, nullptr); }
+    int count() const { return m_count; }
+
+private:
+    static int traced(unsigned, void *count, void *, void *)
+    {
+        ++*static_cast<int *>(count);
+        return 0;
+    }
+    int m_count = 0;
+};
 
 QStringList rowPaths(const NavigationList *list)
 {
@@ -133,6 +202,7 @@ private Q_SLOTS:
     void keyboardFocusIsRinged();
     void toastsStayClearOfTheHeaderButtons_data();
     void toastsStayClearOfTheHeaderButtons();
+    void appearanceSwitchRestylesOnceAndReadsNothing();
 
 private:
     std::unique_ptr<ScratchDatabase> m_database;
@@ -480,6 +550,38 @@ void MainLayoutTest::toastsStayClearOfTheHeaderButtons()
     // Still at the top right of the window.
     QVERIFY(toasts->geometry().left() > m_window->width() / 2);
     QVERIFY(toasts->geometry().top() < m_window->height() / 3);
+}
+
+// With every screen built, as after a day's work, a switch restyles each of their widgets at most
+// twice (the sheet taken away, the new one set), however deep it sits.
+void MainLayoutTest::appearanceSwitchRestylesOnceAndReadsNothing()
+{
+    MainLayout *layout = m_root->layout();
+    for (const QString &path : MainLayout::routePaths()) {
+        layout->navigate(path);
+        QApplication::processEvents();
+    }
+    layout->navigate(QStringLiteral("/settings"));
+    QApplication::processEvents();
+
+    StyleChangeCounter styleChanges;
+    StatementCounter statements;
+    m_root->settings().setTheme(QStringLiteral("dark"));
+    QApplication::processEvents();
+    std::pair<int, QString> most = styleChanges.most();
+    QVERIFY2(most.first <= 2, qPrintable(QStringLiteral("%1 × %2").arg(most.first).arg(most.second)));
+    QCOMPARE(QApplication::palette().color(QPalette::Window), Theme::dark().window);
+
+    styleChanges.clear();
+    m_root->settings().setFontSize(24);
+    QApplication::processEvents();
+    most = styleChanges.most();
+    QVERIFY2(most.first <= 2, qPrintable(QStringLiteral("%1 × %2").arg(most.first).arg(most.second)));
+    QCOMPARE(QApplication::font().pixelSize(), 24);
+    QCOMPARE(statements.count(), 0);
+
+    m_root->settings().setTheme(QStringLiteral("light"));
+    m_root->settings().setFontSize(16);
 }
 
 STONEWICK_GUI_TEST_MAIN(MainLayoutTest)

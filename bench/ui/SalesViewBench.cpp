@@ -263,6 +263,8 @@ void measureSalesViews(const QString &only)
                                            row.value(QStringLiteral("godown")).toString(),
                                            row.value(QStringLiteral("quantity")).toDouble(), 2}};
                 view.addLine(line);
+                // Paid at the counter, as a walk-in bill must be.
+                view.paidInput()->setText(QStringLiteral("1000"));
                 view.completeSale();
                 ViewBench::settle(&view);
                 if (view.preview())

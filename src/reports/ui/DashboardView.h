@@ -42,6 +42,7 @@ public:
     ViewHeader *header() const { return m_header; }
     Card *figureCard(Figure figure) const { return m_figures.at(figure).card; }
     QLabel *figureValue(Figure figure) const { return m_figures.at(figure).value; }
+    QLabel *figureNote(Figure figure) const { return m_figures.at(figure).note; }
     static QString routeOf(Figure figure);
     // Shown in the cards' place when the figures could not be read.
     Card *figuresFailedCard() const { return m_figuresFailed; }

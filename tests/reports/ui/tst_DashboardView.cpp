@@ -33,7 +33,8 @@ void fillShop()
             "(2, 'MK-WHITE', NULL), (3, 'KOTA-BLUE', 4)"),
         QStringLiteral("INSERT INTO stock (product_id, godown_id, quantity) VALUES (1, 1, 1200), (1, 2, 34.5), "
                        "(2, 1, 6), (2, 2, 4)"),
-        QStringLiteral("INSERT INTO customers (id, name) VALUES (1, 'Patel Tiles')"),
+        // The part-paid bill's 500 is what Patel Tiles owes.
+        QStringLiteral("INSERT INTO customers (id, name, balance) VALUES (1, 'Patel Tiles', 500)"),
         QStringLiteral("INSERT INTO sales (id, invoice_number, customer_id, sale_date, total, balance, payment_status) "
                        "VALUES (1, '1', 1, '2026-03-15T09:00:00.000Z', 1500, 500, 'PARTIAL'), "
                        "(2, '2', NULL, '2026-03-12T09:00:00.000Z', 2500.5, 0, 'PAID')"),
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void cleanup();
     void showsTheShop();
     void emptyShop();
+    void unpaidWalkInBillsAreToldApart();
     void cardsLeadToTheirScreens_data();
     void cardsLeadToTheirScreens();
     void unreadableFiguresAreSaidNotZeroed();
@@ -126,6 +128,8 @@ void DashboardViewTest::showsTheShop()
     QVERIFY(view->figureCard(DashboardView::TotalProducts)->isVisible());
     QVERIFY(!view->figuresFailedCard()->isVisible());
     QCOMPARE(view->figureColumns(), 4);
+    // Pending is what customers owe; the walk-in bill is paid, so nothing is told apart.
+    QVERIFY(!view->figureNote(DashboardView::PendingPayments)->isVisible());
 
     // The week: Thursday's and Sunday's sales as revenue and count, on one axis.
     QVERIFY(view->trendChart()->showsChart());
@@ -150,6 +154,20 @@ void DashboardViewTest::showsTheShop()
     QCOMPARE(names->categories(), (QStringList{QStringLiteral("MK-WHITE"), QStringLiteral("VITRIFIED-600X6...")}));
     QCOMPARE(names->labelsAngle(), -15);
     QCOMPARE(view->productTip(1), QStringLiteral("VITRIFIED-600X6...\nQty: 3"));
+}
+
+void DashboardViewTest::unpaidWalkInBillsAreToldApart()
+{
+    fillShop();
+    executeNonQuery(QStringLiteral(
+        "INSERT INTO sales (id, invoice_number, customer_id, sale_date, total, paid, balance, payment_status) "
+        "VALUES (3, 'walking-10001', NULL, '2026-03-14T09:00:00.000Z', 800, 200, 600, 'PARTIAL')"));
+    const auto view = makeView();
+    // What customers owe stays their balances; the walk-in money is shown under it, apart.
+    QCOMPARE(view->figureValue(DashboardView::PendingPayments)->text(), QStringLiteral("₹500.00"));
+    QVERIFY(view->figureNote(DashboardView::PendingPayments)->isVisible());
+    QCOMPARE(view->figureNote(DashboardView::PendingPayments)->text(),
+             QStringLiteral("+ ₹600.00 unpaid on 1 walk-in bill(s)"));
 }
 
 void DashboardViewTest::emptyShop()

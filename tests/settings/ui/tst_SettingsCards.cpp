@@ -989,6 +989,8 @@ void SettingsCardsTest::invoicesPrintWithTheStoredChoices()
         entry.allocations = {{godown, QStringLiteral("Main"), 10, 1}};
         newSale->chooseWalkIn();
         newSale->addLine(*LinePricing::buildLine(priced, entry).line);
+        // A walk-in bill is paid at the counter.
+        QTest::keyClicks(newSale->paidInput()->lineEdit(), QStringLiteral("500"));
         if (!newSale->completeSale())
             return nullptr;
         return newSale->preview();

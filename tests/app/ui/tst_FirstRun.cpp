@@ -181,10 +181,10 @@ void FirstRunTest::savingWritesTheTrimmedDetails_data()
     QTest::newRow("every field, trimmed")
         << QStringList{QStringLiteral("  Shree Ambica Marble  "), QStringLiteral(" 98250 12345 "),
                        QStringLiteral("shop@ambica.in "),         QStringLiteral(" Station Road, Morbi "),
-                       QStringLiteral("24AAAAA0000A1Z5"),         QStringLiteral(" ambica@upi")}
+                       QStringLiteral("24AAAAA0000A1Z8"),         QStringLiteral(" ambica@upi")}
         << false << QVariantList{QStringLiteral("Shree Ambica Marble"), QStringLiteral("98250 12345"),
                                  QStringLiteral("shop@ambica.in"),      QStringLiteral("Station Road, Morbi"),
-                                 QStringLiteral("24AAAAA0000A1Z5"),     QStringLiteral("ambica@upi")}
+                                 QStringLiteral("24AAAAA0000A1Z8"),     QStringLiteral("ambica@upi")}
         << QString();
     QTest::newRow("blank fields clear what was stored")
         << QStringList{QStringLiteral("Kota House"), QStringLiteral("   "), QString(), QStringLiteral("  "), QString(),

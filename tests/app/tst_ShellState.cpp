@@ -262,9 +262,9 @@ void ShellStateTest::shopStateAndBankAreReadAndWritten()
 void ShellStateTest::tablesHoldTheirKeys()
 {
     const Localisation &texts = Localisation::instance();
-    QCOMPARE(texts.keyCount(QStringLiteral("en")), 652);
-    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 646);
-    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 638);
+    QCOMPARE(texts.keyCount(QStringLiteral("en")), 668);
+    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 662);
+    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 654);
     const QStringList english = texts.keys(QStringLiteral("en"));
     // Every translated key is an English key, and the missing ones are exactly those left to English.
     QSet<QString> missingGujarati(english.begin(), english.end());

@@ -25,8 +25,12 @@ public:
     NumberFieldWatcher(QLineEdit *field, const NumberRules &rules) : QObject(field), m_field(field), m_rules(rules)
     {
         setObjectName(QStringLiteral("numberFieldWatcher"));
-        connect(field, &QLineEdit::textChanged, this, [this] {
-            m_note.clear();
+        // The user's next keystroke takes a note away. A line edit tells of a keystroke (textEdited)
+        // before the change (textChanged), so a note told in answer to the keystroke comes after both.
+        connect(field, &QLineEdit::textEdited, this, [this] { m_note.clear(); });
+        connect(field, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (text.isEmpty())
+                m_note.clear(); // emptied by the program: a new entry
             show();
         });
         connect(&Localisation::instance(), &Localisation::languageChanged, this, &NumberFieldWatcher::show);

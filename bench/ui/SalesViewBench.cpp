@@ -209,7 +209,7 @@ void measureSalesViews(const QString &only)
             "SELECT sale_id FROM sale_items GROUP BY sale_id HAVING COUNT(*) = 10 ORDER BY sale_id DESC LIMIT 1"));
         SalesStore store(ViewBench::context().notifier);
         const QVariantMap company{{QStringLiteral("name"), QStringLiteral("Shree Marble & Tiles")},
-                                  {QStringLiteral("gstin"), QStringLiteral("24AAACS1234K1Z2")},
+                                  {QStringLiteral("gstin"), QStringLiteral("24AAACS1234K1ZN")},
                                   {QStringLiteral("upi_id"), QStringLiteral("shreemarble@okaxis")},
                                   {QStringLiteral("bank_name"), QStringLiteral("State Bank of India")},
                                   {QStringLiteral("bank_ifsc"), QStringLiteral("SBIN0001234")}};

@@ -2,6 +2,7 @@
 #include "app/SettingsStore.h"
 
 #include "app/ChangeHub.h"
+#include "customers/ContactCheck.h"
 #include "data/Database.h"
 #include "main/LogCategories.h"
 
@@ -189,10 +190,13 @@ void SettingsStore::loadSettings()
 
 void SettingsStore::updateCompanySettings(const FieldChanges &changes)
 {
+    FieldChanges checked = changes;
+    if (const QString why = ContactCheck::prepare(checked); !why.isEmpty())
+        throw OperationError(why);
     try {
         if (!m_companySettings)
             m_companySettings = readCompanySettings();
-        const UpdateAssignments update = Store::assignments(changes, companySettingsColumns());
+        const UpdateAssignments update = Store::assignments(checked, companySettingsColumns());
         if (!update.sql.isEmpty()) {
             executeNonQuery(QStringLiteral("UPDATE company_settings SET %1 WHERE id = 1").arg(update.sql),
                             update.values);
@@ -203,7 +207,7 @@ void SettingsStore::updateCompanySettings(const FieldChanges &changes)
         throw;
     }
     QVariantMap merged = m_companySettings.value_or(QVariantMap());
-    for (const auto &[column, value] : changes)
+    for (const auto &[column, value] : checked)
         merged.insert(column, value);
     setCompanySettings(merged);
 }

@@ -1,6 +1,7 @@
 // The counted quantities of one product in every active godown and their booking as adjustments.
 #include "catalogue/StockAdjustment.h"
 
+#include "app/NumberInput.h"
 #include "app/NumberText.h"
 #include "catalogue/GodownStockStore.h"
 #include "catalogue/StockLedger.h"
@@ -50,9 +51,10 @@ bool StockAdjustment::load(qint64 productId)
 
 void StockAdjustment::setNewQuantity(int row, const QString &text)
 {
-    bool readable = false;
-    const double quantity = text.trimmed().toDouble(&readable);
-    setNewQuantity(row, readable ? quantity : 0);
+    // An empty cell counts nothing; text that is not a number leaves the count as it was.
+    const NumberInput::Reading typed = NumberInput::read(text, NumberRules{4, false});
+    if (!typed.isRefused())
+        setNewQuantity(row, typed.value);
 }
 
 void StockAdjustment::setNewQuantity(int row, double quantity)

@@ -49,9 +49,10 @@ public:
     const QList<Row> &rows() const { return m_rows; }
     int rowCount() const { return int(m_rows.size()); }
 
-    // The counted quantity of a row (an index into rows()), as a number field takes it: 0 or more;
-    // a negative, unreadable or infinite entry becomes 0. Any call counts as an edit, even one that
-    // restores the current value.
+    // The counted quantity of a row (an index into rows()), as a number field takes it: 0 or more,
+    // digits grouped the Indian way or not; an empty text counts 0, and text that is not a number
+    // (a sign, letters, "1,5") changes nothing. Any other call counts as an edit, even one that
+    // restores the current value; a negative or infinite number becomes 0.
     void setNewQuantity(int row, const QString &text);
     void setNewQuantity(int row, double quantity);
 

@@ -2,6 +2,7 @@
 #include "customers/CustomerStore.h"
 
 #include "app/ChangeHub.h"
+#include "customers/ContactCheck.h"
 #include "customers/CustomerBalance.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
@@ -67,6 +68,8 @@ std::optional<Customer> CustomerStore::getCustomerById(qint64 id)
 
 void CustomerStore::createCustomer(const NewCustomer &customer)
 {
+    FieldChanges contact{{QStringLiteral("phone"), customer.phone}, {QStringLiteral("gstin"), customer.gstin}};
+    refuseBadContact(contact);
     write(QStringLiteral("Failed to create customer"), [&] {
         const QString phone = customer.phone.trimmed();
         if (!phone.isEmpty()) {
@@ -81,11 +84,17 @@ void CustomerStore::createCustomer(const NewCustomer &customer)
         executeNonQuery(QStringLiteral("INSERT INTO customers (name, phone, email, address, gstin, balance) "
                                        "VALUES (?, ?, ?, ?, ?, ?)"),
                         {customer.name, textOrNull(phone), textOrNull(customer.email), textOrNull(customer.address),
-                         textOrNull(customer.gstin), customer.balance});
+                         textOrNull(contact.last().second.toString()), customer.balance});
         ChangeHub::instance().record(DataKind::Customers);
     });
     notifier().success(QStringLiteral("Customer created successfully"));
     loadCustomers();
+}
+
+void CustomerStore::refuseBadContact(FieldChanges &changes) const
+{
+    if (const QString why = ContactCheck::prepare(changes); !why.isEmpty())
+        refuse(why);
 }
 
 void CustomerStore::updateCustomer(qint64 id, const FieldChanges &changes)
@@ -95,6 +104,7 @@ void CustomerStore::updateCustomer(qint64 id, const FieldChanges &changes)
         if (change.second.isValid())
             given.append(change);
     }
+    refuseBadContact(given);
     if (given.isEmpty())
         return;
     write(QStringLiteral("Failed to update customer"), [id, &given] {

@@ -19,7 +19,8 @@ public:
 
     void loadCustomers();
     std::optional<Customer> getCustomerById(qint64 id);
-    // Refuses a phone number that an active customer already has.
+    // Refuses a phone number that an active customer already has, and a phone or GSTIN that is
+    // not blank and not well formed (stored ones that are not still load as they are).
     void createCustomer(const NewCustomer &customer);
     // Fields given as invalid QVariants are left alone; with none left nothing happens.
     void updateCustomer(qint64 id, const FieldChanges &changes);
@@ -32,6 +33,10 @@ Q_SIGNALS:
     void searchTermChanged(const QString &term);
 
 private:
+    // Refuses a phone or GSTIN that is neither blank nor well formed, before anything is written;
+    // puts a GSTIN in its stored form.
+    void refuseBadContact(FieldChanges &changes) const;
+
     RecordList<Customer> m_model;
     QString m_searchTerm;
 };

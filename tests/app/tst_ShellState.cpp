@@ -262,9 +262,9 @@ void ShellStateTest::shopStateAndBankAreReadAndWritten()
 void ShellStateTest::tablesHoldTheirKeys()
 {
     const Localisation &texts = Localisation::instance();
-    QCOMPARE(texts.keyCount(QStringLiteral("en")), 655);
-    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 649);
-    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 641);
+    QCOMPARE(texts.keyCount(QStringLiteral("en")), 696);
+    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 690);
+    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 682);
     const QStringList english = texts.keys(QStringLiteral("en"));
     // Every translated key is an English key, and the missing ones are exactly those left to English.
     QSet<QString> missingGujarati(english.begin(), english.end());

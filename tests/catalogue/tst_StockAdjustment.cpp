@@ -215,43 +215,49 @@ void StockAdjustmentTest::failedLoadKeepsThePreviousRows()
 void StockAdjustmentTest::typedCountIsReadAsANumberField_data()
 {
     QTest::addColumn<QVariant>("entry"); // a text as typed, or a number from a spin box
+    QTest::addColumn<bool>("counted");   // false: refused, the count stays as it was
     QTest::addColumn<double>("expected");
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    QTest::newRow("whole") << QVariant(QStringLiteral("12")) << 12.0;
-    QTest::newRow("fraction") << QVariant(QStringLiteral("12.5")) << 12.5;
-    QTest::newRow("zero") << QVariant(QStringLiteral("0")) << 0.0;
-    QTest::newRow("negative") << QVariant(QStringLiteral("-3")) << 0.0;
-    QTest::newRow("negative zero") << QVariant(QStringLiteral("-0")) << 0.0;
-    QTest::newRow("letters") << QVariant(QStringLiteral("abc")) << 0.0;
-    QTest::newRow("digits then letters") << QVariant(QStringLiteral("12abc")) << 0.0;
-    QTest::newRow("empty") << QVariant(QStringLiteral("")) << 0.0;
-    QTest::newRow("exponent") << QVariant(QStringLiteral("1e3")) << 1000.0;
-    QTest::newRow("spaces around") << QVariant(QStringLiteral(" 7 ")) << 7.0;
-    QTest::newRow("decimal comma") << QVariant(QStringLiteral("7,5")) << 0.0;
-    QTest::newRow("infinity typed") << QVariant(QStringLiteral("inf")) << 0.0;
-    QTest::newRow("nan typed") << QVariant(QStringLiteral("nan")) << 0.0;
-    QTest::newRow("number") << QVariant(2.25) << 2.25;
-    QTest::newRow("negative number") << QVariant(-3.0) << 0.0;
-    QTest::newRow("not a number") << QVariant(nan) << 0.0;
-    QTest::newRow("infinite number") << QVariant(infinity) << 0.0;
+    QTest::newRow("whole") << QVariant(QStringLiteral("12")) << true << 12.0;
+    QTest::newRow("fraction") << QVariant(QStringLiteral("12.5")) << true << 12.5;
+    QTest::newRow("zero") << QVariant(QStringLiteral("0")) << true << 0.0;
+    QTest::newRow("Indian grouping") << QVariant(QStringLiteral("1,50,000")) << true << 150000.0;
+    QTest::newRow("empty") << QVariant(QStringLiteral("")) << true << 0.0;
+    QTest::newRow("spaces around") << QVariant(QStringLiteral(" 7 ")) << true << 7.0;
+    QTest::newRow("negative") << QVariant(QStringLiteral("-3")) << false << 0.0;
+    QTest::newRow("negative zero") << QVariant(QStringLiteral("-0")) << false << 0.0;
+    QTest::newRow("letters") << QVariant(QStringLiteral("abc")) << false << 0.0;
+    QTest::newRow("digits then letters") << QVariant(QStringLiteral("12abc")) << false << 0.0;
+    QTest::newRow("exponent") << QVariant(QStringLiteral("1e3")) << false << 0.0;
+    QTest::newRow("decimal comma") << QVariant(QStringLiteral("7,5")) << false << 0.0;
+    QTest::newRow("western grouping") << QVariant(QStringLiteral("150,000")) << false << 0.0;
+    QTest::newRow("infinity typed") << QVariant(QStringLiteral("inf")) << false << 0.0;
+    QTest::newRow("nan typed") << QVariant(QStringLiteral("nan")) << false << 0.0;
+    QTest::newRow("number") << QVariant(2.25) << true << 2.25;
+    QTest::newRow("negative number") << QVariant(-3.0) << true << 0.0;
+    QTest::newRow("not a number") << QVariant(nan) << true << 0.0;
+    QTest::newRow("infinite number") << QVariant(infinity) << true << 0.0;
 }
 
 void StockAdjustmentTest::typedCountIsReadAsANumberField()
 {
     QFETCH(QVariant, entry);
+    QFETCH(bool, counted);
     QFETCH(double, expected);
     Counting counting;
     QVERIFY(counting.loaded);
+    const double before = counting.adjustment.rows().at(0).newQuantity;
 
     if (entry.typeId() == QMetaType::QString)
         counting.adjustment.setNewQuantity(0, entry.toString());
     else
         counting.adjustment.setNewQuantity(0, entry.toDouble());
 
-    QCOMPARE(NumberText::plain(counting.adjustment.rows().at(0).newQuantity), NumberText::plain(expected));
-    QVERIFY(counting.adjustment.hasEdits());
+    QCOMPARE(NumberText::plain(counting.adjustment.rows().at(0).newQuantity),
+             NumberText::plain(counted ? expected : before));
+    QCOMPARE(counting.adjustment.hasEdits(), counted);
     QCOMPARE(counting.adjustment.rows().at(1).newQuantity, 5.0);
 }
 

@@ -87,7 +87,7 @@ void CustomerStoreTest::createStoresTrimmedPhoneAndSignedBalance()
     RecordingNotifier notifier;
     CustomerStore store(notifier);
     NewCustomer record = customer(QStringLiteral("Mehta Builders"), QStringLiteral(" +91-9876543210 "), -500);
-    record.gstin = QStringLiteral("24AAAAA0000A1Z5");
+    record.gstin = QStringLiteral("24AAAAA0000A1Z8");
     store.createCustomer(record);
     store.createCustomer(customer(QStringLiteral("Anil"), QString(), 1250.75));
 
@@ -96,7 +96,7 @@ void CustomerStoreTest::createStoresTrimmedPhoneAndSignedBalance()
     const Customer &mehta = store.customers().last();
     QCOMPARE(mehta.phone, QStringLiteral("+91-9876543210"));
     QCOMPARE(mehta.balance, -500.0);
-    QCOMPARE(mehta.gstin, QStringLiteral("24AAAAA0000A1Z5"));
+    QCOMPARE(mehta.gstin, QStringLiteral("24AAAAA0000A1Z8"));
     QVERIFY(mehta.email.isNull());
     QVERIFY(store.customers().first().phone.isNull());
     QCOMPARE(store.customers().first().balance, 1250.75);

@@ -8,11 +8,14 @@
 #include "app/Theme.h"
 #include "app/ui/Button.h"
 #include "app/ui/FieldBox.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/MessageBoxes.h"
 #include "app/ui/QuickTour.h"
 #include "app/ui/TextArea.h"
 #include "app/ui/ThemeManager.h"
+#include "customers/GstinCheck.h"
+#include "customers/PhoneNumber.h"
 #include "main/KeyValueStore.h"
 #include "main/OperationError.h"
 
@@ -122,6 +125,8 @@ BusinessSetupDialog::BusinessSetupDialog(SettingsStore &settings, Notifier &noti
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_gstin->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
     m_upi->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    FieldCheck::attach(m_phone, PhoneNumber::refusal);
+    FieldCheck::attach(m_gstin, GstinCheck::refusal);
     m_subtitle->setObjectName(QStringLiteral("mutedText"));
     m_subtitle->setWordWrap(true);
     m_savedText->setObjectName(QStringLiteral("mutedText"));
@@ -261,6 +266,8 @@ bool BusinessSetupDialog::save()
         m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (!FieldCheck::allValid(this))
+        return false;
     // A stored detail left empty here is cleared only when the user says so.
     m_settings.loadSettings();
     const QVariantMap stored = m_settings.companySettings().value_or(QVariantMap());

@@ -71,12 +71,26 @@ void LabelledInput::setError(const QString &error)
 {
     if (error == m_errorText)
         return;
-    const bool hadError = hasError();
     m_errorText = error;
-    m_error->setText(error);
-    m_error->setVisible(hasError());
-    if (hadError != hasError()) {
-        m_lineEdit->setProperty("error", hasError());
+    showError();
+}
+
+void LabelledInput::setProblem(const QString &problem)
+{
+    if (problem == m_problemText)
+        return;
+    m_problemText = problem;
+    showError();
+}
+
+void LabelledInput::showError()
+{
+    const QString shown = shownError();
+    const bool marked = m_lineEdit->property("error").toBool();
+    m_error->setText(shown);
+    m_error->setVisible(!shown.isEmpty());
+    if (marked != !shown.isEmpty()) {
+        m_lineEdit->setProperty("error", !shown.isEmpty());
         m_lineEdit->style()->unpolish(m_lineEdit);
         m_lineEdit->style()->polish(m_lineEdit);
         m_lineEdit->update();

@@ -27,6 +27,13 @@ public:
     QString error() const { return m_errorText; }
     bool hasError() const { return !m_errorText.isEmpty(); }
     void setError(const QString &error);
+    // What the field's own rule finds wrong with the typed text (a number field's "Only digits
+    // here"). It shows before the form's error and stays until the text is mended, whatever the
+    // form clears on a keystroke.
+    QString problem() const { return m_problemText; }
+    void setProblem(const QString &problem);
+    // What is shown under the field: the problem, else the form's error.
+    QString shownError() const { return m_problemText.isEmpty() ? m_errorText : m_problemText; }
 
     QLineEdit *lineEdit() const { return m_lineEdit; }
     QLabel *labelWidget() const { return m_label; }
@@ -38,8 +45,11 @@ Q_SIGNALS:
     void returnPressed();
 
 private:
+    void showError();
+
     QLabel *m_label;
     QLineEdit *m_lineEdit;
     QLabel *m_error;
     QString m_errorText;
+    QString m_problemText;
 };

@@ -178,7 +178,7 @@ QLineEdit#inputField:focus, QLineEdit#selectSearch:focus {
 QLineEdit#inputField[error="true"] {
     border-color: {danger};
 }
-QLineEdit#inputField[error="true"]:focus {
+QLineEdit#inputField[error="true"]:focus, QLineEdit#gridEditor[error="true"] {
     border: {ring}px solid {danger};
 }
 QLineEdit#inputField:disabled {
@@ -189,6 +189,14 @@ QLabel#inputError {
     color: {danger};
     font-size: {px:0.8125};
     margin-top: {px:0.3125};
+}
+QLabel#fieldMessage {
+    color: {danger};
+    background: {surface};
+    border: {line}px solid {danger};
+    border-radius: {px:0.375};
+    font-size: {px:0.8125};
+    padding: {px:0.25} {px:0.5};
 }
 
 ModalDialog QFrame#modalPanel {

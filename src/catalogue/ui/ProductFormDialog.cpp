@@ -6,6 +6,7 @@
 #include "app/ui/Button.h"
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/FieldBox.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/NumberEntry.h"
 #include "app/ui/TextArea.h"
@@ -181,10 +182,15 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
     connect(m_description, &QPlainTextEdit::textChanged, this, &ProductFormDialog::changed);
     // What the fields mean is shown once the user leaves them: an empty box quantity is 1, an
     // empty or zero low-stock alert is 10.
-    connect(m_quantityPerBox->lineEdit(), &QLineEdit::editingFinished, this,
-            [this] { m_quantityPerBox->setText(QString::number(form().quantityPerBox)); });
-    connect(m_lowStockAlert->lineEdit(), &QLineEdit::editingFinished, this,
-            [this] { m_lowStockAlert->setText(QString::number(form().lowStockAlert)); });
+    // Text that is not a number stays as typed, for the field to say what is wrong with it.
+    connect(m_quantityPerBox->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (!NumberEntry::reading(m_quantityPerBox->lineEdit()).isRefused())
+            m_quantityPerBox->setText(QString::number(form().quantityPerBox));
+    });
+    connect(m_lowStockAlert->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (!NumberEntry::reading(m_lowStockAlert->lineEdit()).isRefused())
+            m_lowStockAlert->setText(QString::number(form().lowStockAlert));
+    });
 
     connect(m_bannerClose, &QToolButton::clicked, m_banner, &QWidget::hide);
     connect(m_bannerDiscard, &QPushButton::clicked, this, &ProductFormDialog::discardDraft);
@@ -442,7 +448,7 @@ bool ProductFormDialog::checkRequired()
 
 bool ProductFormDialog::submit()
 {
-    if (!isVisible() || !checkRequired())
+    if (!isVisible() || !FieldCheck::allValid(this) || !checkRequired())
         return false;
     ProductSubmission submission(m_products, m_stock,
                                  m_state.mode == ProductSubmission::Mode::Add ? &m_draft : nullptr);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -78,7 +79,7 @@ public:
 };
 
 // The grid's cells: a changed row's colour drawn under the text (the style sheet's item rules
-// would hide it), and the counted quantity typed as a plain number: digits and a point, no sign.
+// would hide it), and the counted quantity typed in the one number field: digits and a point, no sign.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
@@ -99,6 +100,27 @@ public:
         NumberEntry::allow(editor, 4);
         editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return editor;
+    }
+
+    // Text that is not a number is never written over the count: the cell keeps what it held.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (!NumberEntry::reading(static_cast<QLineEdit *>(editor)).isRefused())
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    // Enter and Tab would close the cell: while its text is not a number it stays open, saying why.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            auto *editor = qobject_cast<QLineEdit *>(object);
+            if (editor && NumberEntry::reading(editor).isRefused()
+                && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/Localisation.h"
 #include "app/ui/Button.h"
 #include "app/ui/FieldBox.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/MessageBoxes.h"
 #include "app/ui/NumberEntry.h"
@@ -129,6 +130,8 @@ void StockInForm::clear()
 
 bool StockInForm::submit()
 {
+    if (!FieldCheck::allValid(this))
+        return false;
     const qint64 godownId = m_fixedGodown ? m_fixedGodown : m_godown->value();
     const double quantity = NumberEntry::value(m_quantity->text());
     if (m_product->value() == 0 || godownId == 0 || !(quantity > 0)) {

@@ -7,6 +7,7 @@
 #include "app/ui/Card.h"
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/FieldBox.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/MessageBoxes.h"
 #include "app/ui/NumberEntry.h"
@@ -128,6 +129,8 @@ void TransferView::clear()
 
 bool TransferView::submit()
 {
+    if (!FieldCheck::allValid(this))
+        return false;
     const qint64 productId = chosenProduct();
     const qint64 from = chosenSource();
     const qint64 to = chosenDestination();

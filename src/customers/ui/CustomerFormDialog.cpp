@@ -5,11 +5,14 @@
 #include "app/Theme.h"
 #include "app/ui/Button.h"
 #include "app/ui/FieldBox.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/NumberEntry.h"
 #include "app/ui/TextArea.h"
 #include "app/ui/ThemeManager.h"
 #include "customers/CustomerStore.h"
+#include "customers/GstinCheck.h"
+#include "customers/PhoneNumber.h"
 #include "main/OperationError.h"
 
 #include <QHBoxLayout>
@@ -61,6 +64,12 @@ CustomerFormDialog::CustomerFormDialog(CustomerStore &customers, QWidget *window
     m_gstin->setObjectName(QStringLiteral("customerGstinInput"));
     m_amount->setObjectName(QStringLiteral("openingAmountInput"));
     NumberEntry::allow(m_amount->lineEdit(), 2);
+    // The amount has no sign of its own: the toggle above it says which way the money goes.
+    NumberEntry::setSignMessage(
+        m_amount->lineEdit(), QStringLiteral("openingBalanceNoSign"),
+        QStringLiteral("Type the amount without a sign; choose Advance (Credit) for an advance"));
+    FieldCheck::attach(m_phone, PhoneNumber::refusal);
+    FieldCheck::attach(m_gstin, GstinCheck::refusal);
     m_hint->setObjectName(QStringLiteral("mutedText"));
     m_hint->setWordWrap(true);
     m_submit->setDefault(true);
@@ -194,6 +203,8 @@ bool CustomerFormDialog::submit()
         m_email->lineEdit()->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (!FieldCheck::allValid(this))
+        return false;
     m_submitting = true;
     m_submit->setEnabled(false);
     bool done = false;

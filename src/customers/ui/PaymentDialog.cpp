@@ -7,6 +7,7 @@
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/DateField.h"
 #include "app/ui/FieldBox.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/NumberEntry.h"
 #include "app/ui/ThemeManager.h"
@@ -313,7 +314,9 @@ void PaymentDialog::reset()
 
 double PaymentDialog::amount() const
 {
-    return NumberEntry::value(m_amount->text());
+    // Text the field refuses is no amount: nothing to collect until it is mended.
+    const NumberInput::Reading typed = NumberEntry::reading(m_amount->lineEdit());
+    return typed.isNumber() ? typed.value : 0;
 }
 
 bool PaymentDialog::canCollect() const
@@ -418,7 +421,7 @@ QList<qint64> PaymentDialog::salesToRemind(double amount) const
 
 bool PaymentDialog::collect()
 {
-    if (!isVisible() || !canCollect())
+    if (!isVisible() || !FieldCheck::allValid(this) || !canCollect())
         return false;
     const double entered = amount();
     const QString notes = m_notes->isVisibleTo(this) ? m_notes->text().trimmed() : QString();

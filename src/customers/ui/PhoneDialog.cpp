@@ -4,8 +4,10 @@
 #include "app/Localisation.h"
 #include "app/Notifier.h"
 #include "app/ui/Button.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "customers/CustomerStore.h"
+#include "customers/PhoneNumber.h"
 #include "main/OperationError.h"
 
 #include <QLabel>
@@ -18,6 +20,7 @@ PhoneDialog::PhoneDialog(CustomerStore &customers, Notifier &notifier, QWidget *
     customerLabel()->setObjectName(QStringLiteral("mutedText"));
     phoneInput()->setObjectName(QStringLiteral("phoneInput"));
     phoneInput()->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    FieldCheck::attach(phoneInput(), PhoneNumber::refusal);
 }
 
 void PhoneDialog::open(const Customer &customer)
@@ -34,7 +37,7 @@ void PhoneDialog::cancel()
 
 bool PhoneDialog::save()
 {
-    if (m_saving || !m_customer.id)
+    if (m_saving || !m_customer.id || !FieldCheck::allValid(this))
         return false;
     const QString phone = phoneInput()->text().trimmed();
     m_saving = true;

@@ -8,6 +8,7 @@
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/DateField.h"
 #include "app/ui/FieldBox.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/MessageBoxes.h"
 #include "app/ui/NumberEntry.h"
@@ -212,6 +213,8 @@ InvoiceEditorDialog::InvoiceEditorDialog(SalesStore &sales, ProductStore &produc
         m_edit.setSaleDate(day.isValid() ? day.toString(Qt::ISODate) : QString());
     });
     connect(m_discount, &LabelledInput::textEdited, this, [this](const QString &text) {
+        if (NumberEntry::reading(m_discount->lineEdit()).isRefused())
+            return;
         m_edit.setDiscount(NumberEntry::value(text));
         showTotals();
     });
@@ -220,6 +223,8 @@ InvoiceEditorDialog::InvoiceEditorDialog(SalesStore &sales, ProductStore &produc
         showTotals();
     });
     connect(m_paid, &LabelledInput::textEdited, this, [this](const QString &text) {
+        if (NumberEntry::reading(m_paid->lineEdit()).isRefused())
+            return;
         m_edit.setPaid(NumberEntry::value(text));
         showTotals();
     });
@@ -292,7 +297,7 @@ bool InvoiceEditorDialog::cancel()
 
 bool InvoiceEditorDialog::save()
 {
-    if (!m_edit.canSave())
+    if (!FieldCheck::allValid(this) || !m_edit.canSave())
         return false;
     try {
         m_sales.updateSale(m_edit.update());
@@ -450,13 +455,17 @@ void InvoiceEditorDialog::buildLines()
         });
         connect(widgets.quantity, &QLineEdit::textEdited, this, [this, row] { quantityTyped(row, false); });
         connect(widgets.quantity, &QLineEdit::editingFinished, this, [this, row] { quantityTyped(row, true); });
+        // Text that is not a number stays as typed, saying why, and changes nothing until mended.
         connect(widgets.price, &QLineEdit::textEdited, this, [this, row](const QString &text) {
+            if (NumberEntry::reading(m_rows.at(row).price).isRefused())
+                return;
             m_edit.setUnitPrice(row, NumberEntry::value(text));
             showLine(row);
             showTotals();
         });
         connect(widgets.price, &QLineEdit::editingFinished, this, [this, row] {
-            m_rows.at(row).price->setText(NumberEntry::text(m_edit.lines().at(row).unitPrice, true));
+            if (!NumberEntry::reading(m_rows.at(row).price).isRefused())
+                m_rows.at(row).price->setText(NumberEntry::text(m_edit.lines().at(row).unitPrice, true));
         });
         connect(widgets.editSizes, &QPushButton::clicked, this, [this, row] { openSlabEditor(row); });
         connect(widgets.remove, &QToolButton::clicked, this, [this, row] {
@@ -482,6 +491,8 @@ void InvoiceEditorDialog::buildLines()
 void InvoiceEditorDialog::quantityTyped(int row, bool finished)
 {
     QLineEdit *field = m_rows.at(row).quantity;
+    if (NumberEntry::reading(field).isRefused())
+        return;
     const double typed = NumberEntry::value(field->text());
     // While typing, an empty field or a 0 on its way to "0.5" is not yet a quantity.
     if (!field->text().isEmpty() && (finished || typed > 0))

@@ -6,6 +6,7 @@
 #include "app/ui/Button.h"
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/FieldBox.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/MessageBoxes.h"
 #include "app/ui/NumberEntry.h"
@@ -323,7 +324,9 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
     for (LabelledInput *input : {m_sqftLength, m_sqftWidth, m_slabLength, m_slabWidth, m_slabQty, m_kotaLength, m_kotaWidth})
         connect(input, &LabelledInput::textChanged, this, &LineEntryDialog::refresh);
     connect(m_slabQty->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        // A count of 0, or none, is one piece.
+        // A count of 0, or none, is one piece; text that is not a number stays, saying why.
+        if (NumberEntry::reading(m_slabQty->lineEdit()).isRefused())
+            return;
         const double qty = LineEntryRules::slabQuantity(fieldValue(m_slabQty->lineEdit(), 1));
         if (m_slabQty->text() != number(qty))
             m_slabQty->setText(number(qty));
@@ -453,8 +456,10 @@ void LineEntryDialog::setPayment(const QString &methodCode, double amountPaid)
 {
     const qsizetype index = m_methodCodes.indexOf(methodCode);
     m_method->setValue(index >= 0 ? index + 1 : 1);
-    if (NumberEntry::value(m_amountPaid->text()) != amountPaid || (amountPaid == 0 && !m_amountPaid->text().isEmpty()))
-        m_amountPaid->setText(NumberEntry::text(amountPaid, true));
+    if (amountPaid == 0 && !NumberEntry::reading(m_amountPaid->lineEdit()).isRefused())
+        m_amountPaid->setText(QString());
+    else
+        NumberEntry::showValue(m_amountPaid->lineEdit(), amountPaid);
 }
 
 QString LineEntryDialog::paymentMethod() const
@@ -631,10 +636,15 @@ void LineEntryDialog::godownEdited(int row)
         return;
     GodownAllocation &allocation = m_allocations[row];
     QLineEdit *field = m_godownRows.at(row).field;
-    const double typed = fieldValue(field);
-    allocation.allocated = LineEntryRules::clampAllocation(typed, allocation.available);
-    if (allocation.allocated != typed)
+    // Text that is not a number stays as typed, saying why; it allocates nothing meanwhile.
+    const NumberInput::Reading typed = NumberEntry::reading(field);
+    const double wanted = typed.isNumber() ? typed.value : 0;
+    allocation.allocated = typed.isRefused() ? 0 : LineEntryRules::clampAllocation(wanted, allocation.available);
+    if (!typed.isRefused() && allocation.allocated != wanted) {
         field->setText(NumberEntry::text(allocation.allocated, true));
+        NumberEntry::tell(field, t(QStringLiteral("cutToAvailable"), QStringLiteral("Cut to the %1 available here"))
+                                     .arg(number(allocation.available)));
+    }
     refresh();
 }
 
@@ -704,6 +714,8 @@ bool LineEntryDialog::entryComplete() const
 
 void LineEntryDialog::addSize()
 {
+    if (!FieldCheck::allValid(this))
+        return;
     const LineEntry current = entry();
     if (!LinePricing::isMarbleOrGranite(m_kind) || !LineEntryRules::inputRowComplete(current))
         return;
@@ -962,6 +974,8 @@ void LineEntryDialog::updateTabOrder()
 
 bool LineEntryDialog::addLine()
 {
+    if (!FieldCheck::allValid(this))
+        return false;
     const Product *product = chosenProduct();
     if (!product) {
         MessageBoxes::alert(window(), QStringLiteral("Please select a product"));
@@ -1010,6 +1024,8 @@ bool LineEntryDialog::addAndClose()
 
 void LineEntryDialog::completeSale()
 {
+    if (!FieldCheck::allValid(this))
+        return;
     if (entryComplete()) {
         if (!addLine())
             return;

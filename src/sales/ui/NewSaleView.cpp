@@ -10,6 +10,7 @@
 #include "app/ui/Card.h"
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/DateField.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/MessageBoxes.h"
 #include "app/ui/NumberEntry.h"
@@ -368,7 +369,7 @@ void NewSaleView::buildSummaryCard(Card *card)
     layout->addWidget(m_complete);
 
     connect(m_discount, &LabelledInput::textChanged, this, [this](const QString &text) {
-        if (m_showing)
+        if (m_showing || NumberEntry::reading(m_discount->lineEdit()).isRefused())
             return;
         m_state.discount = NumberEntry::value(text);
         stateChanged();
@@ -385,7 +386,7 @@ void NewSaleView::buildSummaryCard(Card *card)
         setPaymentMethod(m_methodCodes.at(index));
     });
     connect(m_paid, &LabelledInput::textChanged, this, [this](const QString &text) {
-        if (m_showing)
+        if (m_showing || NumberEntry::reading(m_paid->lineEdit()).isRefused())
             return;
         m_state.paid = NumberEntry::value(text);
         stateChanged();
@@ -569,8 +570,7 @@ void NewSaleView::showState()
         m_date->setDate(day);
     if (m_notes->text() != m_state.notes)
         m_notes->setText(m_state.notes);
-    if (NumberEntry::value(m_discount->text()) != m_state.discount)
-        m_discount->setText(NumberEntry::text(m_state.discount, true));
+    NumberEntry::showValue(m_discount->lineEdit(), m_state.discount);
     QList<SearchableSelect::Option> rates;
     for (const GstRate &rate : m_gstRates.gstRates()) {
         if (rate.active)
@@ -579,8 +579,7 @@ void NewSaleView::showState()
     m_gst->setOptions(rates);
     m_gst->setValue(m_state.gstRateId);
     showMethods();
-    if (NumberEntry::value(m_paid->text()) != m_state.paid)
-        m_paid->setText(NumberEntry::text(m_state.paid, true));
+    NumberEntry::showValue(m_paid->lineEdit(), m_state.paid);
     showCustomer();
     showTotals();
     m_showing = was;
@@ -750,6 +749,8 @@ void NewSaleView::setPaymentMethod(const QString &code)
 
 bool NewSaleView::completeSale()
 {
+    if (!FieldCheck::allValid(this))
+        return false;
     if (m_state.lines.isEmpty()) {
         MessageBoxes::alert(this, QStringLiteral("Please add at least one item"));
         return false;

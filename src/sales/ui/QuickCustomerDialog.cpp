@@ -5,12 +5,14 @@
 #include "app/Theme.h"
 #include "app/ui/Button.h"
 #include "app/ui/FieldBox.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/MessageBoxes.h"
 #include "app/ui/NumberEntry.h"
 #include "app/ui/TextArea.h"
 #include "app/ui/ThemeManager.h"
 #include "customers/CustomerStore.h"
+#include "customers/PhoneNumber.h"
 #include "main/OperationError.h"
 
 #include <QHBoxLayout>
@@ -37,6 +39,7 @@ QuickCustomerDialog::QuickCustomerDialog(CustomerStore &customers, QWidget *wind
     m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     NumberEntry::allow(m_pending->lineEdit(), 2);
+    FieldCheck::attach(m_phone, PhoneNumber::refusal);
     auto *rupee = new QLabel(QStringLiteral("₹"));
     rupee->setObjectName(QStringLiteral("strongText"));
     m_hint->setObjectName(QStringLiteral("mutedText"));
@@ -108,6 +111,8 @@ bool QuickCustomerDialog::submit()
         m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (!FieldCheck::allValid(this))
+        return false;
     m_submitting = true;
     bool done = false;
     try {

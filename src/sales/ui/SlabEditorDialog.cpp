@@ -5,6 +5,7 @@
 #include "app/NumberText.h"
 #include "app/Theme.h"
 #include "app/ui/Button.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/NumberEntry.h"
 #include "app/ui/ThemeManager.h"
@@ -324,6 +325,8 @@ void SlabEditorDialog::fillSizesTable()
 
 void SlabEditorDialog::addSize()
 {
+    if (!FieldCheck::allValid(this))
+        return;
     readFields();
     if (!m_edit.addSize())
         return;
@@ -340,6 +343,8 @@ void SlabEditorDialog::removeSize(int index)
 
 void SlabEditorDialog::save()
 {
+    if (!FieldCheck::allValid(this))
+        return;
     readFields();
     if (!m_edit.canSave())
         return;

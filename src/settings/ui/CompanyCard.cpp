@@ -7,10 +7,13 @@
 #include "app/Theme.h"
 #include "app/ui/Button.h"
 #include "app/ui/FieldBox.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/SearchableSelect.h"
 #include "app/ui/TextArea.h"
 #include "app/ui/ThemeManager.h"
+#include "customers/GstinCheck.h"
+#include "customers/PhoneNumber.h"
 #include "main/OperationError.h"
 #include "sales/GstStates.h"
 #include "settings/LogoImage.h"
@@ -182,6 +185,8 @@ CompanyCard::CompanyCard(const ViewContext &context, QWidget *parent)
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_gstin->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
     m_upi->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    FieldCheck::attach(m_phone, PhoneNumber::refusal);
+    FieldCheck::attach(m_gstin, GstinCheck::refusal);
     m_gstin->lineEdit()->setPlaceholderText(QStringLiteral("22AAAAA0000A1Z5"));
     m_phone->lineEdit()->setPlaceholderText(QStringLiteral("+91 98765 43210"));
     m_email->lineEdit()->setPlaceholderText(QStringLiteral("info@mybusiness.com"));
@@ -475,6 +480,8 @@ bool CompanyCard::save()
         m_ifsc->lineEdit()->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (!FieldCheck::allValid(this))
+        return false;
     const QString stateCode = chosenStateCode();
     const FieldChanges changes{
         {QStringLiteral("name"), name},

@@ -5,6 +5,7 @@
 #include "app/NumberText.h"
 #include "app/Theme.h"
 #include "app/ui/Button.h"
+#include "app/ui/FieldCheck.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/NumberEntry.h"
 #include "main/OperationError.h"
@@ -69,8 +70,10 @@ void GstRatesCard::deleteRate(qint64 id)
 
 void GstRatesCard::addRate()
 {
+    if (!FieldCheck::allValid(this))
+        return;
     const QString name = m_name->text().trimmed();
-    // Not a number counts as 0; a rate beyond 100 % is no GST rate either.
+    // An empty rate counts as 0; a rate beyond 100 % is no GST rate.
     const double rate = NumberEntry::value(m_rate->text(), 0);
     if (name.isEmpty() || rate < 0 || rate > 100) {
         context().notifier.error(

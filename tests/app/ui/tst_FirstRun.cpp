@@ -189,16 +189,16 @@ void FirstRunTest::savingWritesTheTrimmedDetails_data()
                               QStringLiteral("9000000001"),
                               QStringLiteral("old@shop.in"),
                               QStringLiteral("Old Road"),
-                              QStringLiteral("24BBBBB1111B1Z5"),
+                              QStringLiteral("24BBBBB1111B1ZT"),
                               QStringLiteral("old@upi")};
     QTest::newRow("every field, trimmed")
         << QStringList{QStringLiteral("  Shree Ambica Marble  "), QStringLiteral(" 98250 12345 "),
                        QStringLiteral("shop@ambica.in "),         QStringLiteral(" Station Road, Morbi "),
-                       QStringLiteral("24AAAAA0000A1Z5"),         QStringLiteral(" ambica@upi")}
+                       QStringLiteral("24AAAAA0000A1Z8"),         QStringLiteral(" ambica@upi")}
         << false << true << QStringList{}
         << QVariantList{QStringLiteral("Shree Ambica Marble"), QStringLiteral("98250 12345"),
                         QStringLiteral("shop@ambica.in"),      QStringLiteral("Station Road, Morbi"),
-                        QStringLiteral("24AAAAA0000A1Z5"),     QStringLiteral("ambica@upi")}
+                        QStringLiteral("24AAAAA0000A1Z8"),     QStringLiteral("ambica@upi")}
         << QString();
     const QStringList blanks{
         QStringLiteral("Kota House"), QStringLiteral("   "), QString(), QStringLiteral("  "), QString(),
@@ -232,12 +232,12 @@ void FirstRunTest::savingWritesTheTrimmedDetails()
 
     // Details from an earlier, unfinished setup: the form shows them, and clearing one is asked first.
     executeNonQuery(QStringLiteral("UPDATE company_settings SET phone = '9000000001', email = 'old@shop.in', "
-                                   "address = 'Old Road', gstin = '24BBBBB1111B1Z5', upi_id = 'old@upi' WHERE id = 1"));
+                                   "address = 'Old Road', gstin = '24BBBBB1111B1ZT', upi_id = 'old@upi' WHERE id = 1"));
     const QVariantList before = storedDetails();
     openDialog();
     QCOMPARE(fieldTexts(m_dialog).mid(1),
              (QStringList{QStringLiteral("9000000001"), QStringLiteral("old@shop.in"), QStringLiteral("Old Road"),
-                          QStringLiteral("24BBBBB1111B1Z5"), QStringLiteral("old@upi")}));
+                          QStringLiteral("24BBBBB1111B1ZT"), QStringLiteral("old@upi")}));
     typeDetails(m_dialog, typed);
     QSignalSpy tourRequests(m_dialog, &BusinessSetupDialog::tourRequested);
     MessageBoxAnswer answer(clearWhenAsked ? MessageBoxAnswer::Yes : MessageBoxAnswer::No);

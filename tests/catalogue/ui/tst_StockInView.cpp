@@ -124,9 +124,17 @@ void StockInViewTest::booksFromTheKeyboardAndClears()
     chooseByKeyboard(form->godownSelect(), QStringLiteral("Yard"));
     QTest::keyClick(form->godownSelect(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form->quantityInput()->lineEdit());
-    // A quarter box is a quantity; the field takes no third decimal and no sign.
+    // A quarter box is a quantity; a sign or a third decimal stays as typed and is named at the field.
     QTest::keyClicks(form->quantityInput()->lineEdit(), QStringLiteral("-0.255"));
+    QCOMPARE(form->quantityInput()->text(), QStringLiteral("-0.255"));
+    QCOMPARE(form->quantityInput()->shownError(), QStringLiteral("No + or − here: type the number alone"));
+    QTest::keyClick(form->quantityInput()->lineEdit(), Qt::Key_Home);
+    QTest::keyClick(form->quantityInput()->lineEdit(), Qt::Key_Delete);
+    QCOMPARE(form->quantityInput()->shownError(), QStringLiteral("At most 2 digits after the point"));
+    QTest::keyClick(form->quantityInput()->lineEdit(), Qt::Key_End);
+    QTest::keyClick(form->quantityInput()->lineEdit(), Qt::Key_Backspace);
     QCOMPARE(form->quantityInput()->text(), QStringLiteral("0.25"));
+    QCOMPARE(form->quantityInput()->shownError(), QString());
     QTest::keyClick(form->quantityInput()->lineEdit(), Qt::Key_Tab);
     QTest::keyClicks(form->notesInput(), QStringLiteral("Lorry 12"));
     QTest::keyClick(form->notesInput(), Qt::Key_Tab);

@@ -247,16 +247,23 @@ void TransferViewTest::quantityTakesWholeNumbersOnly()
 {
     auto view = makeView();
     QLineEdit *field = view->quantityInput()->lineEdit();
-    // The point and the sign are refused as they are typed: half a box cannot be entered.
-    QTest::keyClicks(field, QStringLiteral("-0.5"));
-    QCOMPARE(field->text(), QStringLiteral("05"));
-    field->clear();
-    QTest::keyClicks(field, QStringLiteral("0,5"));
-    QCOMPARE(field->text(), QStringLiteral("05"));
+    // Half a box cannot be transferred: what was typed stays, and the field says why.
+    const QList<QPair<QString, QString>> typed{
+        {QStringLiteral("-0.5"), QStringLiteral("No + or − here: type the number alone")},
+        {QStringLiteral("0.5"), QStringLiteral("Whole numbers only here")},
+        {QStringLiteral("0,5"), QStringLiteral("Commas go as in 1,50,000, or type 150000")},
+        {QStringLiteral("1,000"), QString()},
+    };
+    for (const auto &[text, message] : typed) {
+        field->clear();
+        QTest::keyClicks(field, text);
+        QCOMPARE(field->text(), text);
+        QCOMPARE(view->quantityInput()->shownError(), message);
+    }
     // Pasted text goes through the same rule.
     field->clear();
     field->insert(QStringLiteral("0.5"));
-    QVERIFY(field->text().isEmpty());
+    QCOMPARE(view->quantityInput()->shownError(), QStringLiteral("Whole numbers only here"));
 }
 
 STONEWICK_GUI_TEST_MAIN(TransferViewTest)

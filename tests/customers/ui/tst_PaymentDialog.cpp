@@ -375,8 +375,10 @@ void PaymentDialogTest::collectButtonFollowsTheEntries_data()
                                << QString();
     QTest::newRow("grouped with paise") << QStringLiteral("1234.5") << QString() << true
                                         << QStringLiteral("Collect ₹1,234.50") << QString();
-    QTest::newRow("a third decimal is not typed")
-        << QStringLiteral("12.345") << QString() << true << QStringLiteral("Collect ₹12.34") << QString();
+    QTest::newRow("a third decimal is refused")
+        << QStringLiteral("12.345") << QString() << false << QStringLiteral("Collect ₹0.00") << QString();
+    QTest::newRow("Indian grouping") << QStringLiteral("1,234.5") << QString() << true
+                                     << QStringLiteral("Collect ₹1,234.50") << QString();
     QTest::newRow("reminder from today") << QStringLiteral("600") << QStringLiteral("10/03/2025") << true
                                          << QStringLiteral("Collect ₹600.00") << QString();
     QTest::newRow("reminder before today is refused")

@@ -354,7 +354,8 @@ void LineEntryDialogTest::slabQtyIsAtLeastOne_data()
 
     QTest::newRow("0") << "0" << "1" << 6.0;
     QTest::newRow("nothing") << "" << "1" << 6.0;
-    QTest::newRow("letters") << "ab" << "1" << 6.0;
+    QTest::newRow("letters stay, saying why, and add nothing") << "ab"
+                                                               << "ab" << 0.0;
     QTest::newRow("3") << "3" << "3" << 18.0;
 }
 
@@ -372,8 +373,13 @@ void LineEntryDialogTest::slabQtyIsAtLeastOne()
     QTEST(m_dialog->slabQtyInput()->text(), "shown");
     QVERIFY(m_dialog->addSizeButton()->isEnabled());
     QTest::mouseClick(m_dialog->addSizeButton(), Qt::LeftButton);
-    QCOMPARE(m_dialog->slabSizes().size(), 1);
     QFETCH(QString, shown);
+    if (shown == typed && typed == QLatin1String("ab")) {
+        QVERIFY(m_dialog->slabSizes().isEmpty());
+        QCOMPARE(m_dialog->slabQtyInput()->shownError(), QStringLiteral("Only digits here, like 1,50,000"));
+        return;
+    }
+    QCOMPARE(m_dialog->slabSizes().size(), 1);
     QCOMPARE(m_dialog->slabSizes().first().qty, shown.toDouble());
     QTEST(m_dialog->slabSizes().first().area, "area");
     // The row starts again at 0, 0 and 1.

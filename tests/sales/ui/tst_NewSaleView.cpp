@@ -196,9 +196,10 @@ void NewSaleViewTest::summaryFigures_data()
         << QStringLiteral("GST 18% (18%)") << QStringLiteral("800") << QStringLiteral("800")
         << QStringLiteral("₹6,000.00") << QStringLiteral("GST Amount (18%)") << QStringLiteral("₹1,080.00") << false
         << QStringLiteral("₹7,080.00");
-    QTest::newRow("letters are not a discount") << QStringLiteral("No GST (0%)") << QStringLiteral("abc") << QString()
-                                                << QStringLiteral("₹6,800.00") << QStringLiteral("GST Amount")
-                                                << QStringLiteral("₹0.00") << true << QStringLiteral("₹6,800.00");
+    QTest::newRow("letters are not a discount")
+        << QStringLiteral("No GST (0%)") << QStringLiteral("abc") << QStringLiteral("abc")
+        << QStringLiteral("₹6,800.00") << QStringLiteral("GST Amount") << QStringLiteral("₹0.00") << true
+        << QStringLiteral("₹6,800.00");
 }
 
 void NewSaleViewTest::summaryFigures()

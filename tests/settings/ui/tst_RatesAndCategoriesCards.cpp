@@ -188,7 +188,6 @@ void RatesAndCategoriesCardsTest::rateTextsAreRead_data()
     QTest::newRow("decimal") << QStringLiteral("2.5") << 2.5;
     QTest::newRow("hundred") << QStringLiteral("100") << 100.0;
     QTest::newRow("empty counts as 0") << QString() << 0.0;
-    QTest::newRow("not a number counts as 0") << QStringLiteral("abc") << 0.0;
 }
 
 void RatesAndCategoriesCardsTest::rateTextsAreRead()
@@ -210,22 +209,33 @@ void RatesAndCategoriesCardsTest::invalidRateIsRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("rateText");
-    QTest::newRow("no name") << QString() << QStringLiteral("5");
-    QTest::newRow("only spaces") << QStringLiteral("   ") << QStringLiteral("5");
-    QTest::newRow("negative rate") << QStringLiteral("Rebate") << QStringLiteral("-5");
-    QTest::newRow("above 100") << QStringLiteral("Typo") << QStringLiteral("280");
+    QTest::addColumn<QString>("fieldMessage"); // empty: refused with the toast
+    QTest::newRow("no name") << QString() << QStringLiteral("5") << QString();
+    QTest::newRow("only spaces") << QStringLiteral("   ") << QStringLiteral("5") << QString();
+    QTest::newRow("above 100") << QStringLiteral("Typo") << QStringLiteral("280") << QString();
+    QTest::newRow("negative rate") << QStringLiteral("Rebate") << QStringLiteral("-5")
+                                   << QStringLiteral("No + or − here: type the number alone");
+    QTest::newRow("not a number") << QStringLiteral("Special") << QStringLiteral("abc")
+                                  << QStringLiteral("Only digits here, like 1,50,000 / 12.5");
+    QTest::newRow("decimal comma") << QStringLiteral("Special") << QStringLiteral("2,5")
+                                   << QStringLiteral("Commas go as in 1,50,000, or type 150000");
 }
 
 void RatesAndCategoriesCardsTest::invalidRateIsRefused()
 {
     QFETCH(QString, name);
     QFETCH(QString, rateText);
+    QFETCH(QString, fieldMessage);
     const auto card = makeCard<GstRatesCard>();
     const int before = rowsIn(QStringLiteral("gst_rates"));
     card->nameInput()->setText(name);
     card->rateInput()->setText(rateText);
     QTest::mouseClick(card->addButton(), Qt::LeftButton);
-    QCOMPARE(m_notifier.errors(), QStringList{QStringLiteral("Please enter a valid GST name and rate")});
+    // A rate that is not a number is named at the field, never taken for 0.
+    QCOMPARE(card->rateInput()->shownError(), fieldMessage);
+    QCOMPARE(m_notifier.errors(), fieldMessage.isEmpty()
+                                      ? QStringList{QStringLiteral("Please enter a valid GST name and rate")}
+                                      : QStringList());
     QCOMPARE(m_notifier.successes(), QStringList());
     QCOMPARE(rowsIn(QStringLiteral("gst_rates")), before);
     QCOMPARE(card->nameInput()->text(), name);

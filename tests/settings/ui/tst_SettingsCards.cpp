@@ -447,10 +447,10 @@ void SettingsCardsTest::companySaveWritesAllEightFields_data()
     QTest::addColumn<QStringList>("stored"); // in the order of companyColumns, logo aside
 
     QTest::newRow("every field") << QStringList{"  Shree Marble ",   "+91 98765 43210", "sales@shree.in",
-                                                "24ABCDE1234F1Z5",   "shree@okaxis",    "Kota Road",
+                                                "24ABCDE1234F1Z6",   "shree@okaxis",    "Kota Road",
                                                 "1. Goods once sold"}
                                  << QStringList{"Shree Marble",      "Kota Road",       "+91 98765 43210",
-                                                "sales@shree.in",    "24ABCDE1234F1Z5", "shree@okaxis",
+                                                "sales@shree.in",    "24ABCDE1234F1Z6", "shree@okaxis",
                                                 "1. Goods once sold"};
     QTest::newRow("optional fields emptied")
         << QStringList{"Shree Marble", "", "", "", "", "", ""} << QStringList{"Shree Marble", "", "", "", "", "", ""};
@@ -734,19 +734,20 @@ void SettingsCardsTest::stateIsOfferedFromTheGstin_data()
     QTest::addColumn<QVariant>("storedState");
     QTest::addColumn<QString>("gstin");
     QTest::addColumn<QString>("shown"); // the select's text; empty for none
+    QTest::addColumn<bool>("saved");    // false: a stored GSTIN that is none has to be mended first
 
-    QTest::newRow("none chosen, GSTIN of Gujarat") << QVariant() << "24ABCDE1234F1Z5"
-                                                   << "Gujarat (24)";
-    QTest::newRow("none chosen, GSTIN with spaces") << QVariant() << " 27ABCDE1234F1Z5"
-                                                    << "Maharashtra (27)";
-    QTest::newRow("a chosen state wins") << QVariant(QStringLiteral("08")) << "24ABCDE1234F1Z5"
-                                         << "Rajasthan (08)";
+    QTest::newRow("none chosen, GSTIN of Gujarat") << QVariant() << "24ABCDE1234F1Z6"
+                                                   << "Gujarat (24)" << true;
+    QTest::newRow("none chosen, GSTIN with spaces") << QVariant() << " 27ABCDE1234F1Z0"
+                                                    << "Maharashtra (27)" << true;
+    QTest::newRow("a chosen state wins") << QVariant(QStringLiteral("08")) << "24ABCDE1234F1Z6"
+                                         << "Rajasthan (08)" << true;
     QTest::newRow("no GSTIN") << QVariant() << ""
-                              << "";
-    QTest::newRow("GSTIN of no state") << QVariant() << "99ABCDE1234F1Z5"
-                                       << "";
+                              << "" << true;
+    QTest::newRow("GSTIN of no state") << QVariant() << "99ABCDE1234F1ZP"
+                                       << "" << false;
     QTest::newRow("GSTIN without digits first") << QVariant() << "ABCDE1234F"
-                                                << "";
+                                                << "" << false;
 }
 
 void SettingsCardsTest::stateIsOfferedFromTheGstin()
@@ -754,6 +755,7 @@ void SettingsCardsTest::stateIsOfferedFromTheGstin()
     QFETCH(QVariant, storedState);
     QFETCH(QString, gstin);
     QFETCH(QString, shown);
+    QFETCH(bool, saved);
     executeNonQuery(QStringLiteral("UPDATE company_settings SET name = 'Shree Marble', gstin = ?, state_code = ?"),
                     {gstin, storedState});
     auto card = makeCard<CompanyCard>();
@@ -762,13 +764,21 @@ void SettingsCardsTest::stateIsOfferedFromTheGstin()
         QCOMPARE(card->stateSelect()->currentLabel(), shown);
     // Only shown: nothing is stored until the form is saved.
     QCOMPARE(storedCompany().value(QStringLiteral("state_code")), storedState);
+    // A stored value that is no GSTIN loads and shows as it was, and says why only when saved.
+    QCOMPARE(card->gstinInput()->text(), gstin);
+    QVERIFY(card->gstinInput()->problem().isEmpty());
 
-    QVERIFY(card->save());
+    QCOMPARE(card->save(), saved);
     const QVariant state = storedCompany().value(QStringLiteral("state_code"));
-    if (shown.isEmpty())
+    if (!saved) {
+        QVERIFY(!card->gstinInput()->problem().isEmpty());
+        QCOMPARE(storedCompany().value(QStringLiteral("gstin")).toString(), gstin);
+        QCOMPARE(state, storedState);
+    } else if (shown.isEmpty()) {
         QVERIFY(state.isNull());
-    else
+    } else {
         QVERIFY2(shown.endsWith(QStringLiteral("(%1)").arg(state.toString())), qPrintable(state.toString()));
+    }
 }
 
 void SettingsCardsTest::badIfscIsRefusedAndTheFormKept_data()

@@ -31,6 +31,7 @@
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/QuickCustomerDialog.h"
 #include "sales/ui/SaleLinesModel.h"
+#include "sales/ui/StatusBadge.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -610,7 +611,7 @@ void NewSaleView::showTotals()
     const bool advance = m_state.paymentMethod == PaymentMethod::advance;
     m_credit->setVisible(advance);
     if (advance)
-        m_credit->setText(QStringLiteral("Available Credit: ") + Formatting::formatCurrency(availableCredit()));
+        m_credit->setText(t(QStringLiteral("availableCredit"), QStringLiteral("Available Credit: %1")).arg(Formatting::formatCurrency(availableCredit())));
     const bool hasLines = !m_state.lines.isEmpty();
     m_linesTable->setVisible(hasLines);
     m_noItems->setVisible(!hasLines);
@@ -641,7 +642,7 @@ void NewSaleView::showRecentSales()
         QLabel *number = styled("strongText");
         number->setText(QStringLiteral("#") + sale.invoiceNumber);
         QLabel *status = WidgetStyles::styledLabel(statusStyle(sale.paymentStatus));
-        status->setText(sale.paymentStatus);
+        status->setText(StatusBadge::label(sale.paymentStatus));
         QLabel *date = styled("mutedText");
         date->setText(Formatting::formatDate(sale.saleDate));
         QLabel *total = styled("strongText");
@@ -721,7 +722,7 @@ void NewSaleView::setPaymentMethod(const QString &code)
 bool NewSaleView::completeSale()
 {
     if (m_state.lines.isEmpty()) {
-        MessageBoxes::alert(this, QStringLiteral("Please add at least one item"));
+        MessageBoxes::alert(this, t(QStringLiteral("addAtLeastOneItem"), QStringLiteral("Please add at least one item")));
         return false;
     }
     const InvoiceTotals figures = totals();
@@ -797,7 +798,7 @@ void NewSaleView::retranslate()
     m_discount->setPlaceholderText(QStringLiteral("0"));
     m_taxableCaption->setText(t(QStringLiteral("taxableValue"), QStringLiteral("Taxable value")));
     m_gstLabel->setText(t(QStringLiteral("gstRate"), QStringLiteral("GST Rate")));
-    m_noGstNote->setText(QStringLiteral("No GST on this bill — totals match taxable value."));
+    m_noGstNote->setText(t(QStringLiteral("noGstOnBill"), QStringLiteral("No GST on this bill — totals match taxable value.")));
     m_totalCaption->setText(t(QStringLiteral("total"), QStringLiteral("Total")));
     m_methodLabel->setText(t(QStringLiteral("paymentMethod"), QStringLiteral("Payment Method")));
     m_paid->setLabel(t(QStringLiteral("amountPaid"), QStringLiteral("Amount Paid")));

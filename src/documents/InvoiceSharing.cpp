@@ -74,16 +74,17 @@ QString chatPhone(const QString &phone)
 
 QString whatsAppMessage(const MessageParts &parts)
 {
-    const QString customer = parts.customerName.isEmpty() ? t(QStringLiteral("customer"), QStringLiteral("Customer"))
-                                                          : parts.customerName;
-    const QString company = parts.companyName.isEmpty() ? t(QStringLiteral("ourStore"), QStringLiteral("Our Store"))
-                                                        : parts.companyName;
+    const QString customer =
+        parts.customerName.isEmpty() ? t(QStringLiteral("customer"), QStringLiteral("Customer")) : parts.customerName;
+    const QString company =
+        parts.companyName.isEmpty() ? t(QStringLiteral("ourStore"), QStringLiteral("Our Store")) : parts.companyName;
     const QStringList lines{
         customer + QStringLiteral(", "),
         QString(),
         t(QStringLiteral("shareFindInvoice"), QStringLiteral("Please find your invoice details:")) + QLatin1Char(' '),
         QString(),
-        QStringLiteral("%1: %2 ").arg(t(QStringLiteral("invoiceNo"), QStringLiteral("Invoice No")), parts.invoiceNumber),
+        QStringLiteral("%1: %2 ").arg(t(QStringLiteral("invoiceNo"), QStringLiteral("Invoice No")),
+                                      parts.invoiceNumber),
         QStringLiteral("%1: %2 ").arg(t(QStringLiteral("date"), QStringLiteral("Date")),
                                       Formatting::formatDate(parts.saleDate)),
         QStringLiteral("%1: %2 ").arg(t(QStringLiteral("totalAmount"), QStringLiteral("Total Amount")),
@@ -93,7 +94,8 @@ QString whatsAppMessage(const MessageParts &parts)
         QStringLiteral("%1: %2 ").arg(t(QStringLiteral("balance"), QStringLiteral("Balance")),
                                       Formatting::formatCurrency(parts.balance)),
         QString(),
-        t(QStringLiteral("sharePdfDownloaded"), QStringLiteral("PDF invoice has been downloaded. Please attach it to share.")),
+        t(QStringLiteral("sharePdfDownloaded"),
+          QStringLiteral("PDF invoice has been downloaded. Please attach it to share.")),
         QString(),
         t(QStringLiteral("thankYou"), QStringLiteral("Thank you for your business!")),
         QStringLiteral("- %1 ").arg(company),

@@ -287,7 +287,8 @@ qint64 SalesStore::createSale(const SaleInput &input)
         return id;
     });
     notifier().success(Money::isPositive(applied)
-                           ? t(QStringLiteral("saleCreatedWithCredit"), QStringLiteral("Sale created: %1. ₹%2 paid from advance credit."))
+                           ? t(QStringLiteral("saleCreatedWithCredit"),
+                               QStringLiteral("Sale created: %1. ₹%2 paid from advance credit."))
                                  .arg(invoiceNumber, Money::plain(applied))
                            : t(QStringLiteral("saleCreated"), QStringLiteral("Sale created: %1")).arg(invoiceNumber));
     loadSales();

@@ -35,7 +35,8 @@ DateField::DateField(QWidget *parent)
 {
     m_lineEdit->setObjectName(QStringLiteral("inputField"));
     m_lineEdit->setProperty("error", false);
-    Localisation::instance().bind(m_lineEdit, "placeholderText", QStringLiteral("dateFormatHint"), QStringLiteral("dd/mm/yyyy"));
+    Localisation::instance().bind(m_lineEdit, "placeholderText", QStringLiteral("dateFormatHint"),
+                                  QStringLiteral("dd/mm/yyyy"));
     m_lineEdit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,2}(/\\d{0,2}(/\\d{0,4})?)?")), m_lineEdit));
     m_lineEdit->addAction(m_calendarAction, QLineEdit::TrailingPosition);

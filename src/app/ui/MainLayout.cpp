@@ -28,7 +28,8 @@ MainLayout::MainLayout(KeyValueStore &storage, QWidget *parent)
     auto *brandName = new QLabel(QStringLiteral("Stonewick"));
     brandName->setObjectName(QStringLiteral("brandName"));
     auto *brandTagline = new QLabel;
-    Localisation::instance().bind(brandTagline, "text", QStringLiteral("businessManager"), QStringLiteral("Business Manager"));
+    Localisation::instance().bind(brandTagline, "text", QStringLiteral("businessManager"),
+                                  QStringLiteral("Business Manager"));
     brandTagline->setObjectName(QStringLiteral("brandTagline"));
     auto *brand = new QVBoxLayout;
     brand->setSpacing(0);

@@ -9,6 +9,7 @@
 #include "app/ui/NumberEntry.h"
 #include "app/ui/TextArea.h"
 #include "app/ui/ThemeManager.h"
+#include "catalogue/CategoryStore.h"
 #include "catalogue/GodownStockStore.h"
 #include "catalogue/HsnCodes.h"
 #include "catalogue/ProductStore.h"
@@ -213,8 +214,8 @@ void ProductFormDialog::retranslate()
     m_descriptionBox->setLabel(t(QStringLiteral("description"), QStringLiteral("Description")));
     m_openingHeading->setText(t(QStringLiteral("openingStockOptional"), QStringLiteral("Opening Stock (Optional)")));
     m_openingGodownBox->setLabel(t(QStringLiteral("godown"), QStringLiteral("Godown")));
-    m_openingGodown->setNoneText(QStringLiteral("Select Godown"));
-    m_openingQuantity->setLabel(QStringLiteral("Quantity"));
+    m_openingGodown->setNoneText(t(QStringLiteral("selectGodown"), QStringLiteral("Select Godown")));
+    m_openingQuantity->setLabel(t(QStringLiteral("quantity"), QStringLiteral("Quantity")));
     m_cancel->setText(t(QStringLiteral("cancel"), QStringLiteral("Cancel")));
     m_cancel->setToolTip(QStringLiteral("Esc"));
     m_submit->setText(adding ? t(QStringLiteral("createProduct"), QStringLiteral("Create Product"))
@@ -232,7 +233,7 @@ void ProductFormDialog::setChoices(const QList<Company> &companies, const QList<
     m_company->setOptions(options);
     options.clear();
     for (const Category &category : categories)
-        options.append({category.id, category.name});
+        options.append({category.id, CategoryStore::shownName(category.id, category.name)});
     m_category->setOptions(options);
     options.clear();
     for (const Godown &godown : godowns)

@@ -73,7 +73,7 @@ StockView::StockView(const ViewContext &context, QWidget *parent)
       m_sizeSelect(new SearchableSelect),
       m_sizeBox(new FieldBox(QString(), m_sizeSelect)),
       m_companyBox(new ChoiceBox),
-      m_companyField(new FieldBox(QStringLiteral("Filter by Company"), m_companyBox)),
+      m_companyField(new FieldBox(QString(), m_companyBox)),
       m_filterLine(label("mutedText")),
       m_sizeCard(new Card),
       m_sizeTotal(label("strongText")),
@@ -84,10 +84,8 @@ StockView::StockView(const ViewContext &context, QWidget *parent)
     setObjectName(QStringLiteral("stockView"));
     m_productSelect->setObjectName(QStringLiteral("productSelect"));
     m_sizeSelect->setObjectName(QStringLiteral("sizeSelect"));
-    m_companyBox->setNoneText(QStringLiteral("All Companies"));
     m_productEmpty->setAlignment(Qt::AlignCenter);
     m_sizeEmpty->setAlignment(Qt::AlignCenter);
-    m_sizeEmpty->setText(QStringLiteral("No stock found for this size"));
     m_byProduct->setToolTip(QStringLiteral("Ctrl+1"));
     m_bySize->setToolTip(QStringLiteral("Ctrl+2"));
     m_export->setToolTip(QStringLiteral("Ctrl+E"));
@@ -349,20 +347,23 @@ void StockView::updateSizeResult()
     const QString size = chosenSize();
     const bool companyChosen = chosenCompany().has_value();
     m_filterLine->setVisible(!size.isEmpty() && companyChosen);
-    m_filterLine->setText(t(QStringLiteral("showingStockForSizeFrom"), QStringLiteral("Showing stock for size \"%1\" from %2"))
-                              .arg(size, companyChosen ? m_companyBox->currentText() : QString()));
+    m_filterLine->setText(
+        t(QStringLiteral("showingStockForSizeFrom"), QStringLiteral("Showing stock for size \"%1\" from %2"))
+            .arg(size, companyChosen ? m_companyBox->currentText() : QString()));
 
     m_sizeCard->setVisible(m_sizeShown);
-    m_sizeCard->setTitle(t(QStringLiteral("allProductsWithSize"), QStringLiteral("All Products with Size: %1")).arg(size));
+    m_sizeCard->setTitle(
+        t(QStringLiteral("allProductsWithSize"), QStringLiteral("All Products with Size: %1")).arg(size));
     double total = 0;
     for (const SizeStockRow &row : m_sizeRows)
         total += row.quantity;
     const qsizetype products = m_sizeList->groups().size();
-    m_sizeTotal->setText(products == 1 ? t(QStringLiteral("sizeTotalOneProduct"), QStringLiteral("Total: %1 units (1 product)"))
-                                             .arg(NumberText::plain(total))
-                                       : t(QStringLiteral("sizeTotalProducts"), QStringLiteral("Total: %1 units (%2 products)"))
-                                             .arg(NumberText::plain(total))
-                                             .arg(products));
+    m_sizeTotal->setText(products == 1
+                             ? t(QStringLiteral("sizeTotalOneProduct"), QStringLiteral("Total: %1 units (1 product)"))
+                                   .arg(NumberText::plain(total))
+                             : t(QStringLiteral("sizeTotalProducts"), QStringLiteral("Total: %1 units (%2 products)"))
+                                   .arg(NumberText::plain(total))
+                                   .arg(products));
     const bool empty = m_sizeRows.isEmpty();
     m_sizeEmpty->setVisible(empty);
     m_sizeList->setVisible(!empty);
@@ -411,6 +412,9 @@ void StockView::retranslate()
     m_sizeBox->setLabel(t(QStringLiteral("selectSize"), QStringLiteral("Select Size")));
     m_sizeSelect->setPlaceholderText(t(QStringLiteral("selectASize"), QStringLiteral("Select a size...")));
     m_export->setText(t(QStringLiteral("exportXls"), QStringLiteral("Export XLS")));
+    m_companyField->setLabel(t(QStringLiteral("filterByCompany"), QStringLiteral("Filter by Company")));
+    m_companyBox->setNoneText(t(QStringLiteral("allCompanies"), QStringLiteral("All Companies")));
+    m_sizeEmpty->setText(t(QStringLiteral("noStockForSize"), QStringLiteral("No stock found for this size")));
     updateProductResult();
     updateSizeResult();
 }

@@ -174,8 +174,10 @@ void CustomerFormDialog::showMode()
     m_creditButton->setVariant(m_credit ? Button::Variant::Primary : Button::Variant::Secondary);
     m_debit->setAccessibleDescription(m_credit ? QString() : QStringLiteral("selected"));
     m_creditButton->setAccessibleDescription(m_credit ? QStringLiteral("selected") : QString());
-    m_hint->setText(m_credit ? QStringLiteral("This amount will be treated as advance payment (Credit)")
-                             : QStringLiteral("This amount will be added as pending debt (Debit)"));
+    m_hint->setText(m_credit ? t(QStringLiteral("openingAsAdvanceHint"),
+                                 QStringLiteral("This amount will be treated as advance payment (Credit)"))
+                             : t(QStringLiteral("openingAsDebtHint"),
+                                 QStringLiteral("This amount will be added as pending debt (Debit)")));
 }
 
 bool CustomerFormDialog::submit()

@@ -64,7 +64,8 @@ public:
         const Qt::Alignment alignment = cell.displayAlignment & Qt::AlignHorizontal_Mask;
         painter->save();
         if (kind == RowKind::Sale && index.column() == CustomerHistoryModel::Fourth) {
-            StatusBadge::paint(painter, area, index.data(CustomerHistoryModel::StatusRole).toString(), cell.font, theme);
+            StatusBadge::paint(painter, area, index.data(CustomerHistoryModel::StatusRole).toString(), cell.font,
+                               theme);
         } else if (kind == RowKind::Sale && index.column() == CustomerHistoryModel::Arrow) {
             paintArrow(painter, area, index.data(CustomerHistoryModel::OpenRole).toBool(), theme);
         } else {

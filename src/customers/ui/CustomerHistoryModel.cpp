@@ -2,9 +2,9 @@
 #include "customers/ui/CustomerHistoryModel.h"
 
 #include "app/Localisation.h"
-#include "sales/ui/StatusBadge.h"
 #include "app/NumberText.h"
 #include "documents/Formatting.h"
+#include "sales/ui/StatusBadge.h"
 
 namespace {
 

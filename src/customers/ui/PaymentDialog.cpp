@@ -227,15 +227,18 @@ void PaymentDialog::retranslate()
     m_method->setOptions(methods);
     m_method->setValue(method > 0 ? method : 1);
     m_notes->setLabel(t(QStringLiteral("notesOptional"), QStringLiteral("Notes (Optional)")));
-    m_notes->setPlaceholderText(t(QStringLiteral("paymentNotesPlaceholder"), QStringLiteral("Payment reference or notes")));
+    m_notes->setPlaceholderText(
+        t(QStringLiteral("paymentNotesPlaceholder"), QStringLiteral("Payment reference or notes")));
     m_reminderTitle->setText(t(QStringLiteral("setNextPaymentReminder"), QStringLiteral("Set Next Payment Reminder")));
-    m_previewTitle->setText(t(QStringLiteral("paymentDistributionPreview"), QStringLiteral("Payment Distribution Preview")));
+    m_previewTitle->setText(
+        t(QStringLiteral("paymentDistributionPreview"), QStringLiteral("Payment Distribution Preview")));
     m_cancel->setText(t(QStringLiteral("cancel"), QStringLiteral("Cancel")));
     if (!m_billsRead && m_customerId)
         m_emptyState->setText(t(QStringLiteral("pendingBillsUnread"),
                                 QStringLiteral("The pending bills could not be read. Close this and try again.")));
     else if (m_saleId && m_bills.isEmpty())
-        m_emptyState->setText(t(QStringLiteral("billAlreadyPaid"), QStringLiteral("No pending bills found. This bill is already fully paid.")));
+        m_emptyState->setText(t(QStringLiteral("billAlreadyPaid"),
+                                QStringLiteral("No pending bills found. This bill is already fully paid.")));
     else
         m_emptyState->setText(t(QStringLiteral("noPendingBills"), QStringLiteral("No pending bills found")));
 }
@@ -365,13 +368,15 @@ void PaymentDialog::refresh()
     m_payFull->setVisible(withBills);
     // The store books money for a customer who owes nothing as an advance, and says so before it.
     m_advanceNote->setVisible(advance && positive);
-    m_advanceNote->setText(t(QStringLiteral("receivedAsAdvance"), QStringLiteral("%1 received as advance")).arg(money(entered)));
+    m_advanceNote->setText(
+        t(QStringLiteral("receivedAsAdvance"), QStringLiteral("%1 received as advance")).arg(money(entered)));
     m_paymentDateBox->setVisible(withBills);
     m_notes->setVisible(withBills);
 
     const double left = Money::settled(m_totalPending - entered);
     m_reminderBox->setVisible(withBills && positive && Money::isPositive(left));
-    m_remaining->setText(t(QStringLiteral("remainingBalance"), QStringLiteral("Remaining balance: %1")).arg(money(left)));
+    m_remaining->setText(
+        t(QStringLiteral("remainingBalance"), QStringLiteral("Remaining balance: %1")).arg(money(left)));
 
     m_previewBox->setVisible(withBills && positive);
     if (withBills && positive)
@@ -379,7 +384,8 @@ void PaymentDialog::refresh()
 
     m_collect->setEnabled(canCollect());
     m_collect->setText(m_collecting ? t(QStringLiteral("processing"), QStringLiteral("Processing..."))
-                                    : t(QStringLiteral("collectAmount"), QStringLiteral("Collect %1")).arg(Formatting::formatCurrency(entered)));
+                                    : t(QStringLiteral("collectAmount"), QStringLiteral("Collect %1"))
+                                          .arg(Formatting::formatCurrency(entered)));
 }
 
 void PaymentDialog::refreshPreview(double amount)
@@ -403,13 +409,15 @@ void PaymentDialog::refreshPreview(double amount)
     if (m_saleId) {
         // Against one bill the store books only the bill's balance; the rest is still in the
         // cashier's hand and has to go back or be taken for the whole account.
-        m_excess->setText(t(QStringLiteral("excessNotBooked"), QStringLiteral("Excess %1 will not be booked: hand it back "
-                                                                              "or collect it from the customer's account"))
-                              .arg(money(excess)));
+        m_excess->setText(
+            t(QStringLiteral("excessNotBooked"), QStringLiteral("Excess %1 will not be booked: hand it back "
+                                                                "or collect it from the customer's account"))
+                .arg(money(excess)));
         setLook(m_excess, QStringLiteral("negativeText"));
     } else {
-        m_excess->setText(t(QStringLiteral("excessAsAdvance"), QStringLiteral("✨ Excess: %1 (will be added as Advance Credit)"))
-                              .arg(money(excess)));
+        m_excess->setText(
+            t(QStringLiteral("excessAsAdvance"), QStringLiteral("✨ Excess: %1 (will be added as Advance Credit)"))
+                .arg(money(excess)));
         setLook(m_excess, QStringLiteral("positiveText"));
     }
 }

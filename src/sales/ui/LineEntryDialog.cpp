@@ -319,6 +319,7 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
     connect(&Localisation::instance(), &Localisation::languageChanged, this, [this] {
         retranslate();
         setPaymentOptions(m_methodCodes.contains(PaymentMethod::advance));
+        fillSizesTable();
         if (m_optionsCurrent)
             labelProductChoice();
         refresh();
@@ -334,8 +335,9 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
 
 void LineEntryDialog::retranslate()
 {
-    setTitle(m_variant == Variant::Sale ? t(QStringLiteral("addProductToSale"), QStringLiteral("Add Product to Sale"))
-                                        : t(QStringLiteral("addProductToInvoice"), QStringLiteral("Add Product to Invoice")));
+    setTitle(m_variant == Variant::Sale
+                 ? t(QStringLiteral("addProductToSale"), QStringLiteral("Add Product to Sale"))
+                 : t(QStringLiteral("addProductToInvoice"), QStringLiteral("Add Product to Invoice")));
     m_sizeFilterBox->setLabel(t(QStringLiteral("filterBySize"), QStringLiteral("Filter by Size")));
     m_sizeFilter->setNoneText(t(QStringLiteral("allSizes"), QStringLiteral("All Sizes")));
     m_billBySqFt->setText(t(QStringLiteral("billBySqFt"), QStringLiteral("Bill by Sq.Ft")));
@@ -346,7 +348,8 @@ void LineEntryDialog::retranslate()
         input->setLabel(t(QStringLiteral("lengthInches"), QStringLiteral("Length (in)")));
     for (LabelledInput *input : {m_sqftWidth, m_kotaWidth})
         input->setLabel(t(QStringLiteral("widthInches"), QStringLiteral("Width (in)")));
-    m_cuttingType->setPlaceholderText(t(QStringLiteral("cuttingTypeExample"), QStringLiteral("e.g. Full Slab, Mandir...")));
+    m_cuttingType->setPlaceholderText(
+        t(QStringLiteral("cuttingTypeExample"), QStringLiteral("e.g. Full Slab, Mandir...")));
     m_roundFigure->setText(t(QStringLiteral("roundFigure"), QStringLiteral("Round Figure")));
     m_roundHint->setText(t(QStringLiteral("roundToNearestThree"), QStringLiteral("Round to nearest ×3")));
     m_sizesHeading->setText(t(QStringLiteral("slabSizesHeading"), QStringLiteral("Sizes (Length × Width × Qty)")));
@@ -363,7 +366,8 @@ void LineEntryDialog::retranslate()
     m_methodBox->setLabel(t(QStringLiteral("paymentMethod"), QStringLiteral("Payment Method")));
     m_amountPaid->setLabel(t(QStringLiteral("amountPaidRupees"), QStringLiteral("Amount Paid (₹)")));
     // "&&": a single ampersand would make the next letter a keyboard mnemonic and vanish.
-    m_addContinue->setText(t(QStringLiteral("addAndContinue"), QStringLiteral("Add & Continue")).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_addContinue->setText(t(QStringLiteral("addAndContinue"), QStringLiteral("Add & Continue"))
+                               .replace(QLatin1Char('&'), QStringLiteral("&&")));
     m_productBox->setLabel(t(QStringLiteral("selectProduct"), QStringLiteral("Select Product")));
     m_godownHeading->setText(t(QStringLiteral("selectQtyFromGodowns"), QStringLiteral("Select Quantity from Godowns")));
     m_noStock->setText(t(QStringLiteral("noStockAvailable"), QStringLiteral("No stock available")));
@@ -443,7 +447,8 @@ void LineEntryDialog::setPaymentOptions(bool advanceOffered)
 {
     const QString current = paymentMethod();
     // The credit of an advance is labelled "Advance" in this footer.
-    const QList<PaymentMethodOption> methods = SalePayment::methods(advanceOffered, t(QStringLiteral("advance"), QStringLiteral("Advance")));
+    const QList<PaymentMethodOption> methods =
+        SalePayment::methods(advanceOffered, t(QStringLiteral("advance"), QStringLiteral("Advance")));
     m_methodCodes.clear();
     QList<SearchableSelect::Option> options;
     for (qsizetype i = 0; i < methods.size(); ++i) {
@@ -770,7 +775,8 @@ void LineEntryDialog::fillSizesTable()
     }
     m_sizesTable->setVisible(!m_slabSizes.isEmpty());
     m_sizesTotal->setVisible(!m_slabSizes.isEmpty());
-    m_sizesTotal->setText(t(QStringLiteral("totalAreaSqft"), QStringLiteral("Total Area: %1 sq.ft")).arg(twoDecimals(totalArea)));
+    m_sizesTotal->setText(
+        t(QStringLiteral("totalAreaSqft"), QStringLiteral("Total Area: %1 sq.ft")).arg(twoDecimals(totalArea)));
     // The table shows every size without scrolling: the list is short by nature.
     int height = m_sizesTable->horizontalHeader()->sizeHint().height() + 2 * m_sizesTable->frameWidth();
     for (int row = 0; row < m_sizesTable->rowCount(); ++row)
@@ -826,11 +832,12 @@ void LineEntryDialog::refresh()
     m_marbleSection->setVisible(marbleOrGranite);
     m_kotaSection->setVisible(kota);
     if (stone) {
-        const QString kind = m_kind == ProductClass::Marble  ? t(QStringLiteral("marble"), QStringLiteral("Marble"))
+        const QString kind = m_kind == ProductClass::Marble    ? t(QStringLiteral("marble"), QStringLiteral("Marble"))
                              : m_kind == ProductClass::Granite ? t(QStringLiteral("granite"), QStringLiteral("Granite"))
                                                                : t(QStringLiteral("kota"), QStringLiteral("Kota"));
         m_slabKind->setText(QStringLiteral("%1 - %2").arg(
-            kind, kota ? t(QStringLiteral("stockDeducted"), QStringLiteral("Stock deducted")) : t(QStringLiteral("noStockDeduction"), QStringLiteral("No stock deduction"))));
+            kind, kota ? t(QStringLiteral("stockDeducted"), QStringLiteral("Stock deducted"))
+                       : t(QStringLiteral("noStockDeduction"), QStringLiteral("No stock deduction"))));
     }
     if (marbleOrGranite) {
         m_addSize->setEnabled(LineEntryRules::inputRowComplete(current));
@@ -878,7 +885,8 @@ void LineEntryDialog::refresh()
 
     // Footer.
     const int lines = int(m_lines.size());
-    m_cart->setText(lines > 0 ? t(QStringLiteral("itemsInCart"), QStringLiteral("%1 item(s) in cart")).arg(lines) : QString());
+    m_cart->setText(lines > 0 ? t(QStringLiteral("itemsInCart"), QStringLiteral("%1 item(s) in cart")).arg(lines)
+                              : QString());
     m_addContinue->setVisible(!stone);
     m_addContinue->setEnabled(chosen && !stone && allocated > 0);
     m_add->setEnabled(entryComplete());
@@ -905,8 +913,9 @@ void LineEntryDialog::refreshPreview(const LineEntry &current)
                 const double perBox = priced.quantityPerBox.value_or(0) > 0 ? *priced.quantityPerBox : 1.0;
                 m_previewCalculation->setText(
                     QStringLiteral("%1×%2×%3 = %4 %6 × %5/%6")
-                        .arg(twoDecimals(LinePricing::sizeArea(current.length, current.width, 1, false)), number(perBox),
-                             number(allocated), twoDecimals(line.area.value_or(0)), money(line.unitPrice), sqftWord));
+                        .arg(twoDecimals(LinePricing::sizeArea(current.length, current.width, 1, false)),
+                             number(perBox), number(allocated), twoDecimals(line.area.value_or(0)),
+                             money(line.unitPrice), sqftWord));
             } else {
                 m_previewCalculation->setText(QStringLiteral("%1 × %2").arg(number(allocated), money(line.unitPrice)));
             }
@@ -918,8 +927,9 @@ void LineEntryDialog::refreshPreview(const LineEntry &current)
             const LineOutcome outcome = LinePricing::buildMarbleGraniteLine(priced, current);
             const SaleLine &line = *outcome.line;
             const qsizetype count = current.sizes.size() + (LineEntryRules::inputRowComplete(current) ? 1 : 0);
-            m_previewCalculation->setText(
-                t(QStringLiteral("sizesArea"), QStringLiteral("%1 size(s): %2 sq.ft")).arg(count).arg(twoDecimals(line.area.value_or(0))));
+            m_previewCalculation->setText(t(QStringLiteral("sizesArea"), QStringLiteral("%1 size(s): %2 sq.ft"))
+                                              .arg(count)
+                                              .arg(twoDecimals(line.area.value_or(0))));
             m_previewAreaRate->setText(QStringLiteral("%1: %2").arg(areaXRate, money(line.area.value_or(0) * line.unitPrice)));
             m_previewAreaRate->show();
             m_previewTotal->setText(QStringLiteral("%1: %2").arg(totalWord, money(line.total)));
@@ -928,8 +938,9 @@ void LineEntryDialog::refreshPreview(const LineEntry &current)
             const double length = current.roundFigure ? LinePricing::roundFigure(current.length) : current.length;
             const double width = current.roundFigure ? LinePricing::roundFigure(current.width) : current.width;
             const double area = LinePricing::sizeArea(current.length, current.width, allocated, current.roundFigure);
-            m_previewCalculation->setText(QStringLiteral("%1%2×%3%2×%4: %5 %6")
-                                              .arg(number(length), inch, number(width), number(allocated), twoDecimals(area), sqftWord));
+            m_previewCalculation->setText(
+                QStringLiteral("%1%2×%3%2×%4: %5 %6")
+                    .arg(number(length), inch, number(width), number(allocated), twoDecimals(area), sqftWord));
             m_previewAreaRate->setText(QStringLiteral("%1: %2").arg(areaXRate, money(area * current.rate)));
             m_previewAreaRate->show();
             m_previewTotal->setText(QStringLiteral("%1: %2").arg(
@@ -958,7 +969,8 @@ bool LineEntryDialog::addLine()
 {
     const Product *product = chosenProduct();
     if (!product) {
-        MessageBoxes::alert(window(), t(QStringLiteral("pleaseSelectProduct"), QStringLiteral("Please select a product")));
+        MessageBoxes::alert(window(),
+                            t(QStringLiteral("pleaseSelectProduct"), QStringLiteral("Please select a product")));
         return false;
     }
     const LineEntry current = entry();
@@ -998,8 +1010,9 @@ void LineEntryDialog::completeSale()
         if (!addLine())
             return;
     } else if (m_lines.isEmpty()) {
-        MessageBoxes::alert(window(), t(QStringLiteral("addItemToCompleteSale"),
-                                        QStringLiteral("Please add at least one item or fill in details to complete the sale")));
+        MessageBoxes::alert(window(),
+                            t(QStringLiteral("addItemToCompleteSale"),
+                              QStringLiteral("Please add at least one item or fill in details to complete the sale")));
         return;
     }
     closeDialog();

@@ -570,7 +570,8 @@ void NewSaleView::showCustomer()
 void NewSaleView::showMethods()
 {
     const bool advance = availableCredit() > 0;
-    const QList<PaymentMethodOption> methods = SalePayment::methods(advance);
+    const QList<PaymentMethodOption> methods =
+        SalePayment::methods(advance, t(QStringLiteral("advanceCredit"), QStringLiteral("Advance (Credit)")));
     QList<SearchableSelect::Option> options;
     m_methodCodes.clear();
     for (const PaymentMethodOption &method : methods) {
@@ -611,7 +612,8 @@ void NewSaleView::showTotals()
     const bool advance = m_state.paymentMethod == PaymentMethod::advance;
     m_credit->setVisible(advance);
     if (advance)
-        m_credit->setText(t(QStringLiteral("availableCredit"), QStringLiteral("Available Credit: %1")).arg(Formatting::formatCurrency(availableCredit())));
+        m_credit->setText(t(QStringLiteral("availableCredit"), QStringLiteral("Available Credit: %1"))
+                              .arg(Formatting::formatCurrency(availableCredit())));
     const bool hasLines = !m_state.lines.isEmpty();
     m_linesTable->setVisible(hasLines);
     m_noItems->setVisible(!hasLines);
@@ -722,7 +724,8 @@ void NewSaleView::setPaymentMethod(const QString &code)
 bool NewSaleView::completeSale()
 {
     if (m_state.lines.isEmpty()) {
-        MessageBoxes::alert(this, t(QStringLiteral("addAtLeastOneItem"), QStringLiteral("Please add at least one item")));
+        MessageBoxes::alert(this,
+                            t(QStringLiteral("addAtLeastOneItem"), QStringLiteral("Please add at least one item")));
         return false;
     }
     const InvoiceTotals figures = totals();
@@ -798,7 +801,8 @@ void NewSaleView::retranslate()
     m_discount->setPlaceholderText(QStringLiteral("0"));
     m_taxableCaption->setText(t(QStringLiteral("taxableValue"), QStringLiteral("Taxable value")));
     m_gstLabel->setText(t(QStringLiteral("gstRate"), QStringLiteral("GST Rate")));
-    m_noGstNote->setText(t(QStringLiteral("noGstOnBill"), QStringLiteral("No GST on this bill — totals match taxable value.")));
+    m_noGstNote->setText(
+        t(QStringLiteral("noGstOnBill"), QStringLiteral("No GST on this bill — totals match taxable value.")));
     m_totalCaption->setText(t(QStringLiteral("total"), QStringLiteral("Total")));
     m_methodLabel->setText(t(QStringLiteral("paymentMethod"), QStringLiteral("Payment Method")));
     m_paid->setLabel(t(QStringLiteral("amountPaid"), QStringLiteral("Amount Paid")));

@@ -20,6 +20,7 @@
 #include "data/Database.h"
 #include "data/DatabaseSchema.h"
 #include "main/TemporaryKeyValueStore.h"
+#include "sales/GstStates.h"
 #include "sales/ui/InvoiceEditorDialog.h"
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/NewSaleView.h"
@@ -53,45 +54,90 @@
 namespace {
 
 // Latin words that stay Latin in every language: tax and payment codes printed on Indian bills as
-// they are (GST, GSTIN, HSN, SAC, UPI, IFSC, QR, PDF), brands and products named by their own names
+// they are (GST, GSTIN, HSN, SAC, UPI, IFSC, QR) and file kinds (PDF, XLS), brands and products named by their own names
 // (WhatsApp, Google Drive, Windows, Stonewick Manager), the units of sizes and areas as the trade
 // writes them (sq.ft, ft, in, mm, cm, KB), the keys named in shortcut hints as the keyboard labels
 // them, and the word DELETE that must be typed as shown to confirm a removal.
 const QStringList allowedWords{
-    QStringLiteral("GST"),     QStringLiteral("GSTIN"),     QStringLiteral("HSN"),   QStringLiteral("SAC"),
-    QStringLiteral("UPI"),     QStringLiteral("IFSC"),      QStringLiteral("QR"),    QStringLiteral("PDF"),
-    QStringLiteral("WhatsApp"), QStringLiteral("Google"),   QStringLiteral("Drive"), QStringLiteral("Windows"),
-    QStringLiteral("Stonewick"), QStringLiteral("Manager"), QStringLiteral("sq.ft"), QStringLiteral("ft"),
-    QStringLiteral("in"),      QStringLiteral("mm"),        QStringLiteral("cm"),    QStringLiteral("KB"),
-    QStringLiteral("Ctrl"),    QStringLiteral("Shift"),     QStringLiteral("Alt"),   QStringLiteral("Enter"),
-    QStringLiteral("Esc"),     QStringLiteral("Tab"),       QStringLiteral("Space"), QStringLiteral("Del"),
-    QStringLiteral("Delete"),  QStringLiteral("Up"),        QStringLiteral("Down"),  QStringLiteral("PgUp"),
-    QStringLiteral("PgDown"),  QStringLiteral("Home"),      QStringLiteral("End"),   QStringLiteral("Return"),
-    QStringLiteral("DELETE"),  QStringLiteral("px"),
+    QStringLiteral("GST"),
+    QStringLiteral("GSTIN"),
+    QStringLiteral("HSN"),
+    QStringLiteral("SAC"),
+    QStringLiteral("UPI"),
+    QStringLiteral("IFSC"),
+    QStringLiteral("QR"),
+    QStringLiteral("PDF"),
+    QStringLiteral("XLS"),
+    QStringLiteral("WhatsApp"),
+    QStringLiteral("Google"),
+    QStringLiteral("Drive"),
+    QStringLiteral("Windows"),
+    QStringLiteral("Stonewick"),
+    QStringLiteral("Manager"),
+    QStringLiteral("sq.ft"),
+    QStringLiteral("ft"),
+    QStringLiteral("in"),
+    QStringLiteral("mm"),
+    QStringLiteral("cm"),
+    QStringLiteral("KB"),
+    QStringLiteral("Ctrl"),
+    QStringLiteral("Shift"),
+    QStringLiteral("Alt"),
+    QStringLiteral("Enter"),
+    QStringLiteral("Esc"),
+    QStringLiteral("Tab"),
+    QStringLiteral("Space"),
+    QStringLiteral("Del"),
+    QStringLiteral("Delete"),
+    QStringLiteral("Up"),
+    QStringLiteral("Down"),
+    QStringLiteral("PgUp"),
+    QStringLiteral("PgDown"),
+    QStringLiteral("Home"),
+    QStringLiteral("End"),
+    QStringLiteral("Return"),
+    QStringLiteral("DELETE"),
+    QStringLiteral("px"),
     // The language choice names itself and each language also in English, so that anyone finds
     // the way back to their own language.
-    QStringLiteral("Language"), QStringLiteral("English"), QStringLiteral("Gujarati"), QStringLiteral("Hindi"),
+    QStringLiteral("Language"),
+    QStringLiteral("English"),
+    QStringLiteral("Gujarati"),
+    QStringLiteral("Hindi"),
     // Dates keep the one "dd MMM yyyy" form of the printed bill in every language.
-    QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"), QStringLiteral("May"),
-    QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"), QStringLiteral("Oct"),
-    QStringLiteral("Nov"), QStringLiteral("Dec"),
+    QStringLiteral("Jan"),
+    QStringLiteral("Feb"),
+    QStringLiteral("Mar"),
+    QStringLiteral("Apr"),
+    QStringLiteral("May"),
+    QStringLiteral("Jun"),
+    QStringLiteral("Jul"),
+    QStringLiteral("Aug"),
+    QStringLiteral("Sep"),
+    QStringLiteral("Oct"),
+    QStringLiteral("Nov"),
+    QStringLiteral("Dec"),
 };
 
 // Examples of what a field takes, which are Latin by nature: an e-mail address, a code mixing
 // letters and digits (a GSTIN, an IFSC) and the X's that stand for the digits of a phone number.
-const QRegularExpression exampleValues(QStringLiteral(
-    "[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+|\\b(?=[A-Z]*[0-9])(?=[0-9]*[A-Z])[A-Z0-9]{6,}\\b|\\bX{3,}\\b"));
+const QRegularExpression exampleValues(
+    QStringLiteral("[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+|\\b(?=[A-Z]*[0-9])(?=[0-9]*[A-Z])[A-Z0-9]{6,}\\b|\\bX{3,}\\b"));
 
 // The columns of the shop's own records whose values are names, numbers and codes the user typed
 // (or the demo shop made up): shown as they are in every language.
 const QStringList dataColumns{
-    QStringLiteral("name"),          QStringLiteral("design_no"),    QStringLiteral("size"),
-    QStringLiteral("description"),   QStringLiteral("location"),     QStringLiteral("address"),
-    QStringLiteral("email"),         QStringLiteral("phone"),        QStringLiteral("reference"),
-    QStringLiteral("notes"),         QStringLiteral("invoice_number"), QStringLiteral("gstin"),
-    QStringLiteral("upi_id"),        QStringLiteral("customer_name"), QStringLiteral("product_name"),
-    QStringLiteral("cutting_type"),  QStringLiteral("bank_name"),    QStringLiteral("bank_branch"),
-    QStringLiteral("bank_ifsc"),     QStringLiteral("bank_account_number"), QStringLiteral("hsn_code"),
+    QStringLiteral("name"),           QStringLiteral("design_no"),
+    QStringLiteral("size"),           QStringLiteral("description"),
+    QStringLiteral("location"),       QStringLiteral("address"),
+    QStringLiteral("email"),          QStringLiteral("phone"),
+    QStringLiteral("reference"),      QStringLiteral("notes"),
+    QStringLiteral("invoice_number"), QStringLiteral("gstin"),
+    QStringLiteral("upi_id"),         QStringLiteral("customer_name"),
+    QStringLiteral("product_name"),   QStringLiteral("cutting_type"),
+    QStringLiteral("bank_name"),      QStringLiteral("bank_branch"),
+    QStringLiteral("bank_ifsc"),      QStringLiteral("bank_account_number"),
+    QStringLiteral("hsn_code"),
 };
 
 QJsonObject languageTable(const QString &language)
@@ -145,9 +191,11 @@ public:
         }
         m_names = names;
         // The longest first, so a name is taken out whole before a shorter one inside it.
-        std::sort(m_names.begin(), m_names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-        m_allowed = QRegularExpression(QStringLiteral("(?<![A-Za-z.])(%1)(?![A-Za-z])")
-                                           .arg(allowedWords.join(QLatin1Char('|')).replace(QLatin1Char('.'), QStringLiteral("\\."))));
+        std::sort(m_names.begin(), m_names.end(),
+                  [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        m_allowed = QRegularExpression(
+            QStringLiteral("(?<![A-Za-z.])(%1)(?![A-Za-z])")
+                .arg(allowedWords.join(QLatin1Char('|')).replace(QLatin1Char('.'), QStringLiteral("\\."))));
     }
 
     void check(const QObject *where, const QString &kind, const QString &raw)
@@ -280,6 +328,8 @@ struct Frame
         timer.start();
         while (timer.elapsed() < 30)
             QApplication::processEvents();
+        // Widgets replaced on the way are gone before the next paint; the walk must not see them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     NoBackups backups;
@@ -358,7 +408,8 @@ private:
         const QStringList findings = finder.findings();
         for (const QString &finding : findings)
             qWarning().noquote() << "English left:" << finding;
-        QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 texts in English, listed above").arg(findings.size())));
+        QVERIFY2(findings.isEmpty(),
+                 qPrintable(QStringLiteral("%1 texts in English, listed above").arg(findings.size())));
     }
 
     QTemporaryDir m_folder;
@@ -376,8 +427,8 @@ void NoEnglishLeftTest::initTestCase()
     initDatabase();
     DemoShopWriter().write(m_demoShop);
     QSet<QString> names;
-    const DatabaseRows tables =
-        executeQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    const DatabaseRows tables = executeQuery(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
     for (const DatabaseRow &tableRow : tables) {
         const QString tableName = tableRow.value(QStringLiteral("name")).toString();
         if (tableName == QLatin1String("product_categories"))
@@ -387,11 +438,15 @@ void NoEnglishLeftTest::initTestCase()
             const QString columnName = column.value(QStringLiteral("name")).toString();
             if (!dataColumns.contains(columnName))
                 continue;
-            for (const DatabaseRow &value : executeQuery(
-                     QStringLiteral("SELECT DISTINCT \"%1\" FROM \"%2\" WHERE \"%1\" GLOB '*[A-Za-z]*'").arg(columnName, tableName)))
+            for (const DatabaseRow &value :
+                 executeQuery(QStringLiteral("SELECT DISTINCT \"%1\" FROM \"%2\" WHERE \"%1\" GLOB '*[A-Za-z]*'")
+                                  .arg(columnName, tableName)))
                 names.insert(value.first().toString().trimmed());
         }
     }
+    // The states as the GST registration names them.
+    for (const GstState &state : GstStates::all())
+        names.insert(state.name);
     names.remove(QString());
     m_names = QStringList(names.begin(), names.end());
     QVERIFY(m_names.size() > 50);
@@ -481,10 +536,7 @@ void NoEnglishLeftTest::lineEntryOfTheInvoiceEditorSpeaksTheLanguage()
     // A line added without a product is refused with a message in the language.
     dialog->productSelect()->setValue(0);
     Q_EMIT dialog->productSelect()->valueChanged(0);
-    for (Button *button : dialog->findChildren<Button *>()) {
-        if (button->isVisibleTo(dialog) && button->variant() == Button::Variant::Primary)
-            button->click();
-    }
+    QVERIFY(!dialog->addAndClose());
     QTRY_VERIFY(boxes.seen() > 0);
     report(finder);
 }
@@ -503,7 +555,8 @@ void NoEnglishLeftTest::firstRunAndTourSpeakTheLanguage()
     EnglishFinder finder(language, m_names);
     MessageBoxWalker boxes(finder);
     Frame frame(language);
-    auto *setup = new BusinessSetupDialog(frame.root.settings(), frame.root.notifier(), frame.persistent, &frame.window);
+    auto *setup =
+        new BusinessSetupDialog(frame.root.settings(), frame.root.notifier(), frame.persistent, &frame.window);
     setup->open();
     frame.settle();
     finder.walkAll();
@@ -557,9 +610,10 @@ void NoEnglishLeftTest::openScreensRelabelOnLanguageChange()
 {
     configureDatabaseDirectory(m_demoShop);
     for (const QString &name : {QStringLiteral("sales-line-marble"), QStringLiteral("customers-payment"),
-                                QStringLiteral("invoices"), QStringLiteral("sales-lines")}) {
+                                QStringLiteral("route /invoices"), QStringLiteral("sales-lines")}) {
         const QList<ScreenShot> screens = everyScreen();
-        const auto shot = std::find_if(screens.begin(), screens.end(), [&](const ScreenShot &s) { return s.name == name; });
+        const auto shot =
+            std::find_if(screens.begin(), screens.end(), [&](const ScreenShot &s) { return s.name == name; });
         QVERIFY(shot != screens.end());
         Frame frame(QStringLiteral("en"));
         frame.root.layout()->navigate(shot->route);

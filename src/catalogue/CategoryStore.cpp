@@ -9,6 +9,17 @@
 
 CategoryStore::CategoryStore(Notifier &notifier, QObject *parent) : Store(notifier, parent) {}
 
+QString CategoryStore::shownName(qint64 id, const QString &storedName)
+{
+    switch (id) {
+    case CategoryId::tiles: return t(QStringLiteral("tiles"), storedName);
+    case CategoryId::marble: return t(QStringLiteral("marble"), storedName);
+    case CategoryId::granite: return t(QStringLiteral("granite"), storedName);
+    case CategoryId::kota: return t(QStringLiteral("kota"), storedName);
+    default: return storedName;
+    }
+}
+
 void CategoryStore::loadCategories()
 {
     LoadingScope loading(*this);

@@ -24,6 +24,9 @@ public:
     RecordList<Category> *model() { return &m_model; }
 
     static bool isFixedCategory(qint64 id) { return id >= CategoryId::tiles && id <= CategoryId::kota; }
+    // The name a category is shown by: the four fixed ones in the user's language, the shop's own
+    // as they were typed.
+    static QString shownName(qint64 id, const QString &storedName);
 
     void loadCategories();
     void createCategory(const QString &name);

@@ -1,6 +1,7 @@
 // The counted quantities of one product in every active godown and their booking as adjustments.
 #include "catalogue/StockAdjustment.h"
 
+#include "app/Localisation.h"
 #include "app/NumberInput.h"
 #include "app/NumberText.h"
 #include "catalogue/GodownStockStore.h"
@@ -92,9 +93,9 @@ QString StockAdjustment::summaryText() const
 {
     QStringList parts;
     if (const int count = increases())
-        parts.append(StockAdjustmentText::increases.arg(count));
+        parts.append(t(QStringLiteral("stockIncreases"), StockAdjustmentText::increases).arg(count));
     if (const int count = decreases())
-        parts.append(StockAdjustmentText::decreases.arg(count));
+        parts.append(t(QStringLiteral("stockDecreases"), StockAdjustmentText::decreases).arg(count));
     return parts.join(QStringLiteral(", "));
 }
 

@@ -2,6 +2,7 @@
 #include "customers/PaymentStore.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
 #include "app/Money.h"
 #include "customers/CustomerBalance.h"
 #include "data/ColumnReader.h"
@@ -50,11 +51,11 @@ PaymentStore::PaymentStore(Notifier &notifier, Clock &clock, QObject *parent) : 
 QList<PaymentMethodOption> PaymentStore::paymentMethods()
 {
     return {
-        {PaymentMethod::cash, QStringLiteral("Cash")},
+        {PaymentMethod::cash, t(QStringLiteral("cashMethod"), QStringLiteral("Cash"))},
         {PaymentMethod::upi, QStringLiteral("UPI")},
-        {PaymentMethod::card, QStringLiteral("Card")},
-        {PaymentMethod::cheque, QStringLiteral("Cheque")},
-        {PaymentMethod::bankTransfer, QStringLiteral("Bank Transfer")},
+        {PaymentMethod::card, t(QStringLiteral("cardMethod"), QStringLiteral("Card"))},
+        {PaymentMethod::cheque, t(QStringLiteral("chequeMethod"), QStringLiteral("Cheque"))},
+        {PaymentMethod::bankTransfer, t(QStringLiteral("bankTransferMethod"), QStringLiteral("Bank Transfer"))},
     };
 }
 

@@ -1,6 +1,7 @@
 // What leaves the shop with an invoice: PDF file names, the WhatsApp message and its link.
 #include "documents/InvoiceSharing.h"
 
+#include "app/Localisation.h"
 #include "documents/Formatting.h"
 
 #include <QRegularExpression>
@@ -73,22 +74,30 @@ QString chatPhone(const QString &phone)
 
 QString whatsAppMessage(const MessageParts &parts)
 {
-    const QString customer = parts.customerName.isEmpty() ? QStringLiteral("Customer") : parts.customerName;
-    const QString company = parts.companyName.isEmpty() ? QStringLiteral("Our Store") : parts.companyName;
+    const QString customer =
+        parts.customerName.isEmpty() ? t(QStringLiteral("customer"), QStringLiteral("Customer")) : parts.customerName;
+    const QString company =
+        parts.companyName.isEmpty() ? t(QStringLiteral("ourStore"), QStringLiteral("Our Store")) : parts.companyName;
     const QStringList lines{
         customer + QStringLiteral(", "),
         QString(),
-        QStringLiteral("Please find your invoice details: "),
+        t(QStringLiteral("shareFindInvoice"), QStringLiteral("Please find your invoice details:")) + QLatin1Char(' '),
         QString(),
-        QStringLiteral("Invoice No: %1 ").arg(parts.invoiceNumber),
-        QStringLiteral("Date: %1 ").arg(Formatting::formatDate(parts.saleDate)),
-        QStringLiteral("Total Amount: %1 ").arg(Formatting::formatCurrency(parts.total)),
-        QStringLiteral("Paid: %1 ").arg(Formatting::formatCurrency(parts.paid)),
-        QStringLiteral("Balance: %1 ").arg(Formatting::formatCurrency(parts.balance)),
+        QStringLiteral("%1: %2 ").arg(t(QStringLiteral("invoiceNo"), QStringLiteral("Invoice No")),
+                                      parts.invoiceNumber),
+        QStringLiteral("%1: %2 ").arg(t(QStringLiteral("date"), QStringLiteral("Date")),
+                                      Formatting::formatDate(parts.saleDate)),
+        QStringLiteral("%1: %2 ").arg(t(QStringLiteral("totalAmount"), QStringLiteral("Total Amount")),
+                                      Formatting::formatCurrency(parts.total)),
+        QStringLiteral("%1: %2 ").arg(t(QStringLiteral("paid"), QStringLiteral("Paid")),
+                                      Formatting::formatCurrency(parts.paid)),
+        QStringLiteral("%1: %2 ").arg(t(QStringLiteral("balance"), QStringLiteral("Balance")),
+                                      Formatting::formatCurrency(parts.balance)),
         QString(),
-        QStringLiteral("PDF invoice has been downloaded.Please attach it to share."),
+        t(QStringLiteral("sharePdfDownloaded"),
+          QStringLiteral("PDF invoice has been downloaded. Please attach it to share.")),
         QString(),
-        QStringLiteral("Thank you for your business!"),
+        t(QStringLiteral("thankYou"), QStringLiteral("Thank you for your business!")),
         QStringLiteral("- %1 ").arg(company),
     };
     return lines.join(QLatin1Char('\n'));

@@ -324,6 +324,7 @@ QString InvoiceEdit::noun(const SaleLine &line)
 {
     const ProductClass kind = LinePricing::productClass(line.categoryId);
     if (LinePricing::isMarbleOrGranite(kind))
-        return QStringLiteral("slab");
-    return kind == ProductClass::Tiles ? QStringLiteral("box") : QStringLiteral("pcs");
+        return t(QStringLiteral("slabUnit"), QStringLiteral("slab"));
+    return kind == ProductClass::Tiles ? t(QStringLiteral("box"), QStringLiteral("box"))
+                                       : t(QStringLiteral("pieces"), QStringLiteral("pcs"));
 }

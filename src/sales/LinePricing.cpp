@@ -1,6 +1,7 @@
 // The pricing and measurement rules of sale lines, shared by the sale views, the sales store and the documents.
 #include "sales/LinePricing.h"
 
+#include "app/Localisation.h"
 #include "app/NumberText.h"
 #include "catalogue/ProductSize.h"
 
@@ -162,7 +163,8 @@ LineOutcome buildMarbleGraniteLine(const PricedProduct &product, const LineEntry
     if (entry.length > 0 && entry.width > 0 && entry.qty > 0)
         sizes.append(slabSize(entry.length, entry.width, entry.qty, entry.roundFigure));
     if (sizes.isEmpty())
-        return refused(QStringLiteral("Please enter dimensions for marble/granite"));
+        return refused(
+            t(QStringLiteral("enterSlabDimensions"), QStringLiteral("Please enter dimensions for marble/granite")));
 
     SaleLine line = lineFor(product);
     double area = 0;
@@ -188,10 +190,11 @@ LineOutcome buildMarbleGraniteLine(const PricedProduct &product, const LineEntry
 LineOutcome buildKotaLine(const PricedProduct &product, const LineEntry &entry)
 {
     if (!(entry.length > 0 && entry.width > 0))
-        return refused(QStringLiteral("Please enter length and width for Kota"));
+        return refused(t(QStringLiteral("enterKotaSize"), QStringLiteral("Please enter length and width for Kota")));
     const double pieces = allocatedTotal(entry.allocations);
     if (!(pieces > 0))
-        return refused(QStringLiteral("Please allocate quantity from godowns"));
+        return refused(
+            t(QStringLiteral("allocateFromGodowns"), QStringLiteral("Please allocate quantity from godowns")));
 
     SaleLine line = lineFor(product);
     takeStoneExtras(line, entry);
@@ -210,9 +213,11 @@ LineOutcome buildTilesLine(const PricedProduct &product, const LineEntry &entry)
 {
     const double boxes = allocatedTotal(entry.allocations);
     if (!(boxes > 0))
-        return refused(QStringLiteral("Please allocate quantity from godowns"));
+        return refused(
+            t(QStringLiteral("allocateFromGodowns"), QStringLiteral("Please allocate quantity from godowns")));
     if (entry.billBySqFt && !(entry.length > 0 && entry.width > 0))
-        return refused(QStringLiteral("Please enter length and width for sq.ft calculation"));
+        return refused(
+            t(QStringLiteral("enterSqftSize"), QStringLiteral("Please enter length and width for sq.ft calculation")));
 
     SaleLine line = lineFor(product);
     const double rate = entry.rate > 0 ? entry.rate : product.price;

@@ -3,6 +3,7 @@
 #include "sales/SalesStore.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
 #include "app/Money.h"
 #include "app/NumberText.h"
 #include "catalogue/StockLedger.h"
@@ -290,9 +291,11 @@ qint64 SalesStore::createSale(const SaleInput &input)
         transaction.commit();
         return id;
     });
-    notifier().success(Money::isPositive(applied) ? QStringLiteral("Sale created: %1. ₹%2 paid from advance credit.")
-                                                        .arg(invoiceNumber, Money::plain(applied))
-                                                  : QStringLiteral("Sale created: %1").arg(invoiceNumber));
+    notifier().success(Money::isPositive(applied)
+                           ? t(QStringLiteral("saleCreatedWithCredit"),
+                               QStringLiteral("Sale created: %1. ₹%2 paid from advance credit."))
+                                 .arg(invoiceNumber, Money::plain(applied))
+                           : t(QStringLiteral("saleCreated"), QStringLiteral("Sale created: %1")).arg(invoiceNumber));
     loadSales();
     return saleId;
 }

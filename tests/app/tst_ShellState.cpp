@@ -211,10 +211,10 @@ void ShellStateTest::lookupFallsBackInFourSteps_data()
                                    << QStringLiteral("સેટિંગ્સ");
     QTest::newRow("hindi text") << QStringLiteral("hi") << QStringLiteral("pendingDebts") << QString()
                                 << QStringLiteral("बकाया ऋण");
-    QTest::newRow("gujarati lacks paidState") << QStringLiteral("gu") << QStringLiteral("paidState") << QString()
-                                              << Localisation::instance().text(QStringLiteral("paidState"));
-    QTest::newRow("hindi lacks reference")
-        << QStringLiteral("hi") << QStringLiteral("reference") << QString() << QStringLiteral("Reference");
+    QTest::newRow("gujarati paidState") << QStringLiteral("gu") << QStringLiteral("paidState") << QString()
+                                        << QStringLiteral("ચૂકવેલ");
+    QTest::newRow("hindi reference") << QStringLiteral("hi") << QStringLiteral("reference") << QString()
+                                     << QStringLiteral("रेफ़रेंस");
     QTest::newRow("a language without table")
         << QStringLiteral("fr") << QStringLiteral("settings") << QString() << QStringLiteral("Settings");
     QTest::newRow("no table knows it: the fallback") << QStringLiteral("gu") << QStringLiteral("productLog")
@@ -262,26 +262,13 @@ void ShellStateTest::shopStateAndBankAreReadAndWritten()
 void ShellStateTest::tablesHoldTheirKeys()
 {
     const Localisation &texts = Localisation::instance();
-    QCOMPARE(texts.keyCount(QStringLiteral("en")), 696);
-    QCOMPARE(texts.keyCount(QStringLiteral("gu")), 690);
-    QCOMPARE(texts.keyCount(QStringLiteral("hi")), 682);
     const QStringList english = texts.keys(QStringLiteral("en"));
-    // Every translated key is an English key, and the missing ones are exactly those left to English.
-    QSet<QString> missingGujarati(english.begin(), english.end());
-    for (const QString &key : texts.keys(QStringLiteral("gu")))
-        QVERIFY2(missingGujarati.remove(key), qPrintable(key));
-    const QSet<QString> leftToEnglish{QStringLiteral("clickToViewStock"), QStringLiteral("updatedAt"),
-                                      QStringLiteral("invoiceHistory"),   QStringLiteral("noSalesHistory"),
-                                      QStringLiteral("paidState"),        QStringLiteral("pendingState")};
-    QCOMPARE(missingGujarati, leftToEnglish);
-    QSet<QString> missingHindi(english.begin(), english.end());
-    for (const QString &key : texts.keys(QStringLiteral("hi")))
-        QVERIFY2(missingHindi.remove(key), qPrintable(key));
-    const QSet<QString> referencesToo{QStringLiteral("referredBy"),      QStringLiteral("referencePersonName"),
-                                      QStringLiteral("reference"),       QStringLiteral("filterByReference"),
-                                      QStringLiteral("allReferences"),   QStringLiteral("referenceReport"),
-                                      QStringLiteral("salesByReferrer"), QStringLiteral("noReferrer")};
-    QCOMPARE(missingHindi, leftToEnglish + referencesToo);
+    QVERIFY(!english.isEmpty());
+    // Every English key has its Gujarati and Hindi text, and no table holds a key English lacks.
+    for (const QString &language : {QStringLiteral("gu"), QStringLiteral("hi")}) {
+        QCOMPARE(texts.keys(language), english);
+        QCOMPARE(texts.keyCount(language), texts.keyCount(QStringLiteral("en")));
+    }
 }
 
 void ShellStateTest::boundTextsFollowTheLanguage()

@@ -94,7 +94,7 @@ void InvoiceSharingTest::messageAndLink()
         message,
         QStringLiteral("Mehta & Sons, \n\nPlease find your invoice details: \n\nInvoice No: 12 \nDate: 10 Mar 2025 \n"
                        "Total Amount: ₹11,210.00 \nPaid: ₹5,000.00 \nBalance: ₹6,210.00 \n\n"
-                       "PDF invoice has been downloaded.Please attach it to share.\n\n"
+                       "PDF invoice has been downloaded. Please attach it to share.\n\n"
                        "Thank you for your business!\n- Shree Marble "));
 
     const QString link = chatLink(QStringLiteral("98765 43210"), message);

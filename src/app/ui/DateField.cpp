@@ -1,6 +1,8 @@
 // A date typed as dd/MM/yyyy or picked from a calendar, optionally with a first allowed date.
 #include "app/ui/DateField.h"
 
+#include "app/Localisation.h"
+
 #include "app/ui/ThemeManager.h"
 
 #include <QAction>
@@ -33,12 +35,14 @@ DateField::DateField(QWidget *parent)
 {
     m_lineEdit->setObjectName(QStringLiteral("inputField"));
     m_lineEdit->setProperty("error", false);
-    m_lineEdit->setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
+    Localisation::instance().bind(m_lineEdit, "placeholderText", QStringLiteral("dateFormatHint"),
+                                  QStringLiteral("dd/mm/yyyy"));
     m_lineEdit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,2}(/\\d{0,2}(/\\d{0,4})?)?")), m_lineEdit));
     m_lineEdit->addAction(m_calendarAction, QLineEdit::TrailingPosition);
     m_lineEdit->installEventFilter(this);
-    m_calendarAction->setToolTip(QStringLiteral("Choose from the calendar (Alt+Down)"));
+    Localisation::instance().bind(m_calendarAction, "toolTip", QStringLiteral("chooseFromCalendar"),
+                                  QStringLiteral("Choose from the calendar (Alt+Down)"));
     m_error->setObjectName(QStringLiteral("inputError"));
     m_error->setIndent(0);
     m_error->setWordWrap(true);
@@ -133,7 +137,7 @@ QString DateField::refusal() const
         return {};
     const QDate typed = typedDate();
     if (!typed.isValid())
-        return QStringLiteral("Enter a date as dd/mm/yyyy");
+        return t(QStringLiteral("enterDateAsHint"), QStringLiteral("Enter a date as dd/mm/yyyy"));
     // Written as the user types dates here, so the message shows what to type.
     return QStringLiteral("Choose %1 or later").arg(m_minimum.toString(displayFormat()));
 }

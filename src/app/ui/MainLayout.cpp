@@ -1,6 +1,7 @@
 // The frame of every screen: sidebar and content area.
 #include "app/ui/MainLayout.h"
 
+#include "app/Localisation.h"
 #include "app/ui/ModalDialog.h"
 #include "app/ui/NavigationList.h"
 #include "app/ui/ThemeManager.h"
@@ -29,7 +30,9 @@ MainLayout::MainLayout(KeyValueStore &storage, QWidget *parent)
 
     auto *brandName = new QLabel(QStringLiteral("Stonewick"));
     brandName->setObjectName(QStringLiteral("brandName"));
-    auto *brandTagline = new QLabel(QStringLiteral("Business Manager"));
+    auto *brandTagline = new QLabel;
+    Localisation::instance().bind(brandTagline, "text", QStringLiteral("businessManager"),
+                                  QStringLiteral("Business Manager"));
     brandTagline->setObjectName(QStringLiteral("brandTagline"));
     auto *brand = new QVBoxLayout;
     brand->setSpacing(0);
@@ -54,7 +57,12 @@ MainLayout::MainLayout(KeyValueStore &storage, QWidget *parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
 
-    auto *footer = new QLabel(QStringLiteral("Version 1.0.0"));
+    auto *footer = new QLabel;
+    const auto labelFooter = [footer] {
+        footer->setText(t(QStringLiteral("versionNumber"), QStringLiteral("Version %1")).arg(QStringLiteral("1.0.0")));
+    };
+    labelFooter();
+    connect(&Localisation::instance(), &Localisation::languageChanged, footer, labelFooter);
     footer->setObjectName(QStringLiteral("sidebarFooter"));
     footer->setAlignment(Qt::AlignCenter);
 

@@ -1,6 +1,7 @@
 // Short notices at the top right of the window, above everything.
 #include "app/ui/ToastArea.h"
 
+#include "app/Localisation.h"
 #include "app/ui/ThemeManager.h"
 
 #include <QEvent>
@@ -96,7 +97,7 @@ void ToastArea::addToast(const QString &kindName, const QString &symbol, const Q
     toast->setProperty("kind", kindName);
     toast->setAttribute(Qt::WA_StyledBackground);
     toast->setCursor(Qt::PointingHandCursor);
-    toast->setToolTip(QStringLiteral("Click to dismiss"));
+    toast->setToolTip(t(QStringLiteral("clickToDismiss"), QStringLiteral("Click to dismiss")));
     // A coloured mark beside the text says at a glance whether it went well.
     auto *mark = new QFrame(toast);
     mark->setObjectName(QStringLiteral("toastMark"));

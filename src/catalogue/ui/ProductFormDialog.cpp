@@ -256,19 +256,19 @@ void ProductFormDialog::retranslate()
     showSizeReading();
     m_quantityPerBox->setLabel(t(QStringLiteral("qtyPerBox"), QStringLiteral("Qty/Box")));
     m_companyBox->setLabel(t(QStringLiteral("company"), QStringLiteral("Company")));
-    m_company->setNoneText(QStringLiteral("Select Company"));
+    m_company->setNoneText(t(QStringLiteral("selectCompany"), QStringLiteral("Select Company")));
     m_categoryBox->setLabel(t(QStringLiteral("category"), QStringLiteral("Category")));
-    m_category->setNoneText(QStringLiteral("Select Category"));
+    m_category->setNoneText(t(QStringLiteral("selectCategory"), QStringLiteral("Select Category")));
     m_price->setLabel(t(QStringLiteral("price"), QStringLiteral("Price")));
-    m_lowStockAlert->setLabel(QStringLiteral("Low Stock Alert (Quantity)"));
+    m_lowStockAlert->setLabel(t(QStringLiteral("lowStockAlertQuantity"), QStringLiteral("Low Stock Alert (Quantity)")));
     m_hsnCode->setLabel(t(QStringLiteral("hsnSacCode"), QStringLiteral("HSN/SAC Code")));
     m_hsnCode->setPlaceholderText(
         t(QStringLiteral("hsnCodePlaceholder"), QStringLiteral("e.g. 6907 — blank uses the category's code")));
     m_descriptionBox->setLabel(t(QStringLiteral("description"), QStringLiteral("Description")));
-    m_openingHeading->setText(QStringLiteral("Opening Stock (Optional)"));
-    m_openingGodownBox->setLabel(QStringLiteral("Godown"));
-    m_openingGodown->setNoneText(QStringLiteral("Select Godown"));
-    m_openingQuantity->setLabel(QStringLiteral("Quantity"));
+    m_openingHeading->setText(t(QStringLiteral("openingStockOptional"), QStringLiteral("Opening Stock (Optional)")));
+    m_openingGodownBox->setLabel(t(QStringLiteral("godown"), QStringLiteral("Godown")));
+    m_openingGodown->setNoneText(t(QStringLiteral("selectGodown"), QStringLiteral("Select Godown")));
+    m_openingQuantity->setLabel(t(QStringLiteral("quantity"), QStringLiteral("Quantity")));
     m_cancel->setText(t(QStringLiteral("cancel"), QStringLiteral("Cancel")));
     m_cancel->setToolTip(QStringLiteral("Esc"));
     m_submit->setText(adding ? t(QStringLiteral("createProduct"), QStringLiteral("Create Product"))
@@ -286,7 +286,7 @@ void ProductFormDialog::setChoices(const QList<Company> &companies, const QList<
     m_company->setOptions(options);
     options.clear();
     for (const Category &category : categories)
-        options.append({category.id, category.name});
+        options.append({category.id, CategoryStore::shownName(category.id, category.name)});
     m_category->setOptions(options);
     options.clear();
     for (const Godown &godown : godowns)

@@ -203,7 +203,7 @@ void RecordStockScreen::updateToggle()
 
 void RecordStockScreen::retranslate()
 {
-    m_back->setToolTip(QStringLiteral("Back (Esc)"));
+    m_back->setToolTip(t(QStringLiteral("backEsc"), QStringLiteral("Back (Esc)")));
     m_back->setAccessibleName(QStringLiteral("Back"));
     m_productFilter->setPlaceholderText(
         t(QStringLiteral("searchByProductName"), QStringLiteral("Search by product name...")));

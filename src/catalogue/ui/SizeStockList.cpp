@@ -1,6 +1,7 @@
 // The stock of one size as a list of painted product blocks.
 #include "catalogue/ui/SizeStockList.h"
 
+#include "app/Localisation.h"
 #include "app/NumberText.h"
 #include "app/Theme.h"
 #include "app/ui/ThemeManager.h"
@@ -32,7 +33,8 @@ public:
 
     static QString totalText(const SizeStockGroup &group)
     {
-        return QStringLiteral("Total: %1").arg(NumberText::plain(group.total));
+        return QStringLiteral("%1: %2").arg(t(QStringLiteral("total"), QStringLiteral("Total")),
+                                            NumberText::plain(group.total));
     }
 
     QString blockText(int row) const

@@ -289,9 +289,9 @@ QVariant AdjustGridModel::headerData(int section, Qt::Orientation orientation, i
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case Godown: return t(QStringLiteral("godown"), QStringLiteral("Godown"));
-    case Current: return QStringLiteral("Current");
-    case NewStock: return QStringLiteral("New Stock");
-    case Change: return QStringLiteral("Change");
+    case Current: return t(QStringLiteral("currentStock"), QStringLiteral("Current"));
+    case NewStock: return t(QStringLiteral("newStock"), QStringLiteral("New Stock"));
+    case Change: return t(QStringLiteral("change"), QStringLiteral("Change"));
     default: return {};
     }
 }
@@ -481,19 +481,22 @@ void StockAdjustView::refresh()
 void StockAdjustView::retranslate()
 {
     m_header->setTitle(t(QStringLiteral("stockAdjust"), QStringLiteral("Stock Adjust")));
-    m_header->setSubtitle(QStringLiteral("Adjust stock quantities for products across all godowns"));
+    m_header->setSubtitle(t(QStringLiteral("adjustStockDesc"),
+                            QStringLiteral("Adjust stock quantities for products across all godowns")));
     m_productsCard->setTitle(t(QStringLiteral("products"), QStringLiteral("Products")));
     m_search->setPlaceholderText(
         t(QStringLiteral("searchProducts"), QStringLiteral("Search products by name, design no, or company...")));
     static_cast<FieldBox *>(m_sizeBox)->setLabel(t(QStringLiteral("filterBySize"), QStringLiteral("Filter by Size")));
     m_size->setNoneText(t(QStringLiteral("allSizes"), QStringLiteral("All Sizes")));
     m_noProducts->setText(t(QStringLiteral("noProductsFound"), QStringLiteral("No products found")));
-    m_nothingTitle->setText(QStringLiteral("Select a product from the list"));
-    m_nothingHint->setText(QStringLiteral("Click on a product to view and adjust its stock"));
-    m_totalCaption->setText(QStringLiteral("Total Stock"));
-    m_unsavedTitle->setText(QStringLiteral("Unsaved changes:"));
-    m_cancel->setText(QStringLiteral("Cancel"));
-    m_update->setText(m_saving ? QStringLiteral("Saving...") : QStringLiteral("Update Stock"));
+    m_nothingTitle->setText(t(QStringLiteral("selectProductPrompt"), QStringLiteral("Select a product from the list")));
+    m_nothingHint->setText(
+        t(QStringLiteral("selectProductDesc"), QStringLiteral("Click on a product to view and adjust its stock")));
+    m_totalCaption->setText(t(QStringLiteral("totalStock"), QStringLiteral("Total Stock")));
+    m_unsavedTitle->setText(t(QStringLiteral("unsavedChanges"), QStringLiteral("Unsaved changes:")));
+    m_cancel->setText(t(QStringLiteral("cancel"), QStringLiteral("Cancel")));
+    m_update->setText(m_saving ? t(QStringLiteral("saving"), QStringLiteral("Saving..."))
+                               : t(QStringLiteral("updateStock"), QStringLiteral("Update Stock")));
     m_update->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
     filterChanged();
     showDetails();
@@ -532,7 +535,7 @@ void StockAdjustView::filterChanged()
     const int found = m_productModel->rowCount();
     m_list->setVisible(found > 0);
     m_noProducts->setVisible(found == 0);
-    m_found->setText(QStringLiteral("%1 product(s) found").arg(found));
+    m_found->setText(t(QStringLiteral("productsFound"), QStringLiteral("%1 product(s) found")).arg(found));
     const int row = m_productModel->rowOf(m_selected);
     if (row >= 0)
         m_list->setCurrentIndex(m_productModel->index(row));
@@ -582,7 +585,9 @@ void StockAdjustView::showDetails()
     m_details->setTitle(QStringLiteral("%1: %2").arg(t(QStringLiteral("stockDetails"), QStringLiteral("Stock Details")),
                                                       product->designNo));
     m_design->setText(product->designNo);
-    m_facts->setText(QStringLiteral("Size: %1 | Company: %2")
+    m_facts->setText(QStringLiteral("%1: %3 | %2: %4")
+                         .arg(t(QStringLiteral("size"), QStringLiteral("Size")),
+                              t(QStringLiteral("company"), QStringLiteral("Company")))
                          .arg(product->size.isEmpty() ? QStringLiteral("-") : product->size,
                               product->companyName.isEmpty() ? QStringLiteral("-") : product->companyName));
     m_detailPages->setCurrentIndex(1);

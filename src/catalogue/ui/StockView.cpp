@@ -62,8 +62,8 @@ StockView::StockView(const ViewContext &context, QWidget *parent)
       m_stock(context.notifier),
       m_productColumns(&m_productStock, godownColumns()),
       m_header(new ViewHeader),
-      m_byProduct(new Button(QStringLiteral("By Product"), Button::Variant::Primary)),
-      m_bySize(new Button(QStringLiteral("By Size"), Button::Variant::Secondary)),
+      m_byProduct(new Button(QString(), Button::Variant::Primary)),
+      m_bySize(new Button(QString(), Button::Variant::Secondary)),
       m_productSelect(new SearchableSelect),
       m_productBox(new FieldBox(QString(), m_productSelect)),
       m_productCard(new Card),
@@ -71,24 +71,21 @@ StockView::StockView(const ViewContext &context, QWidget *parent)
       m_productEmpty(label("emptyState")),
       m_productTable(new QTableView),
       m_sizeSelect(new SearchableSelect),
-      m_sizeBox(new FieldBox(QStringLiteral("Select Size"), m_sizeSelect)),
+      m_sizeBox(new FieldBox(QString(), m_sizeSelect)),
       m_companyBox(new ChoiceBox),
-      m_companyField(new FieldBox(QStringLiteral("Filter by Company"), m_companyBox)),
+      m_companyField(new FieldBox(QString(), m_companyBox)),
       m_filterLine(label("mutedText")),
       m_sizeCard(new Card),
       m_sizeTotal(label("strongText")),
       m_sizeEmpty(label("emptyState")),
       m_sizeList(new SizeStockList),
-      m_export(new Button(QStringLiteral("Export XLS"), Button::Variant::Primary, Button::Size::Small))
+      m_export(new Button(QString(), Button::Variant::Primary, Button::Size::Small))
 {
     setObjectName(QStringLiteral("stockView"));
     m_productSelect->setObjectName(QStringLiteral("productSelect"));
     m_sizeSelect->setObjectName(QStringLiteral("sizeSelect"));
-    m_sizeSelect->setPlaceholderText(QStringLiteral("Select a size..."));
-    m_companyBox->setNoneText(QStringLiteral("All Companies"));
     m_productEmpty->setAlignment(Qt::AlignCenter);
     m_sizeEmpty->setAlignment(Qt::AlignCenter);
-    m_sizeEmpty->setText(QStringLiteral("No stock found for this size"));
     m_byProduct->setToolTip(QStringLiteral("Ctrl+1"));
     m_bySize->setToolTip(QStringLiteral("Ctrl+2"));
     m_export->setToolTip(QStringLiteral("Ctrl+E"));
@@ -350,16 +347,23 @@ void StockView::updateSizeResult()
     const QString size = chosenSize();
     const bool companyChosen = chosenCompany().has_value();
     m_filterLine->setVisible(!size.isEmpty() && companyChosen);
-    m_filterLine->setText(QStringLiteral("Showing stock for size \"%1\" from %2")
-                              .arg(size, companyChosen ? m_companyBox->currentText() : QString()));
+    m_filterLine->setText(
+        t(QStringLiteral("showingStockForSizeFrom"), QStringLiteral("Showing stock for size \"%1\" from %2"))
+            .arg(size, companyChosen ? m_companyBox->currentText() : QString()));
 
     m_sizeCard->setVisible(m_sizeShown);
-    m_sizeCard->setTitle(QStringLiteral("All Products with Size: %1").arg(size));
+    m_sizeCard->setTitle(
+        t(QStringLiteral("allProductsWithSize"), QStringLiteral("All Products with Size: %1")).arg(size));
     double total = 0;
     for (const SizeStockRow &row : m_sizeRows)
         total += row.quantity;
-    m_sizeTotal->setText(
-        QStringLiteral("Total: %1 units (%2 products)").arg(NumberText::plain(total)).arg(m_sizeList->groups().size()));
+    const qsizetype products = m_sizeList->groups().size();
+    m_sizeTotal->setText(products == 1
+                             ? t(QStringLiteral("sizeTotalOneProduct"), QStringLiteral("Total: %1 units (1 product)"))
+                                   .arg(NumberText::plain(total))
+                             : t(QStringLiteral("sizeTotalProducts"), QStringLiteral("Total: %1 units (%2 products)"))
+                                   .arg(NumberText::plain(total))
+                                   .arg(products));
     const bool empty = m_sizeRows.isEmpty();
     m_sizeEmpty->setVisible(empty);
     m_sizeList->setVisible(!empty);
@@ -403,7 +407,16 @@ void StockView::retranslate()
     m_productCard->setTitle(t(QStringLiteral("stockDetails"), QStringLiteral("Stock Details")));
     m_productEmpty->setText(
         t(QStringLiteral("noStockFoundForProduct"), QStringLiteral("No stock found for this product")));
+    m_byProduct->setText(t(QStringLiteral("byProduct"), QStringLiteral("By Product")));
+    m_bySize->setText(t(QStringLiteral("bySize"), QStringLiteral("By Size")));
+    m_sizeBox->setLabel(t(QStringLiteral("selectSize"), QStringLiteral("Select Size")));
+    m_sizeSelect->setPlaceholderText(t(QStringLiteral("selectASize"), QStringLiteral("Select a size...")));
+    m_export->setText(t(QStringLiteral("exportXls"), QStringLiteral("Export XLS")));
+    m_companyField->setLabel(t(QStringLiteral("filterByCompany"), QStringLiteral("Filter by Company")));
+    m_companyBox->setNoneText(t(QStringLiteral("allCompanies"), QStringLiteral("All Companies")));
+    m_sizeEmpty->setText(t(QStringLiteral("noStockForSize"), QStringLiteral("No stock found for this size")));
     updateProductResult();
+    updateSizeResult();
 }
 
 void StockView::applyTheme(const Theme &theme)

@@ -183,8 +183,10 @@ void CustomerFormDialog::showMode()
     m_creditButton->setVariant(m_credit ? Button::Variant::Primary : Button::Variant::Secondary);
     m_debit->setAccessibleDescription(m_credit ? QString() : QStringLiteral("selected"));
     m_creditButton->setAccessibleDescription(m_credit ? QStringLiteral("selected") : QString());
-    m_hint->setText(m_credit ? QStringLiteral("This amount will be treated as advance payment (Credit)")
-                             : QStringLiteral("This amount will be added as pending debt (Debit)"));
+    m_hint->setText(m_credit ? t(QStringLiteral("openingAsAdvanceHint"),
+                                 QStringLiteral("This amount will be treated as advance payment (Credit)"))
+                             : t(QStringLiteral("openingAsDebtHint"),
+                                 QStringLiteral("This amount will be added as pending debt (Debit)")));
 }
 
 bool CustomerFormDialog::submit()
@@ -244,12 +246,12 @@ void CustomerFormDialog::retranslate()
     m_email->setLabel(t(QStringLiteral("email"), QStringLiteral("Email")));
     m_email->setPlaceholderText(QStringLiteral("name@example.com"));
     m_addressBox->setLabel(t(QStringLiteral("address"), QStringLiteral("Address")));
-    m_address->setPlaceholderText(QStringLiteral("Customer address"));
-    m_gstin->setLabel(QStringLiteral("GSTIN (Optional)"));
+    m_address->setPlaceholderText(t(QStringLiteral("customerAddress"), QStringLiteral("Customer address")));
+    m_gstin->setLabel(t(QStringLiteral("gstinOptional"), QStringLiteral("GSTIN (Optional)")));
     m_gstin->setPlaceholderText(QStringLiteral("22AAAAA0000A1Z5"));
     m_openingBox->setLabel(t(QStringLiteral("openingBalance"), QStringLiteral("Opening Balance")));
-    m_debit->setText(QStringLiteral("To Collect (Debit)"));
-    m_creditButton->setText(QStringLiteral("Advance (Credit)"));
+    m_debit->setText(t(QStringLiteral("toCollectDebit"), QStringLiteral("To Collect (Debit)")));
+    m_creditButton->setText(t(QStringLiteral("advanceCredit"), QStringLiteral("Advance (Credit)")));
     m_amount->setPlaceholderText(QStringLiteral("0.00"));
     m_amount->setLabel(QString());
     m_amount->lineEdit()->setAccessibleName(t(QStringLiteral("openingBalance"), QStringLiteral("Opening Balance")));

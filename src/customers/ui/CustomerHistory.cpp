@@ -64,7 +64,8 @@ public:
         const Qt::Alignment alignment = cell.displayAlignment & Qt::AlignHorizontal_Mask;
         painter->save();
         if (kind == RowKind::Sale && index.column() == CustomerHistoryModel::Fourth) {
-            StatusBadge::paint(painter, area, cell.text, cell.font, theme);
+            StatusBadge::paint(painter, area, index.data(CustomerHistoryModel::StatusRole).toString(), cell.font,
+                               theme);
         } else if (kind == RowKind::Sale && index.column() == CustomerHistoryModel::Arrow) {
             paintArrow(painter, area, index.data(CustomerHistoryModel::OpenRole).toBool(), theme);
         } else {
@@ -155,7 +156,8 @@ CustomerHistory::CustomerHistory(SalesStore &sales, QWidget *parent)
     columns->setSectionResizeMode(CustomerHistoryModel::Arrow, QHeaderView::Fixed);
     columns->setSectionsMovable(false);
     columns->setHighlightSections(false);
-    m_tree->setToolTip(QStringLiteral("Enter: show or hide the invoice's items"));
+    Localisation::instance().bind(m_tree, "toolTip", QStringLiteral("showOrHideItemsTip"),
+                                  QStringLiteral("Enter: show or hide the invoice's items"));
 
     auto *figure = new QHBoxLayout;
     figure->setContentsMargins(0, 0, 0, 0);
@@ -285,7 +287,7 @@ void CustomerHistory::showEmptyState()
 
 void CustomerHistory::retranslate()
 {
-    m_back->setToolTip(QStringLiteral("Back (Esc)"));
+    m_back->setToolTip(t(QStringLiteral("backEsc"), QStringLiteral("Back (Esc)")));
     m_back->setAccessibleName(QStringLiteral("Back"));
     m_collect->setText(t(QStringLiteral("collectPayment"), QStringLiteral("Collect Payment")));
     m_collect->setToolTip(QStringLiteral("F6"));

@@ -4,6 +4,7 @@
 #include "app/Localisation.h"
 #include "app/NumberText.h"
 #include "documents/Formatting.h"
+#include "sales/ui/StatusBadge.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ QVariant CustomerHistoryModel::saleData(const Sale &sale, int column, int role) 
         case First: return QString(QStringLiteral("#") + sale.invoiceNumber);
         case Second: return Formatting::formatDate(sale.saleDate, QStringLiteral("dd/MM/yyyy"));
         case Third: return money(sale.total);
-        case Fourth: return sale.paymentStatus;
+        case Fourth: return StatusBadge::label(sale.paymentStatus);
         default: return {};
         }
     default: return {};

@@ -64,8 +64,10 @@ QString CustomerListModel::sortLabel(CustomerListing::Sort sort)
     switch (sort) {
     case CustomerListing::Sort::NameAscending: return name + QStringLiteral(" (A-Z)");
     case CustomerListing::Sort::NameDescending: return name + QStringLiteral(" (Z-A)");
-    case CustomerListing::Sort::BalanceHighLow: return balance + QStringLiteral(" (High-Low)");
-    case CustomerListing::Sort::BalanceLowHigh: return balance + QStringLiteral(" (Low-High)");
+    case CustomerListing::Sort::BalanceHighLow:
+        return balance + QLatin1Char(' ') + t(QStringLiteral("highToLow"), QStringLiteral("(High-Low)"));
+    case CustomerListing::Sort::BalanceLowHigh:
+        return balance + QLatin1Char(' ') + t(QStringLiteral("lowToHigh"), QStringLiteral("(Low-High)"));
     }
     return name;
 }

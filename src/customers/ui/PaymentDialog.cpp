@@ -2,6 +2,7 @@
 #include "customers/ui/PaymentDialog.h"
 
 #include "app/Clock.h"
+#include "app/Localisation.h"
 #include "app/Money.h"
 #include "app/ui/Button.h"
 #include "app/ui/ChoiceBox.h"
@@ -74,10 +75,10 @@ PaymentDialog::PaymentDialog(PaymentStore &payments, SalesStore &sales, Clock &c
       m_payFull(new QPushButton),
       m_advanceNote(label("positiveText")),
       m_paymentDate(new DateField),
-      m_paymentDateBox(new FieldBox(QStringLiteral("Payment Date"), m_paymentDate)),
+      m_paymentDateBox(new FieldBox(QString(), m_paymentDate)),
       m_method(new ChoiceBox),
-      m_methodBox(new FieldBox(QStringLiteral("Payment Method"), m_method)),
-      m_notes(new LabelledInput(QStringLiteral("Notes (Optional)"))),
+      m_methodBox(new FieldBox(QString(), m_method)),
+      m_notes(new LabelledInput),
       m_reminderBox(new QFrame),
       m_reminderTitle(label("strongText")),
       m_remaining(label("mutedText")),
@@ -86,16 +87,12 @@ PaymentDialog::PaymentDialog(PaymentStore &payments, SalesStore &sales, Clock &c
       m_previewTitle(label("strongText")),
       m_previewList(new BillLineList),
       m_excess(label("positiveText")),
-      m_cancel(new Button(QStringLiteral("Cancel"), Button::Variant::Secondary)),
+      m_cancel(new Button(QString(), Button::Variant::Secondary)),
       m_collect(new Button(QString(), Button::Variant::Primary))
 {
     setObjectName(QStringLiteral("paymentDialog"));
     setDialogSize(Size::Large);
 
-    m_totalPendingCaption->setText(QStringLiteral("Total Pending"));
-    m_pendingCountCaption->setText(QStringLiteral("Pending Bills"));
-    m_listTitle->setText(QStringLiteral("Pending Items (Oldest First)"));
-    m_emptyState->setText(QStringLiteral("No pending bills found"));
     m_emptyState->setAlignment(Qt::AlignCenter);
     m_emptyState->setWordWrap(true);
     m_billList->setAccessibleName(QStringLiteral("Pending Items (Oldest First)"));
@@ -105,21 +102,13 @@ PaymentDialog::PaymentDialog(PaymentStore &payments, SalesStore &sales, Clock &c
     NumberEntry::allow(m_amount->lineEdit(), 2);
     m_amount->setPlaceholderText(QStringLiteral("0.00"));
     m_payFull->setObjectName(QStringLiteral("linkButton"));
-    m_payFull->setText(QStringLiteral("Pay Full Amount"));
     m_payFull->setToolTip(QStringLiteral("Alt+F"));
     m_payFull->setCursor(Qt::PointingHandCursor);
     m_payFull->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_advanceNote->setWordWrap(true);
     m_method->setNoneRowShown(false);
-    QList<SearchableSelect::Option> methods;
-    const QList<PaymentMethodOption> known = PaymentStore::paymentMethods();
-    for (qsizetype i = 0; i < known.size(); ++i)
-        methods.append({qint64(i) + 1, known.at(i).label});
-    m_method->setOptions(methods);
-    m_notes->setPlaceholderText(QStringLiteral("Payment reference or notes"));
 
     m_reminderBox->setObjectName(QStringLiteral("panelBox"));
-    m_reminderTitle->setText(QStringLiteral("Set Next Payment Reminder"));
     m_reminderTitle->setBuddy(m_reminderDate->lineEdit());
     m_remaining->setWordWrap(true);
     m_reminderDate->lineEdit()->setAccessibleName(QStringLiteral("Next payment reminder date"));
@@ -129,7 +118,6 @@ PaymentDialog::PaymentDialog(PaymentStore &payments, SalesStore &sales, Clock &c
     reminderLayout->addWidget(m_reminderDate);
 
     m_previewBox->setObjectName(QStringLiteral("panelBox"));
-    m_previewTitle->setText(QStringLiteral("Payment Distribution Preview"));
     m_previewList->setAccessibleName(QStringLiteral("Payment Distribution Preview"));
     m_previewList->setFocusPolicy(Qt::NoFocus);
     m_excess->setWordWrap(true);
@@ -211,9 +199,49 @@ PaymentDialog::PaymentDialog(PaymentStore &payments, SalesStore &sales, Clock &c
     setCloseHandler([this] { cancel(); });
     setEnterHandler([this] { collect(); });
     connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, &PaymentDialog::applyTheme);
+    connect(&Localisation::instance(), &Localisation::languageChanged, this, [this] {
+        retranslate();
+        showBills();
+        refresh();
+    });
     applyTheme();
+    retranslate();
     reset();
     refresh();
+}
+
+void PaymentDialog::retranslate()
+{
+    if (m_customerId)
+        setTitle(t(QStringLiteral("collectPaymentFrom"), QStringLiteral("Collect Payment - %1")).arg(m_customerName));
+    m_totalPendingCaption->setText(t(QStringLiteral("totalPending"), QStringLiteral("Total Pending")));
+    m_pendingCountCaption->setText(t(QStringLiteral("pendingBills"), QStringLiteral("Pending Bills")));
+    m_listTitle->setText(t(QStringLiteral("pendingItemsOldestFirst"), QStringLiteral("Pending Items (Oldest First)")));
+    m_payFull->setText(t(QStringLiteral("payFullAmount"), QStringLiteral("Pay Full Amount")));
+    m_paymentDateBox->setLabel(t(QStringLiteral("paymentDate"), QStringLiteral("Payment Date")));
+    m_methodBox->setLabel(t(QStringLiteral("paymentMethod"), QStringLiteral("Payment Method")));
+    const qint64 method = m_method->value();
+    QList<SearchableSelect::Option> methods;
+    const QList<PaymentMethodOption> known = PaymentStore::paymentMethods();
+    for (qsizetype i = 0; i < known.size(); ++i)
+        methods.append({qint64(i) + 1, known.at(i).label});
+    m_method->setOptions(methods);
+    m_method->setValue(method > 0 ? method : 1);
+    m_notes->setLabel(t(QStringLiteral("notesOptional"), QStringLiteral("Notes (Optional)")));
+    m_notes->setPlaceholderText(
+        t(QStringLiteral("paymentNotesPlaceholder"), QStringLiteral("Payment reference or notes")));
+    m_reminderTitle->setText(t(QStringLiteral("setNextPaymentReminder"), QStringLiteral("Set Next Payment Reminder")));
+    m_previewTitle->setText(
+        t(QStringLiteral("paymentDistributionPreview"), QStringLiteral("Payment Distribution Preview")));
+    m_cancel->setText(t(QStringLiteral("cancel"), QStringLiteral("Cancel")));
+    if (!m_billsRead && m_customerId)
+        m_emptyState->setText(t(QStringLiteral("pendingBillsUnread"),
+                                QStringLiteral("The pending bills could not be read. Close this and try again.")));
+    else if (m_saleId && m_bills.isEmpty())
+        m_emptyState->setText(t(QStringLiteral("billAlreadyPaid"),
+                                QStringLiteral("No pending bills found. This bill is already fully paid.")));
+    else
+        m_emptyState->setText(t(QStringLiteral("noPendingBills"), QStringLiteral("No pending bills found")));
 }
 
 void PaymentDialog::applyTheme()
@@ -237,7 +265,7 @@ void PaymentDialog::open(qint64 customerId, const QString &customerName, std::op
     m_saleId = saleId;
     m_completed = std::move(completed);
     m_collecting = false;
-    setTitle(QStringLiteral("Collect Payment - %1").arg(customerName));
+    m_customerName = customerName;
     loadBills();
     reset();
     refresh();
@@ -276,6 +304,14 @@ void PaymentDialog::loadBills()
     else
         m_layout = Layout::Closed;
 
+    showBills();
+    m_totalPendingValue->setText(money(m_totalPending));
+    m_pendingCountValue->setText(QString::number(m_bills.size()));
+    retranslate();
+}
+
+void PaymentDialog::showBills()
+{
     QList<BillLine> lines;
     lines.reserve(m_bills.size());
     for (const PendingBill &bill : m_bills) {
@@ -285,21 +321,12 @@ void PaymentDialog::loadBills()
             line.detail = Formatting::formatDate(bill.saleDate);
         line.amount = money(bill.balance);
         if (!bill.isOpeningBalance)
-            line.amountNote = QStringLiteral("of %1").arg(money(bill.total));
+            line.amountNote = t(QStringLiteral("ofAmount"), QStringLiteral("of %1")).arg(money(bill.total));
         line.owed = true;
         line.highlighted = bill.isOpeningBalance;
         lines.append(line);
     }
     m_billList->setLines(lines);
-
-    m_totalPendingValue->setText(money(m_totalPending));
-    m_pendingCountValue->setText(QString::number(m_bills.size()));
-    if (!m_billsRead)
-        m_emptyState->setText(QStringLiteral("The pending bills could not be read. Close this and try again."));
-    else if (m_saleId && m_bills.isEmpty())
-        m_emptyState->setText(QStringLiteral("No pending bills found. This bill is already fully paid."));
-    else
-        m_emptyState->setText(QStringLiteral("No pending bills found"));
 }
 
 void PaymentDialog::reset()
@@ -339,25 +366,29 @@ void PaymentDialog::refresh()
     m_billList->setVisible(withBills);
     m_emptyState->setVisible(!withBills);
     m_form->setVisible(m_layout != Layout::Closed);
-    m_amount->setLabel(advance ? QStringLiteral("Payment Amount (Advance)") : QStringLiteral("Payment Amount"));
+    m_amount->setLabel(advance ? t(QStringLiteral("paymentAmountAdvance"), QStringLiteral("Payment Amount (Advance)"))
+                               : t(QStringLiteral("paymentAmount"), QStringLiteral("Payment Amount")));
     m_payFull->setVisible(withBills);
     // The store books money for a customer who owes nothing as an advance, and says so before it.
     m_advanceNote->setVisible(advance && positive);
-    m_advanceNote->setText(QStringLiteral("%1 received as advance").arg(money(entered)));
+    m_advanceNote->setText(
+        t(QStringLiteral("receivedAsAdvance"), QStringLiteral("%1 received as advance")).arg(money(entered)));
     m_paymentDateBox->setVisible(withBills);
     m_notes->setVisible(withBills);
 
     const double left = Money::settled(m_totalPending - entered);
     m_reminderBox->setVisible(withBills && positive && Money::isPositive(left));
-    m_remaining->setText(QStringLiteral("Remaining balance: %1").arg(money(left)));
+    m_remaining->setText(
+        t(QStringLiteral("remainingBalance"), QStringLiteral("Remaining balance: %1")).arg(money(left)));
 
     m_previewBox->setVisible(withBills && positive);
     if (withBills && positive)
         refreshPreview(entered);
 
     m_collect->setEnabled(canCollect());
-    m_collect->setText(m_collecting ? QStringLiteral("Processing...")
-                                    : QStringLiteral("Collect %1").arg(Formatting::formatCurrency(entered)));
+    m_collect->setText(m_collecting ? t(QStringLiteral("processing"), QStringLiteral("Processing..."))
+                                    : t(QStringLiteral("collectAmount"), QStringLiteral("Collect %1"))
+                                          .arg(Formatting::formatCurrency(entered)));
 }
 
 void PaymentDialog::refreshPreview(double amount)
@@ -371,7 +402,7 @@ void PaymentDialog::refreshPreview(double amount)
         line.title = m_bills.at(share.billIndex).invoiceNumber;
         line.amount = money(share.share);
         if (share.coversBill)
-            line.tag = QStringLiteral("FULL");
+            line.tag = t(QStringLiteral("fullTag"), QStringLiteral("FULL"));
         line.highlighted = m_bills.at(share.billIndex).isOpeningBalance;
         lines.append(line);
     }
@@ -381,12 +412,15 @@ void PaymentDialog::refreshPreview(double amount)
     if (m_saleId) {
         // Against one bill the store books only the bill's balance; the rest is still in the
         // cashier's hand and has to go back or be taken for the whole account.
-        m_excess->setText(QStringLiteral("Excess %1 will not be booked: hand it back or collect it from the "
-                                         "customer's account")
-                              .arg(money(excess)));
+        m_excess->setText(
+            t(QStringLiteral("excessNotBooked"), QStringLiteral("Excess %1 will not be booked: hand it back "
+                                                                "or collect it from the customer's account"))
+                .arg(money(excess)));
         setLook(m_excess, QStringLiteral("negativeText"));
     } else {
-        m_excess->setText(QStringLiteral("✨ Excess: %1 (will be added as Advance Credit)").arg(money(excess)));
+        m_excess->setText(
+            t(QStringLiteral("excessAsAdvance"), QStringLiteral("✨ Excess: %1 (will be added as Advance Credit)"))
+                .arg(money(excess)));
         setLook(m_excess, QStringLiteral("positiveText"));
     }
 }

@@ -75,6 +75,8 @@ private:
     };
 
     void loadBills();
+    void showBills();
+    void retranslate();
     void reset();
     void refresh();
     void refreshPreview(double amount);
@@ -90,6 +92,7 @@ private:
     Clock &m_clock;
 
     qint64 m_customerId = 0;
+    QString m_customerName;
     std::optional<qint64> m_saleId;
     std::function<void()> m_completed;
     QList<PendingBill> m_bills;

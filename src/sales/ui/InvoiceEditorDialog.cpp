@@ -531,7 +531,7 @@ void InvoiceEditorDialog::showLine(int row)
     if (m_edit.quantityEditable(row) || m_edit.linesLocked())
         setTextKeepingTyping(widgets.quantity, NumberText::plain(line.quantity));
     widgets.quantityText->setText(NumberText::plain(line.quantity) + QLatin1Char(' ') + InvoiceEdit::noun(line));
-    widgets.priceUnit->setText(QStringLiteral("/sqft"));
+    widgets.priceUnit->setText(QLatin1Char('/') + t(QStringLiteral("sqft"), QStringLiteral("sq.ft")));
     widgets.priceUnit->setVisible(measured);
     widgets.total->setText(Formatting::formatCurrency(line.total));
 }
@@ -539,7 +539,8 @@ void InvoiceEditorDialog::showLine(int row)
 QString InvoiceEditorDialog::productDetails(const SaleLine &line) const
 {
     QStringList details;
-    QString area = NumberText::twoDecimals(line.area.value_or(0)) + QStringLiteral(" sqft");
+    QString area = NumberText::twoDecimals(line.area.value_or(0)) + QLatin1Char(' ')
+                   + t(QStringLiteral("sqft"), QStringLiteral("sq.ft"));
     if (!line.cuttingType.isEmpty())
         area += QStringLiteral(" (") + line.cuttingType + QLatin1Char(')');
     details.append(area);

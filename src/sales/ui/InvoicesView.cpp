@@ -100,7 +100,8 @@ public:
     {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        const QString status = cell.text;
+        // The status code, which the badge colours and words.
+        const QString status = index.data(RecordSortRole).toString();
         cell.text.clear();
         const QWidget *widget = option.widget;
         widget->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
@@ -157,7 +158,9 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
          [](const Sale &s) { return QVariant(s.reference.isEmpty() ? QStringLiteral("-") : s.reference); }},
         {QStringLiteral("total"), QStringLiteral("Total"),
          [](const Sale &s) { return QVariant(Formatting::formatCurrency(s.total)); }, right},
-        {QStringLiteral("status"), QStringLiteral("Status"), [](const Sale &s) { return QVariant(s.paymentStatus); }},
+        {QStringLiteral("status"), QStringLiteral("Status"),
+         [](const Sale &s) { return QVariant(StatusBadge::label(s.paymentStatus)); }, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Sale &s) { return QVariant(s.paymentStatus); }},
         {QStringLiteral("reminder"), QStringLiteral("Reminder"),
          [this](const Sale &s) { return QVariant(offersReminder(s) ? QString() : QStringLiteral("-")); }},
         {QStringLiteral("actions"), QStringLiteral("Actions"), [](const Sale &) { return QVariant(); }},

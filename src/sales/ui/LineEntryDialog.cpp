@@ -91,7 +91,7 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
       m_variant(variant),
       m_cuttingTypes(cuttingTypes),
       m_sizeFilter(new ChoiceBox),
-      m_sizeFilterBox(new FieldBox(QStringLiteral("Filter by Size"), m_sizeFilter)),
+      m_sizeFilterBox(new FieldBox(QString(), m_sizeFilter)),
       m_product(new SearchableSelect),
       m_productBox(new FieldBox(QString(), m_product)),
       m_showing(styled("mutedText")),
@@ -99,10 +99,10 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
       m_godownHeading(styled("strongText")),
       m_totalQuantity(styled("strongText")),
       m_noStock(styled("emptyState")),
-      m_billBySqFt(new QCheckBox(QStringLiteral("Bill by Sq.Ft"))),
+      m_billBySqFt(new QCheckBox),
       m_sqftFields(new QWidget),
-      m_sqftLength(numberInput(2, QStringLiteral("e.g. 16"))),
-      m_sqftWidth(numberInput(2, QStringLiteral("e.g. 16"))),
+      m_sqftLength(numberInput(2, QString())),
+      m_sqftWidth(numberInput(2, QString())),
       m_perPiece(styled("mutedText")),
       m_sizeReading(styled("mutedText")),
       m_slabStockHint(styled("mutedText")),
@@ -110,20 +110,20 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
       m_slabTitle(styled("sectionTitle")),
       m_slabKind(styled("mutedText")),
       m_cuttingType(new LabelledInput),
-      m_roundFigure(new QCheckBox(QStringLiteral("Round Figure"))),
+      m_roundFigure(new QCheckBox),
       m_roundHint(styled("mutedText")),
       m_marbleSection(new QWidget),
       m_sizesHeading(styled("strongText")),
       m_slabLength(numberInput(2, QStringLiteral("0"))),
       m_slabWidth(numberInput(2, QStringLiteral("0"))),
       m_slabQty(numberInput(0, QStringLiteral("1"))),
-      m_addSize(new Button(QStringLiteral("Add"), Button::Variant::Secondary)),
+      m_addSize(new Button(QString(), Button::Variant::Secondary)),
       m_slabRowArea(styled("mutedText")),
       m_sizesTable(new QTableWidget),
       m_sizesTotal(styled("strongText")),
       m_kotaSection(new QWidget),
-      m_kotaLength(numberInput(2, QStringLiteral("e.g. 16"))),
-      m_kotaWidth(numberInput(2, QStringLiteral("e.g. 16"))),
+      m_kotaLength(numberInput(2, QString())),
+      m_kotaWidth(numberInput(2, QString())),
       m_kotaQty(new LabelledInput),
       m_kotaHint(styled("mutedText")),
       m_kotaArea(styled("mutedText")),
@@ -138,19 +138,17 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
       m_previewTotal(styled("strongText")),
       m_cart(styled("mutedText")),
       m_method(new ChoiceBox),
-      m_methodBox(new FieldBox(QStringLiteral("Payment Method"), m_method)),
+      m_methodBox(new FieldBox(QString(), m_method)),
       m_amountPaid(numberInput(2, QStringLiteral("0"))),
       m_done(new Button(QString(), Button::Variant::Secondary)),
       m_cancel(new Button(QString(), Button::Variant::Secondary)),
-      // "&&": a single ampersand would make the next letter a keyboard mnemonic and vanish.
-      m_addContinue(new Button(QStringLiteral("Add && Continue"), Button::Variant::Secondary)),
+      m_addContinue(new Button(QString(), Button::Variant::Secondary)),
       m_add(new Button(QString(), Button::Variant::Primary)),
-      m_complete(new Button(QStringLiteral("Complete Sale"), Button::Variant::Primary))
+      m_complete(new Button(QString(), Button::Variant::Primary))
 {
     setObjectName(QStringLiteral("lineEntryDialog"));
     setDialogSize(Size::ExtraLarge2);
 
-    m_sizeFilter->setNoneText(QStringLiteral("All Sizes"));
     m_productBox->labelWidget()->setBuddy(m_product);
     m_showing->setWordWrap(true);
 
@@ -164,8 +162,6 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
     godownLayout->addWidget(m_noStock);
 
     // Tiles billed by sq.ft.
-    m_sqftLength->setLabel(QStringLiteral("Length (in)"));
-    m_sqftWidth->setLabel(QStringLiteral("Width (in)"));
     m_perPiece->setWordWrap(true);
     m_sizeReading->setWordWrap(true);
     auto *sqftLayout = new QGridLayout(m_sqftFields);
@@ -177,19 +173,10 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
 
     // The slab calculator.
     m_slabPanel->setObjectName(QStringLiteral("panelBox"));
-    m_cuttingType->setPlaceholderText(QStringLiteral("e.g. Full Slab, Mandir..."));
     m_cuttingCompleter = new CuttingTypeCompleter(m_cuttingTypes, m_cuttingType->lineEdit(), this);
-    m_roundHint->setText(QStringLiteral("Round to nearest ×3"));
 
-    m_sizesHeading->setText(QStringLiteral("Sizes (L × W × Qty)"));
-    m_slabLength->setLabel(QStringLiteral("Length"));
-    m_slabWidth->setLabel(QStringLiteral("Width"));
-    m_slabQty->setLabel(QStringLiteral("Qty"));
-    m_addSize->setToolTip(QStringLiteral("Add this size"));
     m_sizesTable->setObjectName(QStringLiteral("dataTable"));
     m_sizesTable->setColumnCount(6);
-    m_sizesTable->setHorizontalHeaderLabels(
-        {QStringLiteral("#"), QStringLiteral("L"), QStringLiteral("W"), QStringLiteral("Qty"), QStringLiteral("Area"), QString()});
     m_sizesTable->verticalHeader()->hide();
     m_sizesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sizesTable->setSelectionMode(QAbstractItemView::NoSelection);
@@ -215,11 +202,8 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
     marbleLayout->addWidget(m_sizesTable);
     marbleLayout->addWidget(m_sizesTotal);
 
-    m_kotaLength->setLabel(QStringLiteral("Length (in)"));
-    m_kotaWidth->setLabel(QStringLiteral("Width (in)"));
     m_kotaQty->lineEdit()->setReadOnly(true);
     m_kotaQty->lineEdit()->setFocusPolicy(Qt::NoFocus);
-    m_kotaHint->setText(QStringLiteral("Auto from godowns"));
     m_kotaArea->setWordWrap(true);
     auto *kotaLayout = new QGridLayout(m_kotaSection);
     kotaLayout->setContentsMargins(0, 0, 0, 0);
@@ -264,7 +248,6 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
 
     // Footer.
     m_method->setNoneRowShown(false);
-    m_amountPaid->setLabel(QStringLiteral("Amount Paid (₹)"));
     m_cart->setWordWrap(true);
     auto *paymentRow = new QHBoxLayout;
     paymentRow->setContentsMargins(0, 0, 0, 0);
@@ -345,6 +328,10 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
 
     connect(&Localisation::instance(), &Localisation::languageChanged, this, [this] {
         retranslate();
+        setPaymentOptions(m_methodCodes.contains(PaymentMethod::advance));
+        fillSizesTable();
+        if (m_optionsCurrent)
+            labelProductChoice();
         refresh();
     });
     connect(&ThemeManager::instance(), &ThemeManager::themeApplied, this, &LineEntryDialog::applyTheme);
@@ -358,7 +345,39 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
 
 void LineEntryDialog::retranslate()
 {
-    setTitle(m_variant == Variant::Sale ? QStringLiteral("Add Product to Sale") : QStringLiteral("Add Product to Invoice"));
+    setTitle(m_variant == Variant::Sale
+                 ? t(QStringLiteral("addProductToSale"), QStringLiteral("Add Product to Sale"))
+                 : t(QStringLiteral("addProductToInvoice"), QStringLiteral("Add Product to Invoice")));
+    m_sizeFilterBox->setLabel(t(QStringLiteral("filterBySize"), QStringLiteral("Filter by Size")));
+    m_sizeFilter->setNoneText(t(QStringLiteral("allSizes"), QStringLiteral("All Sizes")));
+    m_billBySqFt->setText(t(QStringLiteral("billBySqFt"), QStringLiteral("Bill by Sq.Ft")));
+    const QString example = t(QStringLiteral("forExample"), QStringLiteral("e.g. %1")).arg(16);
+    for (LabelledInput *input : {m_sqftLength, m_sqftWidth, m_kotaLength, m_kotaWidth})
+        input->setPlaceholderText(example);
+    for (LabelledInput *input : {m_sqftLength, m_kotaLength})
+        input->setLabel(t(QStringLiteral("lengthInches"), QStringLiteral("Length (in)")));
+    for (LabelledInput *input : {m_sqftWidth, m_kotaWidth})
+        input->setLabel(t(QStringLiteral("widthInches"), QStringLiteral("Width (in)")));
+    m_cuttingType->setPlaceholderText(
+        t(QStringLiteral("cuttingTypeExample"), QStringLiteral("e.g. Full Slab, Mandir...")));
+    m_roundFigure->setText(t(QStringLiteral("roundFigure"), QStringLiteral("Round Figure")));
+    m_roundHint->setText(t(QStringLiteral("roundToNearestThree"), QStringLiteral("Round to nearest ×3")));
+    m_sizesHeading->setText(t(QStringLiteral("slabSizesHeading"), QStringLiteral("Sizes (Length × Width × Qty)")));
+    m_slabLength->setLabel(t(QStringLiteral("length"), QStringLiteral("Length")));
+    m_slabWidth->setLabel(t(QStringLiteral("width"), QStringLiteral("Width")));
+    m_slabQty->setLabel(t(QStringLiteral("qty"), QStringLiteral("Qty")));
+    m_addSize->setText(t(QStringLiteral("add"), QStringLiteral("Add")));
+    m_addSize->setToolTip(t(QStringLiteral("addThisSize"), QStringLiteral("Add this size")));
+    m_sizesTable->setHorizontalHeaderLabels({QStringLiteral("#"), t(QStringLiteral("lengthShort"), QStringLiteral("L")),
+                                             t(QStringLiteral("widthShort"), QStringLiteral("W")),
+                                             t(QStringLiteral("qty"), QStringLiteral("Qty")),
+                                             t(QStringLiteral("area"), QStringLiteral("Area")), QString()});
+    m_kotaHint->setText(t(QStringLiteral("autoFromGodowns"), QStringLiteral("Auto from godowns")));
+    m_methodBox->setLabel(t(QStringLiteral("paymentMethod"), QStringLiteral("Payment Method")));
+    m_amountPaid->setLabel(t(QStringLiteral("amountPaidRupees"), QStringLiteral("Amount Paid (₹)")));
+    // "&&": a single ampersand would make the next letter a keyboard mnemonic and vanish.
+    m_addContinue->setText(t(QStringLiteral("addAndContinue"), QStringLiteral("Add & Continue"))
+                               .replace(QLatin1Char('&'), QStringLiteral("&&")));
     m_productBox->setLabel(t(QStringLiteral("selectProduct"), QStringLiteral("Select Product")));
     m_noStock->setText(t(QStringLiteral("noStockAvailable"), QStringLiteral("No stock available")));
     m_slabStockHint->setText(t(QStringLiteral("slabsFromGodownsHint"),
@@ -376,7 +395,7 @@ void LineEntryDialog::retranslate()
     m_addContinue->setToolTip(QStringLiteral("Enter"));
     m_add->setText(m_variant == Variant::Sale ? t(QStringLiteral("addToSale"), QStringLiteral("Add to Sale"))
                                               : t(QStringLiteral("addToInvoice"), QStringLiteral("Add to Invoice")));
-    m_add->setToolTip(QStringLiteral("Enter (Add & Continue when it is offered)"));
+    m_add->setToolTip(t(QStringLiteral("addShortcutTip"), QStringLiteral("Enter (Add & Continue when it is offered)")));
     m_complete->setText(t(QStringLiteral("completeSale"), QStringLiteral("Complete Sale")));
 }
 
@@ -440,7 +459,8 @@ void LineEntryDialog::setPaymentOptions(bool advanceOffered)
 {
     const QString current = paymentMethod();
     // The credit of an advance is labelled "Advance" in this footer.
-    const QList<PaymentMethodOption> methods = SalePayment::methods(advanceOffered, QStringLiteral("Advance"));
+    const QList<PaymentMethodOption> methods =
+        SalePayment::methods(advanceOffered, t(QStringLiteral("advance"), QStringLiteral("Advance")));
     m_methodCodes.clear();
     QList<SearchableSelect::Option> options;
     for (qsizetype i = 0; i < methods.size(); ++i) {
@@ -500,8 +520,6 @@ void LineEntryDialog::chooseSizeFilter()
         // Nothing to refill.
     } else if (size.isEmpty()) {
         m_product->setOptions(m_allOptions);
-        m_product->setPlaceholderText(QStringLiteral("Select product..."));
-        m_showing->hide();
     } else {
         QList<SearchableSelect::Option> options;
         for (int i = 0; i < m_products.size(); ++i) {
@@ -509,17 +527,30 @@ void LineEntryDialog::chooseSizeFilter()
                 options.append(m_allOptions.at(i));
         }
         m_product->setOptions(options);
-        m_product->setPlaceholderText(QStringLiteral("Select from %1 products...").arg(size));
-        m_showing->setText(QStringLiteral("Showing %1 products with size %2").arg(options.size()).arg(size));
-        m_showing->show();
     }
     m_optionsSize = size;
     m_optionsCurrent = true;
+    labelProductChoice();
     // A size chosen clears the product: it may not be of that size.
     if (m_productIndex >= 0)
         chooseProduct(0);
     else
         m_product->setValue(0);
+}
+
+void LineEntryDialog::labelProductChoice()
+{
+    if (m_optionsSize.isEmpty()) {
+        m_product->setPlaceholderText(t(QStringLiteral("selectProductEllipsis"), QStringLiteral("Select product...")));
+        m_showing->hide();
+        return;
+    }
+    m_product->setPlaceholderText(
+        t(QStringLiteral("selectFromSizeProducts"), QStringLiteral("Select from %1 products...")).arg(m_optionsSize));
+    m_showing->setText(t(QStringLiteral("showingProductsWithSize"), QStringLiteral("Showing %1 products with size %2"))
+                           .arg(m_product->options().size())
+                           .arg(m_optionsSize));
+    m_showing->show();
 }
 
 void LineEntryDialog::chooseProduct(qint64 productId)
@@ -756,7 +787,7 @@ void LineEntryDialog::fillSizesTable()
         auto *remove = new QToolButton;
         remove->setObjectName(QStringLiteral("linkButton"));
         remove->setText(QStringLiteral("×"));
-        remove->setToolTip(QStringLiteral("Remove size %1").arg(row + 1));
+        remove->setToolTip(t(QStringLiteral("removeSize"), QStringLiteral("Remove size %1")).arg(row + 1));
         remove->setAccessibleName(QStringLiteral("Remove size %1").arg(row + 1));
         remove->setAutoRaise(true);
         remove->setCursor(Qt::PointingHandCursor);
@@ -765,7 +796,8 @@ void LineEntryDialog::fillSizesTable()
     }
     m_sizesTable->setVisible(!m_slabSizes.isEmpty());
     m_sizesTotal->setVisible(!m_slabSizes.isEmpty());
-    m_sizesTotal->setText(QStringLiteral("Total Area: %1 sq.ft").arg(twoDecimals(totalArea)));
+    m_sizesTotal->setText(
+        t(QStringLiteral("totalAreaSqft"), QStringLiteral("Total Area: %1 sq.ft")).arg(twoDecimals(totalArea)));
     // The table shows every size without scrolling: the list is short by nature.
     int height = m_sizesTable->horizontalHeader()->sizeHint().height() + 2 * m_sizesTable->frameWidth();
     for (int row = 0; row < m_sizesTable->rowCount(); ++row)
@@ -825,9 +857,10 @@ void LineEntryDialog::refresh()
     }
     m_perPiece->setVisible(bySqFt && sqftSized);
     if (bySqFt && sqftSized) {
-        QString text = QStringLiteral("%1%2×%3%2/144 = %4 sq.ft/pc")
+        QString text = QStringLiteral("%1%2×%3%2/144 = %4 %5")
                            .arg(number(sqftLength), inch, number(sqftWidth),
-                                twoDecimals(LinePricing::sizeArea(sqftLength, sqftWidth, 1, false)));
+                                twoDecimals(LinePricing::sizeArea(sqftLength, sqftWidth, 1, false)),
+                                t(QStringLiteral("sqftPerPiece"), QStringLiteral("sq.ft/pc")));
         const LineOutcome line = LinePricing::buildTilesLine(LineEntryRules::pricedProduct(*product), current);
         if (product->quantityPerBox > 0 && allocated > 0 && line.accepted())
             text += QStringLiteral(" = %1 sq.ft").arg(twoDecimals(line.line->area.value_or(0)));
@@ -839,9 +872,9 @@ void LineEntryDialog::refresh()
     m_marbleSection->setVisible(marbleOrGranite);
     m_kotaSection->setVisible(kota);
     if (stone) {
-        const QString kind = m_kind == ProductClass::Marble  ? t(QStringLiteral("marble"), QStringLiteral("Marble"))
+        const QString kind = m_kind == ProductClass::Marble    ? t(QStringLiteral("marble"), QStringLiteral("Marble"))
                              : m_kind == ProductClass::Granite ? t(QStringLiteral("granite"), QStringLiteral("Granite"))
-                                                               : QStringLiteral("Kota");
+                                                               : t(QStringLiteral("kota"), QStringLiteral("Kota"));
         QString stock;
         if (kota)
             stock = t(QStringLiteral("stockDeducted"), QStringLiteral("Stock deducted"));
@@ -861,8 +894,9 @@ void LineEntryDialog::refresh()
             if (current.roundFigure)
                 text = QStringLiteral("(%1×%2) ").arg(number(LinePricing::roundFigure(current.length)),
                                                       number(LinePricing::roundFigure(current.width)));
-            text += QStringLiteral("= %1 sqft").arg(
-                twoDecimals(LinePricing::sizeArea(current.length, current.width, current.qty, current.roundFigure)));
+            text += QStringLiteral("= %1 %2").arg(
+                twoDecimals(LinePricing::sizeArea(current.length, current.width, current.qty, current.roundFigure)),
+                t(QStringLiteral("sqft"), QStringLiteral("sq.ft")));
             m_slabRowArea->setText(text);
         }
     }
@@ -897,7 +931,8 @@ void LineEntryDialog::refresh()
 
     // Footer.
     const int lines = int(m_lines.size());
-    m_cart->setText(lines > 0 ? QStringLiteral("%1 item(s) in cart").arg(lines) : QString());
+    m_cart->setText(lines > 0 ? t(QStringLiteral("itemsInCart"), QStringLiteral("%1 item(s) in cart")).arg(lines)
+                              : QString());
     m_addContinue->setVisible(!stone);
     m_addContinue->setEnabled(chosen && !stone && allocated > 0);
     m_add->setEnabled(entryComplete());
@@ -913,6 +948,7 @@ void LineEntryDialog::refreshPreview(const LineEntry &current)
         const bool marbleOrGranite = LinePricing::isMarbleOrGranite(m_kind);
         const QString areaXRate = t(QStringLiteral("areaXRate"), QStringLiteral("Area × Rate"));
         const QString totalWord = t(QStringLiteral("total"), QStringLiteral("Total"));
+        const QString sqftWord = t(QStringLiteral("sqft"), QStringLiteral("sq.ft"));
         if (!LinePricing::isStone(m_kind) && allocated > 0) {
             LineEntry byBox = current;
             byBox.billBySqFt = false;
@@ -922,9 +958,10 @@ void LineEntryDialog::refreshPreview(const LineEntry &current)
             if (bySqFt) {
                 const double perBox = priced.quantityPerBox.value_or(0) > 0 ? *priced.quantityPerBox : 1.0;
                 m_previewCalculation->setText(
-                    QStringLiteral("%1×%2×%3 = %4 sqft × %5/sqft")
-                        .arg(twoDecimals(LinePricing::sizeArea(current.length, current.width, 1, false)), number(perBox),
-                             number(allocated), twoDecimals(line.area.value_or(0)), money(line.unitPrice)));
+                    QStringLiteral("%1×%2×%3 = %4 %6 × %5/%6")
+                        .arg(twoDecimals(LinePricing::sizeArea(current.length, current.width, 1, false)),
+                             number(perBox), number(allocated), twoDecimals(line.area.value_or(0)),
+                             money(line.unitPrice), sqftWord));
             } else {
                 m_previewCalculation->setText(QStringLiteral("%1 × %2").arg(number(allocated), money(line.unitPrice)));
             }
@@ -936,8 +973,9 @@ void LineEntryDialog::refreshPreview(const LineEntry &current)
             const LineOutcome outcome = LinePricing::buildMarbleGraniteLine(priced, current);
             const SaleLine &line = *outcome.line;
             const qsizetype count = current.sizes.size() + (LineEntryRules::inputRowComplete(current) ? 1 : 0);
-            m_previewCalculation->setText(
-                QStringLiteral("%1 size(s): %2 sqft").arg(count).arg(twoDecimals(line.area.value_or(0))));
+            m_previewCalculation->setText(t(QStringLiteral("sizesArea"), QStringLiteral("%1 size(s): %2 sq.ft"))
+                                              .arg(count)
+                                              .arg(twoDecimals(line.area.value_or(0))));
             m_previewAreaRate->setText(QStringLiteral("%1: %2").arg(areaXRate, money(line.area.value_or(0) * line.unitPrice)));
             m_previewAreaRate->show();
             m_previewTotal->setText(QStringLiteral("%1: %2").arg(totalWord, money(line.total)));
@@ -946,8 +984,9 @@ void LineEntryDialog::refreshPreview(const LineEntry &current)
             const double length = current.roundFigure ? LinePricing::roundFigure(current.length) : current.length;
             const double width = current.roundFigure ? LinePricing::roundFigure(current.width) : current.width;
             const double area = LinePricing::sizeArea(current.length, current.width, allocated, current.roundFigure);
-            m_previewCalculation->setText(QStringLiteral("%1%2×%3%2×%4: %5 sqft")
-                                              .arg(number(length), inch, number(width), number(allocated), twoDecimals(area)));
+            m_previewCalculation->setText(
+                QStringLiteral("%1%2×%3%2×%4: %5 %6")
+                    .arg(number(length), inch, number(width), number(allocated), twoDecimals(area), sqftWord));
             m_previewAreaRate->setText(QStringLiteral("%1: %2").arg(areaXRate, money(area * current.rate)));
             m_previewAreaRate->show();
             m_previewTotal->setText(QStringLiteral("%1: %2").arg(
@@ -978,7 +1017,8 @@ bool LineEntryDialog::addLine()
         return false;
     const Product *product = chosenProduct();
     if (!product) {
-        MessageBoxes::alert(window(), QStringLiteral("Please select a product"));
+        MessageBoxes::alert(window(),
+                            t(QStringLiteral("pleaseSelectProduct"), QStringLiteral("Please select a product")));
         return false;
     }
     const LineEntry current = entry();
@@ -1030,7 +1070,9 @@ void LineEntryDialog::completeSale()
         if (!addLine())
             return;
     } else if (m_lines.isEmpty()) {
-        MessageBoxes::alert(window(), QStringLiteral("Please add at least one item or fill in details to complete the sale"));
+        MessageBoxes::alert(window(),
+                            t(QStringLiteral("addItemToCompleteSale"),
+                              QStringLiteral("Please add at least one item or fill in details to complete the sale")));
         return;
     }
     closeDialog();

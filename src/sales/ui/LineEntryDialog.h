@@ -153,6 +153,8 @@ private:
     void refresh();
     void refreshPreview(const LineEntry &current);
     void updateTabOrder();
+    // The product field's hint and the line under it, for the size the list is narrowed to.
+    void labelProductChoice();
     void retranslate();
     void applyTheme();
     const Product *chosenProduct() const;

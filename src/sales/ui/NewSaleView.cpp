@@ -32,6 +32,7 @@
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/QuickCustomerDialog.h"
 #include "sales/ui/SaleLinesModel.h"
+#include "sales/ui/StatusBadge.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -598,7 +599,8 @@ void NewSaleView::showCustomer()
 void NewSaleView::showMethods()
 {
     const bool advance = availableCredit() > 0;
-    const QList<PaymentMethodOption> methods = SalePayment::methods(advance);
+    const QList<PaymentMethodOption> methods =
+        SalePayment::methods(advance, t(QStringLiteral("advanceCredit"), QStringLiteral("Advance (Credit)")));
     QList<SearchableSelect::Option> options;
     m_methodCodes.clear();
     for (const PaymentMethodOption &method : methods) {
@@ -639,7 +641,8 @@ void NewSaleView::showTotals()
     const bool advance = m_state.paymentMethod == PaymentMethod::advance;
     m_credit->setVisible(advance);
     if (advance)
-        m_credit->setText(QStringLiteral("Available Credit: ") + Formatting::formatCurrency(availableCredit()));
+        m_credit->setText(t(QStringLiteral("availableCredit"), QStringLiteral("Available Credit: %1"))
+                              .arg(Formatting::formatCurrency(availableCredit())));
     const bool hasLines = !m_state.lines.isEmpty();
     m_linesTable->setVisible(hasLines);
     m_noItems->setVisible(!hasLines);
@@ -670,7 +673,7 @@ void NewSaleView::showRecentSales()
         QLabel *number = styled("strongText");
         number->setText(QStringLiteral("#") + sale.invoiceNumber);
         QLabel *status = WidgetStyles::styledLabel(statusStyle(sale.paymentStatus));
-        status->setText(sale.paymentStatus);
+        status->setText(StatusBadge::label(sale.paymentStatus));
         QLabel *date = styled("mutedText");
         date->setText(Formatting::formatDate(sale.saleDate));
         QLabel *total = styled("strongText");
@@ -752,7 +755,8 @@ bool NewSaleView::completeSale()
     if (!FieldCheck::allValid(this))
         return false;
     if (m_state.lines.isEmpty()) {
-        MessageBoxes::alert(this, QStringLiteral("Please add at least one item"));
+        MessageBoxes::alert(this,
+                            t(QStringLiteral("addAtLeastOneItem"), QStringLiteral("Please add at least one item")));
         return false;
     }
     if (!m_state.customerId && !settleWalkInBalance())
@@ -875,7 +879,8 @@ void NewSaleView::retranslate()
     m_discount->setPlaceholderText(QStringLiteral("0"));
     m_taxableCaption->setText(t(QStringLiteral("taxableValue"), QStringLiteral("Taxable value")));
     m_gstLabel->setText(t(QStringLiteral("gstRate"), QStringLiteral("GST Rate")));
-    m_noGstNote->setText(QStringLiteral("No GST on this bill — totals match taxable value."));
+    m_noGstNote->setText(
+        t(QStringLiteral("noGstOnBill"), QStringLiteral("No GST on this bill — totals match taxable value.")));
     m_totalCaption->setText(t(QStringLiteral("total"), QStringLiteral("Total")));
     m_methodLabel->setText(t(QStringLiteral("paymentMethod"), QStringLiteral("Payment Method")));
     m_paid->setLabel(t(QStringLiteral("amountPaid"), QStringLiteral("Amount Paid")));

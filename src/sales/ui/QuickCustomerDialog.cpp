@@ -107,7 +107,8 @@ bool QuickCustomerDialog::submit()
         return false;
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
-        MessageBoxes::alert(this, QStringLiteral("Customer name is required"));
+        MessageBoxes::alert(this,
+                            t(QStringLiteral("customerNameIsRequired"), QStringLiteral("Customer name is required")));
         m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -1,6 +1,7 @@
 // The payment status badge of list rows.
 #include "sales/ui/StatusBadge.h"
 
+#include "app/Localisation.h"
 #include "app/Theme.h"
 #include "sales/SalesVocabulary.h"
 
@@ -20,9 +21,21 @@ QFont badgeFont(const QFont &font, const Theme &theme)
 
 } // namespace
 
+QString StatusBadge::label(const QString &status)
+{
+    // Capitals where the script has them, as the badge always read in English.
+    if (status == PaymentStatus::paid)
+        return t(QStringLiteral("paid"), QStringLiteral("Paid")).toUpper();
+    if (status == PaymentStatus::partial)
+        return t(QStringLiteral("partial"), QStringLiteral("Partial")).toUpper();
+    if (status == PaymentStatus::pending)
+        return t(QStringLiteral("pending"), QStringLiteral("Pending")).toUpper();
+    return status;
+}
+
 int StatusBadge::width(const QString &status, const QFont &font, const Theme &theme)
 {
-    return QFontMetrics(badgeFont(font, theme)).horizontalAdvance(status) + theme.px(1);
+    return QFontMetrics(badgeFont(font, theme)).horizontalAdvance(label(status)) + theme.px(1);
 }
 
 void StatusBadge::paint(QPainter *painter, const QRect &area, const QString &status, const QFont &font,
@@ -46,6 +59,6 @@ void StatusBadge::paint(QPainter *painter, const QRect &area, const QString &sta
     painter->drawRoundedRect(badge, height / 2.0, height / 2.0);
     painter->setPen(colour);
     painter->setFont(small);
-    painter->drawText(badge, Qt::AlignCenter, status);
+    painter->drawText(badge, Qt::AlignCenter, label(status));
     painter->restore();
 }

@@ -1,5 +1,5 @@
-// An invoice's payment status as a rounded badge in a list row: green PAID, amber PARTIAL, red
-// PENDING, grey for any other word.
+// An invoice's payment status as a rounded badge in a list row: green when paid, amber when part
+// paid, red when pending, grey for any other word.
 #pragma once
 
 #include <QFont>
@@ -11,6 +11,8 @@ struct Theme;
 
 namespace StatusBadge {
 
+// The words on the badge of a status code, in the current language.
+QString label(const QString &status);
 // Draws the badge at the left of `area`, centred on its height, in a smaller bold cut of `font`.
 void paint(QPainter *painter, const QRect &area, const QString &status, const QFont &font, const Theme &theme);
 // The width the badge of this status takes.

@@ -4,6 +4,7 @@
 #include "app/Localisation.h"
 #include "app/ui/Button.h"
 #include "app/ui/LabelledInput.h"
+#include "catalogue/CategoryStore.h"
 #include "main/OperationError.h"
 #include "settings/ui/CategoryHsnDialog.h"
 #include "settings/ui/RemovableItemGrid.h"
@@ -66,11 +67,12 @@ void CategoriesCard::showCategories()
     QList<RemovableItemGrid::Item> items;
     for (const Category &category : m_categories.categories()) {
         const QString code = category.hsnCode.trimmed();
+        const QString shown = CategoryStore::shownName(category.id, category.name);
         const QString detail = code.isEmpty() ? t(QStringLiteral("noHsn"), QStringLiteral("No HSN"))
                                               : t(QStringLiteral("hsnCodeShown"), QStringLiteral("HSN %1")).arg(code);
         const QString editHint =
-            t(QStringLiteral("changeCategoryHsn"), QStringLiteral("Change the HSN code of %1")).arg(category.name);
-        items.append({category.id, category.name, detail, category.id > lastCategoryWithoutButton, editHint});
+            t(QStringLiteral("changeCategoryHsn"), QStringLiteral("Change the HSN code of %1")).arg(shown);
+        items.append({category.id, shown, detail, category.id > lastCategoryWithoutButton, editHint});
     }
     m_grid->setItems(items);
 }

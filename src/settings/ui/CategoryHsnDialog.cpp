@@ -56,7 +56,7 @@ bool CategoryHsnDialog::save()
 void CategoryHsnDialog::retranslate()
 {
     setTitle(t(QStringLiteral("categoryHsnTitle"), QStringLiteral("Category HSN Code")));
-    categoryLabel()->setText(m_category.name);
+    categoryLabel()->setText(CategoryStore::shownName(m_category.id, m_category.name));
     codeInput()->setLabel(t(QStringLiteral("hsnSacCode"), QStringLiteral("HSN/SAC Code")));
     codeInput()->setPlaceholderText(t(QStringLiteral("categoryHsnPlaceholder"), QStringLiteral("e.g. 6907")));
     hintLabel()->setText(t(QStringLiteral("categoryHsnHint"),

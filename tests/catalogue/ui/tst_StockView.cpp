@@ -188,7 +188,7 @@ void StockViewTest::bySizeGroupsProductsAndFiltersByCompany()
     QCOMPARE(view->companyBox()->currentText(), QStringLiteral("Somany"));
     QVERIFY(view->filterLine()->isVisible());
     QCOMPARE(view->filterLine()->text(), QStringLiteral("Showing stock for size \"60x60\" from Somany"));
-    QCOMPARE(view->sizeTotalLabel()->text(), QStringLiteral("Total: 10 units (1 products)"));
+    QCOMPARE(view->sizeTotalLabel()->text(), QStringLiteral("Total: 10 units (1 product)"));
     QCOMPARE(list->model()->rowCount(), 1);
     QCOMPARE(list->blockText(0), QStringLiteral("D-20 · Total: 10 · Main 7 · Yard 3"));
 

@@ -132,7 +132,7 @@ void InvoiceEditorDialogTest::editingSessionIsWrittenToTheBooks()
     QCOMPARE(editor->lineWidgets(0).godowns->text(), QStringLiteral("Main: 5, Yard: 5"));
     QVERIFY(!editor->lineWidgets(1).quantity->isVisibleTo(editor));
     QCOMPARE(editor->lineWidgets(1).quantityText->text(), QStringLiteral("3 slab"));
-    QVERIFY(editor->lineWidgets(1).details->text().contains(QStringLiteral("26.00 sqft")));
+    QVERIFY(editor->lineWidgets(1).details->text().contains(QStringLiteral("26.00 sq.ft")));
 
     // Tiles: 4 boxes typed, then two more with "+"; the godowns follow in proportion.
     retype(editor->lineWidgets(0).quantity, QStringLiteral("4"));
@@ -157,7 +157,7 @@ void InvoiceEditorDialogTest::editingSessionIsWrittenToTheBooks()
     QTest::mouseClick(slab->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(!slab->isVisible());
     QCOMPARE(editor->lineWidgets(1).quantityText->text(), QStringLiteral("2 slab"));
-    QVERIFY(editor->lineWidgets(1).details->text().contains(QStringLiteral("20.00 sqft (Mandir)")));
+    QVERIFY(editor->lineWidgets(1).details->text().contains(QStringLiteral("20.00 sq.ft (Mandir)")));
 
     // A product added from the line dialog, its boxes from the godown holding it.
     QTest::mouseClick(editor->addProductButton(), Qt::LeftButton);

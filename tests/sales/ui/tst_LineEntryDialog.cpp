@@ -182,17 +182,17 @@ void LineEntryDialogTest::addsTheLineItWasGiven_data()
 
     QTest::newRow("kota 23x23, 6 + 4 pieces at 45")
         << kota << "23x23" << 30.0 << 1 << QStringList{"6", "4"} << false << true << "45" << 10.0 << 40.0 << 1800.0
-        << "SQFT" << "24\"×24\"×10: 40.00 sqft" << "Total: ₹1,800.00";
+        << "SQFT" << "24\"×24\"×10: 40.00 sq.ft" << "Total: ₹1,800.00";
     QTest::newRow("kota 23x23 without rounding")
         << kota << "23x23" << 30.0 << 1 << QStringList{"6", "4"} << false << false << "45" << 10.0
-        << 23.0 * 23.0 / 144.0 * 10 << 23.0 * 23.0 / 144.0 * 10 * 45 << "SQFT" << "23\"×23\"×10: 36.74 sqft"
+        << 23.0 * 23.0 / 144.0 * 10 << 23.0 * 23.0 / 144.0 * 10 * 45 << "SQFT" << "23\"×23\"×10: 36.74 sq.ft"
         << "Total: ₹1,653.13";
     QTest::newRow("tiles at rate 0 take the price")
         << tiles << "600x600" << 850.0 << 4 << QStringList{"5", "3"} << false << true << "" << 8.0 << 0.0 << 6800.0
         << "BOX" << "8 × ₹850.00" << "Item Total: ₹6,800.00";
     QTest::newRow("tiles by sq.ft, 24x24, 4 a box, 10 boxes at 50")
         << tiles << "24x24" << 60.0 << 4 << QStringList{"6", "4"} << true << true << "50" << 10.0 << 160.0 << 8000.0
-        << "SQFT" << "4.00×4×10 = 160.00 sqft × ₹50.00/sqft" << "Item Total: ₹8,000.00";
+        << "SQFT" << "4.00×4×10 = 160.00 sq.ft × ₹50.00/sq.ft" << "Item Total: ₹8,000.00";
 }
 
 void LineEntryDialogTest::addsTheLineItWasGiven()
@@ -461,12 +461,12 @@ void LineEntryDialogTest::marbleTakesSizesAndWholeSlabsFromGodowns()
     retype(m_dialog->slabLengthInput()->lineEdit(), QStringLiteral("47"));
     retype(m_dialog->slabWidthInput()->lineEdit(), QStringLiteral("29"));
     retype(m_dialog->slabQtyInput()->lineEdit(), QStringLiteral("2"));
-    QCOMPARE(m_dialog->slabRowAreaLabel()->text(), QStringLiteral("(48×30) = 20.00 sqft"));
+    QCOMPARE(m_dialog->slabRowAreaLabel()->text(), QStringLiteral("(48×30) = 20.00 sq.ft"));
     // The complete input row already counts as a size.
     QVERIFY(m_dialog->addButton()->isEnabled());
-    QCOMPARE(m_dialog->previewCalculationLabel()->text(), QStringLiteral("1 size(s): 20.00 sqft"));
+    QCOMPARE(m_dialog->previewCalculationLabel()->text(), QStringLiteral("1 size(s): 20.00 sq.ft"));
     QTest::mouseClick(m_dialog->roundFigureCheck(), Qt::LeftButton);
-    QCOMPARE(m_dialog->slabRowAreaLabel()->text(), QStringLiteral("= 18.93 sqft"));
+    QCOMPARE(m_dialog->slabRowAreaLabel()->text(), QStringLiteral("= 18.93 sq.ft"));
     QTest::mouseClick(m_dialog->roundFigureCheck(), Qt::LeftButton);
     QTest::mouseClick(m_dialog->addSizeButton(), Qt::LeftButton);
     addSize(QStringLiteral("36"), QStringLiteral("24"), QStringLiteral("1"));
@@ -481,7 +481,7 @@ void LineEntryDialogTest::marbleTakesSizesAndWholeSlabsFromGodowns()
     QTest::mouseClick(remove, Qt::LeftButton);
     QCOMPARE(m_dialog->sizesTable()->rowCount(), 2);
     QCOMPARE(m_dialog->sizesTotalLabel()->text(), QStringLiteral("Total Area: 26.00 sq.ft"));
-    QCOMPARE(m_dialog->previewCalculationLabel()->text(), QStringLiteral("2 size(s): 26.00 sqft"));
+    QCOMPARE(m_dialog->previewCalculationLabel()->text(), QStringLiteral("2 size(s): 26.00 sq.ft"));
     QCOMPARE(m_dialog->previewAreaRateLabel()->text(), QStringLiteral("Area × Rate: ₹2,600.00"));
     QCOMPARE(m_dialog->previewTotalLabel()->text(), QStringLiteral("Total: ₹2,600.00"));
 

@@ -1,6 +1,7 @@
 // The catalogue and stock screens as the screenshot tool grabs them.
 #include "ScreenShots.h"
 
+#include "app/Localisation.h"
 #include "app/ui/Button.h"
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/LabelledInput.h"
@@ -82,7 +83,8 @@ QList<ScreenShot> catalogueScreenShots()
     shots.append({QStringLiteral("products-focus-toast"), QStringLiteral("/products"), [](QWidget *, MainLayout &layout) {
                       layout.navigation()->rows().at(2)->setFocus(Qt::TabFocusReason);
                       if (auto *toasts = layout.window()->findChild<ToastArea *>())
-                          toasts->show(Notifier::Kind::Success, QStringLiteral("Product created successfully"));
+                          toasts->show(Notifier::Kind::Success,
+                                      t(QStringLiteral("productCreated"), QStringLiteral("Product created successfully")));
                   }});
     shots.append({QStringLiteral("products-sorted"), QStringLiteral("/products"), [](QWidget *view, MainLayout &) {
                       if (auto *products = as<ProductsView>(view)) {

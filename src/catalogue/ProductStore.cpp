@@ -2,6 +2,7 @@
 #include "catalogue/ProductStore.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
 #include "catalogue/HsnCodes.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
@@ -145,7 +146,7 @@ qint64 ProductStore::createProduct(const NewProduct &product)
         transaction.commit();
         return newId;
     });
-    notifier().success(QStringLiteral("Product created successfully"));
+    notifier().success(t(QStringLiteral("productCreated"), QStringLiteral("Product created successfully")));
     loadProducts();
     return id;
 }

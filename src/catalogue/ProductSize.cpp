@@ -37,7 +37,7 @@ QString normalised(const QString &text)
     return plain;
 }
 
-SizeUnit unitByMagnitude(double larger, bool measuredStone)
+SizeUnit unitByMagnitude(double larger, double smaller, bool measuredStone)
 {
     if (measuredStone)
         return SizeUnit::Inch;
@@ -45,7 +45,8 @@ SizeUnit unitByMagnitude(double larger, bool measuredStone)
         return SizeUnit::Foot;
     if (larger < 30)
         return SizeUnit::Inch;
-    if (larger < 100)
+    // "80x120" is a large tile in centimetres; "100x100" and "200x300" are millimetres.
+    if (smaller < 100 && larger < 200)
         return SizeUnit::Centimetre;
     return SizeUnit::Millimetre;
 }
@@ -104,7 +105,8 @@ std::optional<ReadSize> read(const QString &text, bool measuredStone)
             unit = unitOf(later.captured(1));
     }
     size.unitStated = unit.has_value();
-    size.unit = unit.value_or(unitByMagnitude(std::max(size.length, size.width), measuredStone));
+    size.unit = unit.value_or(
+        unitByMagnitude(std::max(size.length, size.width), std::min(size.length, size.width), measuredStone));
     return size;
 }
 

@@ -30,8 +30,9 @@ constexpr double plausibleTileSquareFeet = 32;
 // The first "A x B" pair of the text (also "A×B", "A*B", "A X B") with its unit when one is written:
 // "mm", "cm", "in"/"inch"/"inches"/"\""/"″", "ft"/"feet"/"foot"/"'"/"′", after either number or
 // after the pair. A size written without a unit is read by its larger side:
-//  - tiles and everything sold by the box: up to 4 feet ("2x2", "2x4"), under 30 inches
-//    ("12x18", "24x24"), under 100 centimetres ("30x60", "60x60"), else millimetres ("600x1200");
+//  - tiles and everything sold by the box, by the larger side: up to 4 feet ("2x2", "2x4"), under 30
+//    inches ("12x18", "24x24"), centimetres while the smaller side is under 100 and the larger under
+//    200 ("30x60", "60x60", "80x120"), else millimetres ("100x100", "600x1200");
 //  - marble, granite and Kota (`measuredStone`): inches, the unit stone is measured in at the counter.
 // None when the text holds no pair or a side is 0.
 std::optional<ReadSize> read(const QString &text, bool measuredStone);

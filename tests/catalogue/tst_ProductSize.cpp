@@ -31,6 +31,8 @@ void ProductSizeTest::read_data()
     QTest::newRow("600x600 bare is mm") << QStringLiteral("600x600") << false << mm << false << 3.875;
     QTest::newRow("60x60 bare is cm") << QStringLiteral("60x60") << false << cm << false << 3.875;
     QTest::newRow("30x60 bare is cm") << QStringLiteral("30x60") << false << cm << false << 1.9375;
+    QTest::newRow("80x120 bare is cm") << QStringLiteral("80x120") << false << cm << false << 10.333333;
+    QTest::newRow("100x100 bare is mm") << QStringLiteral("100x100") << false << mm << false << 0.107639;
     QTest::newRow("12x18 bare is inches") << QStringLiteral("12x18") << false << in << false << 1.5;
     QTest::newRow("24x24 bare is inches") << QStringLiteral("24x24") << false << in << false << 4.0;
     QTest::newRow("2x2 bare is feet") << QStringLiteral("2x2") << false << ft << false << 4.0;

@@ -8,6 +8,13 @@
 
 LabelledInput::LabelledInput(QWidget *parent) : LabelledInput(QString(), parent) {}
 
+LabelledInput::~LabelledInput()
+{
+    // The field is torn down after this object: losing the focus on the way out must not reach
+    // the checks that read this object's text.
+    m_lineEdit->blockSignals(true);
+}
+
 LabelledInput::LabelledInput(const QString &label, QWidget *parent)
     : QWidget(parent), m_label(new QLabel(label, this)), m_lineEdit(new QLineEdit(this)), m_error(new QLabel(this))
 {

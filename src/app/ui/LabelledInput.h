@@ -13,6 +13,7 @@ class LabelledInput : public QWidget
 public:
     explicit LabelledInput(QWidget *parent = nullptr);
     explicit LabelledInput(const QString &label, QWidget *parent = nullptr);
+    ~LabelledInput() override;
 
     // An empty label hides the label row.
     QString label() const;

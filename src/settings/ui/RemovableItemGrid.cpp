@@ -27,14 +27,14 @@ void RemovableItemGrid::setItems(const QList<Item> &items)
     m_items = items;
     m_buttons.clear();
     m_editButtons.clear();
+    m_rows.clear();
     QList<QWidget *> tiles;
     const Theme &theme = ThemeManager::instance().theme();
     for (const Item &item : items) {
         auto *tile = new QFrame;
         tile->setObjectName(QStringLiteral("panelBox"));
         auto *row = new QHBoxLayout(tile);
-        const int padding = theme.px(0.625);
-        row->setContentsMargins(padding, padding / 2, padding / 2, padding / 2);
+        m_rows.append(row);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto *title = new QLabel(item.title);
@@ -50,9 +50,6 @@ void RemovableItemGrid::setItems(const QList<Item> &items)
         if (!item.editHint.isEmpty()) {
             auto *edit = new Button(QString(), Button::Variant::Ghost, Button::Size::Small);
             edit->setObjectName(QStringLiteral("editItem"));
-            const int iconSize = theme.px(1);
-            edit->setIcon(ThemeManager::navigationIcon(QStringLiteral("edit"), theme.textMuted, iconSize));
-            edit->setIconSize(QSize(iconSize, iconSize));
             edit->setToolTip(item.editHint);
             edit->setAccessibleName(item.editHint);
             row->addWidget(edit, 0, Qt::AlignVCenter);
@@ -77,9 +74,23 @@ void RemovableItemGrid::setItems(const QList<Item> &items)
         }
         tiles.append(tile);
     }
-    m_grid->setColumnWidth(columnWidth(theme), theme.px(0.5));
+    styleTiles(theme);
     m_grid->setCards(tiles);
     retranslate();
+}
+
+void RemovableItemGrid::styleTiles(const Theme &theme)
+{
+    m_grid->setColumnWidth(columnWidth(theme), theme.px(0.5));
+    const int padding = theme.px(0.625);
+    for (QHBoxLayout *row : std::as_const(m_rows))
+        row->setContentsMargins(padding, padding / 2, padding / 2, padding / 2);
+    const int iconSize = theme.px(1);
+    const QIcon icon = ThemeManager::navigationIcon(QStringLiteral("edit"), theme.textMuted, iconSize);
+    for (const auto &[id, edit] : std::as_const(m_editButtons)) {
+        edit->setIcon(icon);
+        edit->setIconSize(QSize(iconSize, iconSize));
+    }
 }
 
 int RemovableItemGrid::columnWidth(const Theme &theme) const
@@ -127,8 +138,6 @@ void RemovableItemGrid::retranslate()
 
 void RemovableItemGrid::applyTheme(const Theme &theme)
 {
-    m_grid->setColumnWidth(columnWidth(theme), theme.px(0.5));
-    // The tiles' padding follows the base size too.
-    if (!m_items.isEmpty())
-        setItems(m_items);
+    // The tiles stay; their padding and the edit icon follow the base size and the colours.
+    styleTiles(theme);
 }

@@ -8,6 +8,7 @@
 
 class Button;
 class CardGrid;
+class QHBoxLayout;
 struct Theme;
 
 class RemovableItemGrid : public QWidget
@@ -43,10 +44,13 @@ Q_SIGNALS:
 
 private:
     int columnWidth(const Theme &theme) const;
+    // The grid's columns, the tiles' padding and the edit buttons' icon for the theme.
+    void styleTiles(const Theme &theme);
     static Button *buttonOf(const QList<QPair<qint64, Button *>> &buttons, qint64 id);
 
     CardGrid *m_grid;
     QList<Item> m_items;
     QList<QPair<qint64, Button *>> m_buttons;
     QList<QPair<qint64, Button *>> m_editButtons;
+    QList<QHBoxLayout *> m_rows; // each tile's row, for its padding
 };

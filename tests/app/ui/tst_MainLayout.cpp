@@ -19,6 +19,7 @@
 #include "app/ui/ThemeManager.h"
 #include "app/ui/ToastArea.h"
 #include "app/ui/ViewHeader.h"
+#include "customers/ui/ReminderBell.h"
 #include "main/TemporaryKeyValueStore.h"
 
 #include <QCheckBox>
@@ -87,18 +88,19 @@ class StatementCounter
 public:
     StatementCounter()
     {
-        sqlite3_trace_v2(databaseConnection().handle(), SQLITE_TRACE_STMT, &StatementCounter::traced, &m_count);
+        sqlite3_trace_v2(databaseConnection().handle(), SQLITE_TRACE_STMT, &StatementCounter::traced, &m_statements);
     }
     ~StatementCounter() { sqlite3_trace_v2(databaseConnection().handle(), 0, nullptr, nullptr); }
-    int count() const { return m_count; }
+    // What was run, one statement a line.
+    QString statements() const { return m_statements.join(QLatin1Char('\n')); }
 
 private:
-    static int traced(unsigned, void *count, void *, void *)
+    static int traced(unsigned, void *statements, void *, void *sql)
     {
-        ++*static_cast<int *>(count);
+        static_cast<QStringList *>(statements)->append(QString::fromUtf8(static_cast<const char *>(sql)));
         return 0;
     }
-    int m_count = 0;
+    QStringList m_statements;
 };
 
 QStringList rowPaths(const NavigationList *list)
@@ -563,6 +565,12 @@ void MainLayoutTest::appearanceSwitchRestylesOnceAndReadsNothing()
     }
     layout->navigate(QStringLiteral("/settings"));
     QApplication::processEvents();
+    // The bell's first round reads the reminders a moment after the window is up; let it pass so
+    // that only the switch is counted.
+    auto *bell = qobject_cast<ReminderBell *>(layout->reminderBell());
+    QVERIFY(bell);
+    QTest::qWait(ReminderBell::firstRoundDelayMilliseconds);
+    QTRY_VERIFY(!bell->roundRunning());
 
     StyleChangeCounter styleChanges;
     StatementCounter statements;
@@ -578,7 +586,7 @@ void MainLayoutTest::appearanceSwitchRestylesOnceAndReadsNothing()
     most = styleChanges.most();
     QVERIFY2(most.first <= 2, qPrintable(QStringLiteral("%1 × %2").arg(most.first).arg(most.second)));
     QCOMPARE(QApplication::font().pixelSize(), 24);
-    QCOMPARE(statements.count(), 0);
+    QVERIFY2(statements.statements().isEmpty(), qPrintable(statements.statements()));
 
     m_root->settings().setTheme(QStringLiteral("light"));
     m_root->settings().setFontSize(16);

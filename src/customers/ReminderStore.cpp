@@ -2,6 +2,7 @@
 #include "customers/ReminderStore.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
 #include "app/Money.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
@@ -46,9 +47,35 @@ ReminderStore::ReminderStore(Notifier &notifier, Clock &clock, QObject *parent)
     : Store(notifier, parent), m_clock(clock)
 {}
 
+namespace {
+const QString paymentDuePrefix = QStringLiteral("Payment Due: ");
+const QString outstandingPrefix = QStringLiteral("Outstanding balance: ₹");
+
+bool madeHere(const Reminder &reminder)
+{
+    return reminder.reminderType == ReminderType::payment && reminder.referenceType == ReminderReference::customer;
+}
+} // namespace
+
 QString ReminderStore::balanceDescription(double balance)
 {
-    return QStringLiteral("Outstanding balance: ₹") + Money::plain(balance);
+    return outstandingPrefix + Money::plain(balance);
+}
+
+QString ReminderStore::shownTitle(const Reminder &reminder)
+{
+    if (!madeHere(reminder) || !reminder.title.startsWith(paymentDuePrefix))
+        return reminder.title;
+    return t(QStringLiteral("reminderPaymentDue"), QStringLiteral("Payment Due: %1"))
+        .arg(reminder.title.mid(paymentDuePrefix.size()));
+}
+
+QString ReminderStore::shownDescription(const Reminder &reminder)
+{
+    if (!madeHere(reminder) || !reminder.description.startsWith(outstandingPrefix))
+        return reminder.description;
+    return t(QStringLiteral("reminderOutstanding"), QStringLiteral("Outstanding balance: ₹%1"))
+        .arg(reminder.description.mid(outstandingPrefix.size()));
 }
 
 void ReminderStore::reload()
@@ -181,7 +208,7 @@ bool ReminderStore::checkPaymentReminders(int createLimit)
                 }
                 executeNonQuery(QStringLiteral("INSERT INTO reminders (title, description, reminder_type, "
                                                "reference_type, reference_id, reminder_date) VALUES (?, ?, ?, ?, ?, ?)"),
-                                {QString(QStringLiteral("Payment Due: ") + customer.name), description,
+                                {QString(paymentDuePrefix + customer.name), description,
                                  ReminderType::payment, ReminderReference::customer, QVariant(customer.id), due});
                 changed = true;
                 continue;

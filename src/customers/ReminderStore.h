@@ -49,6 +49,10 @@ public:
 
     // "Outstanding balance: ₹2500.00": two decimals, no grouping.
     static QString balanceDescription(double balance);
+    // A reminder's title and description as the bell shows them. The payment reminders this program
+    // makes are stored in English ("Payment Due: {name}"); they are shown in the user's language.
+    static QString shownTitle(const Reminder &reminder);
+    static QString shownDescription(const Reminder &reminder);
 
 Q_SIGNALS:
     void remindersChanged();

@@ -97,6 +97,11 @@ void configureDatabaseDirectory(const QString &applicationDataDirectory)
     current.configuredDirectory = applicationDataDirectory;
 }
 
+QString configuredDatabaseDirectory()
+{
+    return state().configuredDirectory;
+}
+
 QString getDatabase()
 {
     DataLayerState &current = state();

@@ -20,6 +20,8 @@ struct TransactionStatement
 // Points the data layer at an application data directory and forgets any open connection; without
 // it the platform's application data directory is used. Tests give each case its own directory.
 void configureDatabaseDirectory(const QString &applicationDataDirectory);
+// The directory given last; empty for the platform's own.
+QString configuredDatabaseDirectory();
 
 // Opens the database on first use and shares it; returns the connection string. A failed open is
 // remembered and reported again to every caller until resetDatabaseConnection.

@@ -25,7 +25,13 @@ public:
         if (start == WithSchema)
             initDatabase();
     }
-    ~ScratchDatabase() { configureDatabaseDirectory(QString()); }
+    // A newer scratch database made before this one goes (a member replaced in init()) keeps the
+    // data layer pointed at its own directory.
+    ~ScratchDatabase()
+    {
+        if (configuredDatabaseDirectory() == m_directory.path())
+            configureDatabaseDirectory(QString());
+    }
 
     QString directory() const { return m_directory.path(); }
     QString filePath() const { return QDir(m_directory.path()).filePath(QStringLiteral("stonewick.db")); }

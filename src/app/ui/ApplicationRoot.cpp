@@ -7,7 +7,6 @@
 #include "app/ui/QuickTour.h"
 #include "app/ui/ThemeManager.h"
 #include "app/ui/ViewContext.h"
-#include "app/ui/ViewHeader.h"
 #include "catalogue/ui/CatalogueViews.h"
 #include "customers/ui/CustomerViews.h"
 #include "customers/ui/ReminderBell.h"
@@ -86,16 +85,13 @@ void ApplicationRoot::showShop()
         if (!m_backgroundWritesHeld)
             m_bell->startWatcher();
         // Over every screen, under the dialogs opened later and under the toasts.
-        m_toasts->setKeepClear([layout = m_layout] {
-            // The buttons of the screen's header stand at the top right, where the notices would.
-            QWidget *view = layout->currentView();
-            for (const ViewHeader *header : view ? view->findChildren<ViewHeader *>() : QList<ViewHeader *>()) {
-                if (header->isVisible())
-                    return QRect(header->mapTo(header->window(), QPoint(0, 0)), header->size());
-            }
-            return QRect();
-        });
+        // The buttons of the screen's header stand at the top right, where the notices and the
+        // reminder panel would.
+        const auto headerArea = [layout = m_layout] { return layout->headerArea(); };
+        m_toasts->setKeepClear(headerArea);
         m_paymentReminders = new PaymentReminderPanel(m_notifier, m_window->window());
+        m_paymentReminders->setKeepClear(headerArea);
+        connect(m_layout, &MainLayout::pathChanged, m_paymentReminders, &PaymentReminderPanel::place);
         connect(m_paymentReminders, &PaymentReminderPanel::placed, m_toasts,
                 [toasts = m_toasts](const QRect &panel) { toasts->setTopInset(panel.isEmpty() ? 0 : panel.bottom()); });
     }

@@ -299,8 +299,7 @@ bool BusinessSetupDialog::save()
     bool saved = false;
     try {
         m_settings.updateCompanySettings(changes);
-        m_settings.loadSettings();
-        prefill();
+        prefill(); // reads the details back as stored
         saved = true;
     } catch (const OperationError &) {
         m_notifier.error(t(QStringLiteral("setupSaveFailed"), QStringLiteral("Failed to save. Please try again.")));

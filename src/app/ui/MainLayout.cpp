@@ -5,6 +5,7 @@
 #include "app/ui/ModalDialog.h"
 #include "app/ui/NavigationList.h"
 #include "app/ui/ThemeManager.h"
+#include "app/ui/ViewHeader.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -154,6 +155,16 @@ bool MainLayout::dialogOpen() const
 void MainLayout::registerView(const QString &path, ViewFactory factory)
 {
     m_factories.insert(path, std::move(factory));
+}
+
+QRect MainLayout::headerArea() const
+{
+    QWidget *view = currentView();
+    for (const ViewHeader *header : view ? view->findChildren<ViewHeader *>() : QList<ViewHeader *>()) {
+        if (header->isVisible())
+            return QRect(header->mapTo(header->window(), QPoint(0, 0)), header->size());
+    }
+    return QRect();
 }
 
 QWidget *MainLayout::currentView() const

@@ -30,6 +30,9 @@ public:
     void navigate(const QString &path);
     QString currentPath() const { return m_currentPath; }
     QWidget *currentView() const;
+    // Where the current screen's header (title and buttons) stands in the window; empty when the
+    // screen has none. Notices and panels floating over the screens keep clear of it.
+    QRect headerArea() const;
 
     NavigationList *navigation() const { return m_navigation; }
     QToolButton *reminderBell() const { return m_bell; }

@@ -75,7 +75,8 @@ void ReminderBell::announceDue()
     const qsizetype oneByOne = due.size() > announcedOneByOne + 1 ? announcedOneByOne : due.size();
     for (qsizetype index = 0; index < oneByOne; ++index) {
         const Reminder &reminder = due.at(index);
-        m_notifier.announce(symbol, reminder.title, reminder.description, announcementMilliseconds);
+        m_notifier.announce(symbol, ReminderStore::shownTitle(reminder), ReminderStore::shownDescription(reminder),
+                            announcementMilliseconds);
     }
     if (oneByOne < due.size()) {
         m_notifier.announce(symbol,
@@ -216,9 +217,9 @@ QWidget *ReminderDropDown::makeBlock(const Reminder &reminder)
         label->setWordWrap(true);
         layout->addWidget(label);
     };
-    addText(reminder.title, "reminderTitle");
+    addText(ReminderStore::shownTitle(reminder), "reminderTitle");
     if (!reminder.description.isEmpty())
-        addText(reminder.description, "reminderDescription");
+        addText(ReminderStore::shownDescription(reminder), "reminderDescription");
     addText(Formatting::formatDate(reminder.reminderDate), "reminderDate");
 
     auto *buttons = new QHBoxLayout;

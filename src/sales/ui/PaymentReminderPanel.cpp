@@ -234,6 +234,12 @@ bool PaymentReminderPanel::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
+void PaymentReminderPanel::setKeepClear(std::function<QRect()> area)
+{
+    m_keepClear = std::move(area);
+    place();
+}
+
 void PaymentReminderPanel::place()
 {
     if (!parentWidget())
@@ -243,10 +249,15 @@ void PaymentReminderPanel::place()
     const int width = theme.px(21);
     setFixedWidth(width);
     // The list scrolls beyond a few rows, and never runs past the bottom of the window.
+    int top = margin;
+    if (m_keepClear) {
+        if (const QRect clear = m_keepClear(); !clear.isEmpty() && clear.bottom() >= 0)
+            top = std::max(top, clear.bottom() + 1 + margin / 2);
+    }
     const int rowsHeight = m_list->contentHeight();
     m_list->setFixedHeight(std::min(rowsHeight, std::min(theme.px(22), parentWidget()->height() / 2)));
     adjustSize();
-    move(parentWidget()->width() - width - margin, margin);
+    move(parentWidget()->width() - width - margin, top);
     if (!isHidden())
         Q_EMIT placed(geometry());
 }

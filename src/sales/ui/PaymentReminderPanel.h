@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <functional>
+
 class Notifier;
 class PagedBlockList;
 class QLabel;
@@ -38,6 +40,10 @@ public:
     void putAside(qint64 saleId);
     void putAllAside();
     void markDone(qint64 saleId);
+    // An area of the window the panel stands below (the screen's header with its buttons).
+    void setKeepClear(std::function<QRect()> area);
+    // Moves the panel to the top right corner, below the area kept clear.
+    void place();
 
 Q_SIGNALS:
     // Where the panel now stands in the window; an empty rectangle once it is hidden.
@@ -49,7 +55,6 @@ protected:
 private:
     void rebuild();
     QWidget *makeRow(const DueReminder &reminder);
-    void place();
     void applyTheme();
 
     SalesStore m_sales;
@@ -57,6 +62,7 @@ private:
     QSet<qint64> m_putAside;
     bool m_expanded = true;
     QTimer m_refresh;
+    std::function<QRect()> m_keepClear;
     QFrame *m_header;
     QLabel *m_bellIcon = nullptr;
     QLabel *m_count;

@@ -19,7 +19,9 @@
 #include "app/ui/ThemeManager.h"
 #include "app/ui/ToastArea.h"
 #include "app/ui/ViewHeader.h"
+#include "sales/ui/PaymentReminderPanel.h"
 #include "customers/ui/ReminderBell.h"
+#include "data/Database.h"
 #include "main/TemporaryKeyValueStore.h"
 
 #include <QCheckBox>
@@ -202,8 +204,8 @@ private Q_SLOTS:
     void screenKeysWaitWhileADialogIsOpen();
     void keyboardFocusIsRinged_data();
     void keyboardFocusIsRinged();
-    void toastsStayClearOfTheHeaderButtons_data();
-    void toastsStayClearOfTheHeaderButtons();
+    void noticesStayClearOfTheHeaderButtons_data();
+    void noticesStayClearOfTheHeaderButtons();
     void appearanceSwitchRestylesOnceAndReadsNothing();
 
 private:
@@ -238,6 +240,9 @@ void MainLayoutTest::cleanup()
 {
     m_root.reset();
     m_window.reset();
+    // Gone before the next case makes its own: a scratch database going away points the data
+    // layer back at the default folder, which would undo the next one's.
+    m_database.reset();
     Localisation::instance().setLanguage(QStringLiteral("en"));
 }
 
@@ -514,7 +519,7 @@ void MainLayoutTest::keyboardFocusIsRinged()
     delete strip;
 }
 
-void MainLayoutTest::toastsStayClearOfTheHeaderButtons_data()
+void MainLayoutTest::noticesStayClearOfTheHeaderButtons_data()
 {
     QTest::addColumn<int>("fontSize");
     QTest::addColumn<QString>("path");
@@ -524,13 +529,20 @@ void MainLayoutTest::toastsStayClearOfTheHeaderButtons_data()
     }
 }
 
-void MainLayoutTest::toastsStayClearOfTheHeaderButtons()
+void MainLayoutTest::noticesStayClearOfTheHeaderButtons()
 {
     QFETCH(int, fontSize);
     QFETCH(QString, path);
+    // An unpaid bill whose reminder date has come brings up the payment reminder panel.
+    executeNonQuery(QStringLiteral("INSERT INTO sales (invoice_number, sale_date, subtotal, total, paid, balance, "
+                                   "payment_status, reminder_date) "
+                                   "VALUES ('1', date('now'), 500, 500, 0, 500, 'PENDING', date('now'))"));
+    PaymentReminderPanel *panel = m_root->paymentReminders();
+    panel->reload();
     m_root->settings().setFontSize(fontSize);
     m_root->layout()->navigate(path);
     QCoreApplication::processEvents();
+    QVERIFY(panel->isVisible());
     const ViewHeader *header = nullptr;
     for (const ViewHeader *shown : m_root->layout()->currentView()->findChildren<ViewHeader *>())
         if (!header && shown->isVisible())
@@ -548,10 +560,14 @@ void MainLayoutTest::toastsStayClearOfTheHeaderButtons()
     for (const QWidget *button : buttons) {
         const QRect shown(button->mapTo(m_window.get(), QPoint(0, 0)), button->size());
         QVERIFY2(!toasts->geometry().intersects(shown), qPrintable(button->objectName()));
+        QVERIFY2(!panel->geometry().intersects(shown), qPrintable(button->objectName()));
     }
-    // Still at the top right of the window.
+    // The panel still at the top right of the window, the notices right below it.
+    QVERIFY(panel->geometry().left() > m_window->width() / 2);
+    QVERIFY(panel->geometry().top() < m_window->height() / 3);
     QVERIFY(toasts->geometry().left() > m_window->width() / 2);
-    QVERIFY(toasts->geometry().top() < m_window->height() / 3);
+    QVERIFY(toasts->geometry().top() > panel->geometry().bottom());
+    QVERIFY(toasts->geometry().top() < panel->geometry().bottom() + 40);
 }
 
 // With every screen built, as after a day's work, a switch restyles each of their widgets at most

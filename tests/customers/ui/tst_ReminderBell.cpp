@@ -7,12 +7,14 @@
 #include "support/ScratchDatabase.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
 #include "customers/ui/ReminderBell.h"
 #include "data/Database.h"
 #include "sales/ui/PaymentReminderPanel.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -101,16 +103,23 @@ void ReminderBellTest::firstRound()
 void ReminderBellTest::dueRemindersAreAnnounced_data()
 {
     QTest::addColumn<int>("owing");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("one") << 1 << QStringList{QStringLiteral("Payment Due: Customer 1\nOutstanding balance: ₹100.00")};
-    QTest::newRow("four, all named") << 4
+    QTest::newRow("one") << 1 << QStringLiteral("en")
+                         << QStringList{QStringLiteral("Payment Due: Customer 1\nOutstanding balance: ₹100.00")};
+    // Stored in English, shown in the user's language.
+    QTest::newRow("one, in Gujarati") << 1 << QStringLiteral("gu")
+                                      << QStringList{QStringLiteral("ચુકવણી બાકી: Customer 1\nબાકી રકમ: ₹100.00")};
+    QTest::newRow("one, in Hindi") << 1 << QStringLiteral("hi")
+                                   << QStringList{QStringLiteral("भुगतान देय: Customer 1\nबकाया राशि: ₹100.00")};
+    QTest::newRow("four, all named") << 4 << QStringLiteral("en")
                                      << QStringList{QStringLiteral("Payment Due: Customer 1\nOutstanding balance: ₹100.00"),
                                                     QStringLiteral("Payment Due: Customer 2\nOutstanding balance: ₹200.00"),
                                                     QStringLiteral("Payment Due: Customer 3\nOutstanding balance: ₹300.00"),
                                                     QStringLiteral("Payment Due: Customer 4\nOutstanding balance: ₹400.00")};
     QTest::newRow("forty, three and the rest")
-        << 40
+        << 40 << QStringLiteral("en")
         << QStringList{QStringLiteral("Payment Due: Customer 1\nOutstanding balance: ₹100.00"),
                        QStringLiteral("Payment Due: Customer 2\nOutstanding balance: ₹200.00"),
                        QStringLiteral("Payment Due: Customer 3\nOutstanding balance: ₹300.00"),
@@ -120,10 +129,13 @@ void ReminderBellTest::dueRemindersAreAnnounced_data()
 void ReminderBellTest::dueRemindersAreAnnounced()
 {
     QFETCH(int, owing);
+    QFETCH(QString, language);
     QFETCH(QStringList, expected);
     ScratchDatabase database;
     for (int number = 1; number <= owing; ++number)
         addCustomer(QStringLiteral("Customer %1").arg(number), number * 100.0);
+    Localisation::instance().setLanguage(language);
+    const auto backToEnglish = qScopeGuard([] { Localisation::instance().setLanguage(QStringLiteral("en")); });
     RecordingNotifier notifier;
     FixedClock clock(morning);
     ReminderBell bell(notifier, clock);

@@ -35,9 +35,10 @@ namespace {
 class DecorationTile : public QWidget
 {
 public:
-    DecorationTile(const QString &symbol, QLabel *caption)
+    // `icon` names one of the sidebar's drawings, so the tiles look like the screens they stand for.
+    DecorationTile(const QString &icon, QLabel *caption) : m_icon(icon)
     {
-        auto *symbolLabel = new QLabel(symbol);
+        auto *symbolLabel = new QLabel;
         symbolLabel->setAlignment(Qt::AlignCenter);
         symbolLabel->setObjectName(QStringLiteral("setupTileSymbol"));
         caption->setAlignment(Qt::AlignCenter);
@@ -54,9 +55,8 @@ public:
         const int padding = theme.px(0.75);
         layout()->setContentsMargins(padding, padding, padding, padding);
         layout()->setSpacing(theme.px(0.25));
-        QFont font = m_symbol->font();
-        font.setPixelSize(theme.px(1.75));
-        m_symbol->setFont(font);
+        const int size = theme.px(1.75);
+        m_symbol->setPixmap(ThemeManager::navigationIcon(m_icon, theme.primary, size).pixmap(size, size));
         update();
     }
 
@@ -73,6 +73,7 @@ protected:
     }
 
 private:
+    QString m_icon;
     QLabel *m_symbol;
 };
 
@@ -140,11 +141,11 @@ BusinessSetupDialog::BusinessSetupDialog(SettingsStore &settings, Notifier &noti
     fields->setContentsMargins(0, 0, 0, 0);
     fields->addWidget(m_subtitle, 0, 0, 1, 2);
     fields->addWidget(m_name, 1, 0, 1, 2);
-    fields->addWidget(m_phone, 2, 0);
-    fields->addWidget(m_email, 2, 1);
+    fields->addWidget(m_phone, 2, 0, Qt::AlignTop);
+    fields->addWidget(m_email, 2, 1, Qt::AlignTop);
     fields->addWidget(m_addressBox, 3, 0, 1, 2);
-    fields->addWidget(m_gstin, 4, 0);
-    fields->addWidget(m_upi, 4, 1);
+    fields->addWidget(m_gstin, 4, 0, Qt::AlignTop);
+    fields->addWidget(m_upi, 4, 1, Qt::AlignTop);
     fields->setColumnStretch(0, 1);
     fields->setColumnStretch(1, 1);
     fields->setRowStretch(5, 1);
@@ -154,9 +155,9 @@ BusinessSetupDialog::BusinessSetupDialog(SettingsStore &settings, Notifier &noti
     summaryLayout->setContentsMargins(0, 0, 0, 0);
     summaryLayout->addWidget(m_savedText);
     auto *tiles = new QHBoxLayout;
-    for (const QString &symbol : {QStringLiteral("📦"), QStringLiteral("🧾"), QStringLiteral("📊")}) {
+    for (const QString &icon : {QStringLiteral("products"), QStringLiteral("sales"), QStringLiteral("dashboard")}) {
         auto *caption = new QLabel;
-        auto *tile = new DecorationTile(symbol, caption);
+        auto *tile = new DecorationTile(icon, caption);
         m_tileCaptions.append(caption);
         m_tiles.append(tile);
         tiles->addWidget(tile, 1);
@@ -353,9 +354,12 @@ void BusinessSetupDialog::finish()
 
 void BusinessSetupDialog::keyPressEvent(QKeyEvent *event)
 {
-    // The setup is left only by its own buttons; Escape must not lose what was typed.
+    // The setup is left only by its own buttons; Escape must not lose what was typed. Once saved,
+    // nothing typed is at stake and Escape declines the tour.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        if (isOnSummaryPage())
+            closeWithoutTour();
         return;
     }
     ModalDialog::keyPressEvent(event);

@@ -104,39 +104,35 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
 
     m_sizeReading->setObjectName(QStringLiteral("mutedText"));
     m_sizeReading->setWordWrap(true);
-    auto *sizeRow = new QGridLayout;
-    sizeRow->setContentsMargins(0, 0, 0, 0);
-    sizeRow->setSpacing(0);
-    sizeRow->addWidget(m_size, 0, 0);
-    sizeRow->addWidget(m_sizeUnitBox, 0, 1);
-    sizeRow->addWidget(m_sizeReading, 1, 0, 1, 2);
-    sizeRow->setColumnStretch(0, 3);
-    sizeRow->setColumnStretch(1, 2);
-
     auto *fields = new QGridLayout;
-    fields->addWidget(m_designNo, 0, 0, Qt::AlignTop);
-    fields->addLayout(sizeRow, 0, 1);
-    fields->addWidget(m_quantityPerBox, 1, 0);
-    fields->addWidget(m_companyBox, 1, 1);
-    fields->addWidget(m_categoryBox, 2, 0);
-    fields->addWidget(m_price, 2, 1);
-    fields->addWidget(m_lowStockAlert, 3, 0);
+    // The name and the size each have a row: a size with its unit and its reading needs the width.
+    fields->addWidget(m_designNo, 0, 0, 1, 2, Qt::AlignTop);
+    fields->addWidget(m_size, 1, 0, Qt::AlignTop);
+    fields->addWidget(m_sizeUnitBox, 1, 1, Qt::AlignTop);
+    fields->addWidget(m_sizeReading, 2, 0, 1, 2);
+    fields->addWidget(m_quantityPerBox, 3, 0, Qt::AlignTop);
+    fields->addWidget(m_companyBox, 3, 1, Qt::AlignTop);
+    fields->addWidget(m_categoryBox, 4, 0, Qt::AlignTop);
+    fields->addWidget(m_price, 4, 1, Qt::AlignTop);
+    fields->addWidget(m_lowStockAlert, 5, 0, Qt::AlignTop);
     // The whole width, so its hint fits at the largest font size.
-    fields->addWidget(m_hsnCode, 4, 0, 1, 2);
-    fields->addWidget(m_descriptionBox, 5, 0, 1, 2);
+    fields->addWidget(m_hsnCode, 6, 0, 1, 2);
+    fields->addWidget(m_descriptionBox, 7, 0, 1, 2);
     fields->setColumnStretch(0, 1);
     fields->setColumnStretch(1, 1);
 
     auto *openingFields = new QGridLayout;
     openingFields->setContentsMargins(0, 0, 0, 0);
     openingFields->addWidget(m_openingHeading, 0, 0, 1, 2);
-    openingFields->addWidget(m_openingGodownBox, 1, 0);
-    openingFields->addWidget(m_openingQuantity, 1, 1);
+    openingFields->addWidget(m_openingGodownBox, 1, 0, Qt::AlignTop);
+    openingFields->addWidget(m_openingQuantity, 1, 1, Qt::AlignTop);
     openingFields->setColumnStretch(0, 1);
     openingFields->setColumnStretch(1, 1);
     m_openingSection->setLayout(openingFields);
 
-    auto *buttons = new QHBoxLayout;
+    // Under the scrolling fields, always in view.
+    auto *buttons = new QHBoxLayout(footer());
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(m_autoSaved, 1);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_submit);
@@ -146,7 +142,6 @@ ProductFormDialog::ProductFormDialog(ProductStore &products, GodownStockStore &s
     layout->addWidget(m_banner);
     layout->addLayout(fields);
     layout->addWidget(m_openingSection);
-    layout->addLayout(buttons);
 
     const QList<QWidget *> order{m_designNo->lineEdit(),
                                  m_size->lineEdit(),

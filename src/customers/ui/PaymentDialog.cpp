@@ -145,8 +145,8 @@ PaymentDialog::PaymentDialog(PaymentStore &payments, SalesStore &sales, Clock &c
     fields->setContentsMargins(0, 0, 0, 0);
     fields->addLayout(amountColumn, 0, 0, Qt::AlignTop);
     fields->addWidget(m_paymentDateBox, 0, 1, Qt::AlignTop);
-    fields->addWidget(m_methodBox, 1, 0);
-    fields->addWidget(m_notes, 1, 1);
+    fields->addWidget(m_methodBox, 1, 0, Qt::AlignTop);
+    fields->addWidget(m_notes, 1, 1, Qt::AlignTop);
     fields->setColumnStretch(0, 1);
     fields->setColumnStretch(1, 1);
     auto *formLayout = new QVBoxLayout(m_form);

@@ -167,8 +167,8 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
     auto *sqftLayout = new QGridLayout(m_sqftFields);
     sqftLayout->setContentsMargins(0, 0, 0, 0);
     sqftLayout->addWidget(m_sizeReading, 0, 0, 1, 2);
-    sqftLayout->addWidget(m_sqftLength, 1, 0);
-    sqftLayout->addWidget(m_sqftWidth, 1, 1);
+    sqftLayout->addWidget(m_sqftLength, 1, 0, Qt::AlignTop);
+    sqftLayout->addWidget(m_sqftWidth, 1, 1, Qt::AlignTop);
     sqftLayout->addWidget(m_perPiece, 2, 0, 1, 2);
 
     // The slab calculator.
@@ -207,9 +207,9 @@ LineEntryDialog::LineEntryDialog(Variant variant, CuttingTypeStore &cuttingTypes
     m_kotaArea->setWordWrap(true);
     auto *kotaLayout = new QGridLayout(m_kotaSection);
     kotaLayout->setContentsMargins(0, 0, 0, 0);
-    kotaLayout->addWidget(m_kotaLength, 0, 0);
-    kotaLayout->addWidget(m_kotaWidth, 0, 1);
-    kotaLayout->addWidget(m_kotaQty, 0, 2);
+    kotaLayout->addWidget(m_kotaLength, 0, 0, Qt::AlignTop);
+    kotaLayout->addWidget(m_kotaWidth, 0, 1, Qt::AlignTop);
+    kotaLayout->addWidget(m_kotaQty, 0, 2, Qt::AlignTop);
     kotaLayout->addWidget(m_kotaHint, 1, 2);
     kotaLayout->addWidget(m_kotaArea, 2, 0, 1, 3);
     for (int column = 0; column < 3; ++column)

@@ -103,9 +103,9 @@ SlabEditorDialog::SlabEditorDialog(CuttingTypeStore &cuttingTypes, QWidget *wind
 
     auto *sizeRow = new QGridLayout;
     sizeRow->setContentsMargins(0, 0, 0, 0);
-    sizeRow->addWidget(m_length, 0, 0);
-    sizeRow->addWidget(m_width, 0, 1);
-    sizeRow->addWidget(m_qty, 0, 2);
+    sizeRow->addWidget(m_length, 0, 0, Qt::AlignTop);
+    sizeRow->addWidget(m_width, 0, 1, Qt::AlignTop);
+    sizeRow->addWidget(m_qty, 0, 2, Qt::AlignTop);
     sizeRow->addWidget(m_addSize, 0, 3, Qt::AlignBottom);
     sizeRow->addWidget(m_rowArea, 1, 0, 1, 4);
     sizeRow->setColumnStretch(0, 2);
@@ -114,10 +114,10 @@ SlabEditorDialog::SlabEditorDialog(CuttingTypeStore &cuttingTypes, QWidget *wind
 
     auto *charges = new QGridLayout;
     charges->setContentsMargins(0, 0, 0, 0);
-    charges->addWidget(m_wastage, 0, 0);
-    charges->addWidget(m_polishing, 0, 1);
-    charges->addWidget(m_edgeCutting, 1, 0);
-    charges->addWidget(m_rate, 1, 1);
+    charges->addWidget(m_wastage, 0, 0, Qt::AlignTop);
+    charges->addWidget(m_polishing, 0, 1, Qt::AlignTop);
+    charges->addWidget(m_edgeCutting, 1, 0, Qt::AlignTop);
+    charges->addWidget(m_rate, 1, 1, Qt::AlignTop);
     charges->setColumnStretch(0, 1);
     charges->setColumnStretch(1, 1);
 

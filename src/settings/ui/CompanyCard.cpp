@@ -212,11 +212,11 @@ CompanyCard::CompanyCard(const ViewContext &context, QWidget *parent)
 
     auto *details = new QGridLayout;
     details->addWidget(m_name, 0, 0, 1, 2);
-    details->addWidget(m_phone, 1, 0);
-    details->addWidget(m_email, 1, 1);
-    details->addWidget(m_gstin, 2, 0);
-    details->addWidget(m_upi, 2, 1);
-    details->addWidget(m_stateBox, 3, 0);
+    details->addWidget(m_phone, 1, 0, Qt::AlignTop);
+    details->addWidget(m_email, 1, 1, Qt::AlignTop);
+    details->addWidget(m_gstin, 2, 0, Qt::AlignTop);
+    details->addWidget(m_upi, 2, 1, Qt::AlignTop);
+    details->addWidget(m_stateBox, 3, 0, Qt::AlignTop);
     details->setColumnStretch(0, 1);
     details->setColumnStretch(1, 1);
     details->setRowStretch(4, 1);
@@ -231,10 +231,10 @@ CompanyCard::CompanyCard(const ViewContext &context, QWidget *parent)
 
     auto *bank = new QGridLayout;
     bank->addWidget(m_bankHeading, 0, 0, 1, 2);
-    bank->addWidget(m_bankName, 1, 0);
-    bank->addWidget(m_accountNumber, 1, 1);
-    bank->addWidget(m_ifsc, 2, 0);
-    bank->addWidget(m_branch, 2, 1);
+    bank->addWidget(m_bankName, 1, 0, Qt::AlignTop);
+    bank->addWidget(m_accountNumber, 1, 1, Qt::AlignTop);
+    bank->addWidget(m_ifsc, 2, 0, Qt::AlignTop);
+    bank->addWidget(m_branch, 2, 1, Qt::AlignTop);
     bank->setColumnStretch(0, 1);
     bank->setColumnStretch(1, 1);
 

@@ -379,6 +379,8 @@ void FirstRunTest::leavingTheSecondPage_data()
     QTest::newRow("Start Quick Tour, tour already taken") << QStringLiteral("tour") << true << false;
     QTest::newRow("Skip tour, go to dashboard") << QStringLiteral("noTour") << false << false;
     QTest::newRow("close button") << QStringLiteral("close") << false << false;
+    // Saved already: nothing typed can be lost, so Escape declines the tour.
+    QTest::newRow("Escape") << QStringLiteral("escape") << false << false;
 }
 
 void FirstRunTest::leavingTheSecondPage()
@@ -400,6 +402,8 @@ void FirstRunTest::leavingTheSecondPage()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     else if (way == QLatin1String("noTour"))
         QTest::mouseClick(m_dialog->noTourButton(), Qt::LeftButton);
+    else if (way == QLatin1String("escape"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     else
         QTest::mouseClick(m_dialog->closeButton(), Qt::LeftButton);
 

@@ -200,7 +200,8 @@ bool PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QSt
         bool found = false;
         bool cancelled = false;
         executeQueryEach(
-            QStringLiteral("SELECT customer_id, payment_status, balance, cancelled_at IS NOT NULL FROM sales WHERE id = ?"),
+            QStringLiteral(
+                "SELECT customer_id, payment_status, balance, cancelled_at IS NOT NULL FROM sales WHERE id = ?"),
             {saleId}, [&](const SqliteStatement &row) {
                 found = true;
                 if (!row.isNull(0))

@@ -112,7 +112,8 @@ const QString performanceIndexes[] = {
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_active ON products (active)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_customers_active ON customers (active)"),
     // The few cancelled invoices, taken away from the sums of the register.
-    QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_cancelled ON sales (sale_date, id) WHERE cancelled_at IS NOT NULL"),
+    QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_sales_cancelled ON sales (sale_date, id) WHERE cancelled_at IS NOT NULL"),
 };
 
 // A statement that failed because of the file itself (full disk, read-only, damaged, locked) ends
@@ -147,13 +148,14 @@ const QString productSalesTotalsTriggers[] = {
                    "VALUES (NEW.product_id, NEW.quantity, NEW.total) ON CONFLICT (product_id) DO UPDATE SET "
                    "quantity = quantity + excluded.quantity, amount = amount + excluded.amount; END"),
     // A cancelled invoice sold nothing; its lines stay as it was issued.
-    QStringLiteral("CREATE TRIGGER IF NOT EXISTS product_sales_totals_sale_cancelled AFTER UPDATE OF cancelled_at ON sales "
-                   "WHEN OLD.cancelled_at IS NULL AND NEW.cancelled_at IS NOT NULL BEGIN "
-                   "UPDATE product_sales_totals SET quantity = quantity - (SELECT TOTAL(si.quantity) FROM sale_items si "
-                   "WHERE si.sale_id = NEW.id AND si.product_id = product_sales_totals.product_id), "
-                   "amount = amount - (SELECT TOTAL(si.total) FROM sale_items si "
-                   "WHERE si.sale_id = NEW.id AND si.product_id = product_sales_totals.product_id) "
-                   "WHERE product_id IN (SELECT product_id FROM sale_items WHERE sale_id = NEW.id); END"),
+    QStringLiteral(
+        "CREATE TRIGGER IF NOT EXISTS product_sales_totals_sale_cancelled AFTER UPDATE OF cancelled_at ON sales "
+        "WHEN OLD.cancelled_at IS NULL AND NEW.cancelled_at IS NOT NULL BEGIN "
+        "UPDATE product_sales_totals SET quantity = quantity - (SELECT TOTAL(si.quantity) FROM sale_items si "
+        "WHERE si.sale_id = NEW.id AND si.product_id = product_sales_totals.product_id), "
+        "amount = amount - (SELECT TOTAL(si.total) FROM sale_items si "
+        "WHERE si.sale_id = NEW.id AND si.product_id = product_sales_totals.product_id) "
+        "WHERE product_id IN (SELECT product_id FROM sale_items WHERE sale_id = NEW.id); END"),
 };
 
 // The value of every invoice ever written, in millionths of a rupee, kept by triggers on the sales
@@ -174,10 +176,11 @@ const QString salesRunningTotalsTriggers[] = {
                    "BEGIN UPDATE sales_running_totals SET revenue_micro = revenue_micro "
                    "- CAST(ROUND(COALESCE(OLD.total, 0) * 1000000) AS INTEGER) "
                    "+ CAST(ROUND(COALESCE(NEW.total, 0) * 1000000) AS INTEGER) WHERE id = 1; END"),
-    QStringLiteral("CREATE TRIGGER IF NOT EXISTS sales_running_totals_sale_cancelled AFTER UPDATE OF cancelled_at ON sales "
-                   "WHEN OLD.cancelled_at IS NULL AND NEW.cancelled_at IS NOT NULL BEGIN "
-                   "UPDATE sales_running_totals SET revenue_micro = revenue_micro "
-                   "- CAST(ROUND(COALESCE(NEW.total, 0) * 1000000) AS INTEGER) WHERE id = 1; END"),
+    QStringLiteral(
+        "CREATE TRIGGER IF NOT EXISTS sales_running_totals_sale_cancelled AFTER UPDATE OF cancelled_at ON sales "
+        "WHEN OLD.cancelled_at IS NULL AND NEW.cancelled_at IS NOT NULL BEGIN "
+        "UPDATE sales_running_totals SET revenue_micro = revenue_micro "
+        "- CAST(ROUND(COALESCE(NEW.total, 0) * 1000000) AS INTEGER) WHERE id = 1; END"),
 };
 
 // A table of running totals: how it is made, how it is counted once from what the file holds when

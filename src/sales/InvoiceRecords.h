@@ -30,7 +30,7 @@ struct Sale
     QString updatedAt;
     QString reference;
     QString customerName;
-    QString cancelledAt;  // year-month-day the invoice was cancelled on; null while it stands
+    QString cancelledAt; // year-month-day the invoice was cancelled on; null while it stands
     QString cancelReason;
 
     bool isCancelled() const { return !cancelledAt.isEmpty(); }

@@ -124,27 +124,26 @@ QList<DocumentSeriesSummary> InvoiceSeries::documentSummary(const QDate &first, 
         qint64 highest = 0;
     };
     QHash<QString, Run> runs;
-    executeQueryEach(
-        QStringLiteral("SELECT invoice_number, cancelled_at IS NOT NULL FROM sales "
-                       "WHERE sale_date >= ? AND sale_date < ?"),
-        {isoDate(first), isoDate(last.addDays(1))}, [&runs](const SqliteStatement &row) {
-            const QString invoiceNumber = row.text(0);
-            const auto [prefix, number] = split(invoiceNumber);
-            Run &run = runs[prefix];
-            DocumentSeriesSummary &summary = run.summary;
-            if (summary.issued == 0 || number < run.lowest) {
-                run.lowest = number;
-                summary.firstNumber = invoiceNumber;
-            }
-            if (summary.issued == 0 || number > run.highest) {
-                run.highest = number;
-                summary.lastNumber = invoiceNumber;
-            }
-            summary.prefix = prefix;
-            ++summary.issued;
-            if (row.integer(1) != 0)
-                ++summary.cancelled;
-        });
+    executeQueryEach(QStringLiteral("SELECT invoice_number, cancelled_at IS NOT NULL FROM sales "
+                                    "WHERE sale_date >= ? AND sale_date < ?"),
+                     {isoDate(first), isoDate(last.addDays(1))}, [&runs](const SqliteStatement &row) {
+                         const QString invoiceNumber = row.text(0);
+                         const auto [prefix, number] = split(invoiceNumber);
+                         Run &run = runs[prefix];
+                         DocumentSeriesSummary &summary = run.summary;
+                         if (summary.issued == 0 || number < run.lowest) {
+                             run.lowest = number;
+                             summary.firstNumber = invoiceNumber;
+                         }
+                         if (summary.issued == 0 || number > run.highest) {
+                             run.highest = number;
+                             summary.lastNumber = invoiceNumber;
+                         }
+                         summary.prefix = prefix;
+                         ++summary.issued;
+                         if (row.integer(1) != 0)
+                             ++summary.cancelled;
+                     });
     QList<DocumentSeriesSummary> summaries;
     for (const Run &run : std::as_const(runs))
         summaries.append(run.summary);

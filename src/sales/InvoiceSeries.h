@@ -18,7 +18,7 @@ struct DocumentSeriesSummary
     QString prefix;
     QString firstNumber;
     QString lastNumber;
-    int issued = 0;    // every invoice of the period, cancelled ones included
+    int issued = 0; // every invoice of the period, cancelled ones included
     int cancelled = 0;
 
     int netIssued() const { return issued - cancelled; }

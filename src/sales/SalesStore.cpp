@@ -15,7 +15,6 @@
 #include "sales/LinePricing.h"
 #include "sales/SaleReturns.h"
 
-
 #include <QTimeZone>
 
 #include <algorithm>
@@ -361,7 +360,8 @@ void SalesStore::updateSale(const SaleUpdate &update)
         if (!before)
             throw OperationError(QStringLiteral("Sale not found"));
         if (before->isCancelled())
-            refuse(t(QStringLiteral("cancelledInvoiceUnchangeable"), QStringLiteral("A cancelled invoice cannot be changed")));
+            refuse(t(QStringLiteral("cancelledInvoiceUnchangeable"),
+                     QStringLiteral("A cancelled invoice cannot be changed")));
 
         // Returns point at the invoice's lines: an invoice with returns keeps its lines, and the stock
         // they took, exactly as they are.
@@ -477,7 +477,8 @@ void SalesStore::cancelInvoice(qint64 saleId, const QString &reason)
     write(t(QStringLiteral("failedToCancelInvoice"), QStringLiteral("Failed to cancel invoice")), [&] {
         const QString why = reason.trimmed();
         if (why.isEmpty())
-            refuse(t(QStringLiteral("cancelReasonRequired"), QStringLiteral("Give the reason for cancelling the invoice")));
+            refuse(t(QStringLiteral("cancelReasonRequired"),
+                     QStringLiteral("Give the reason for cancelling the invoice")));
         TransactionGuard transaction;
         ChangeHub::instance().record(DataKind::Sales | DataKind::Payments | DataKind::Reminders);
         const std::optional<Sale> sale = getSaleById(saleId);
@@ -496,7 +497,8 @@ void SalesStore::cancelInvoice(qint64 saleId, const QString &reason)
             {m_clock.todayLocal().toString(Qt::ISODate), why, saleId});
         transaction.commit();
     });
-    notifier().success(t(QStringLiteral("invoiceCancelled"), QStringLiteral("Invoice %1 cancelled")).arg(invoiceNumber));
+    notifier().success(
+        t(QStringLiteral("invoiceCancelled"), QStringLiteral("Invoice %1 cancelled")).arg(invoiceNumber));
     loadSales();
 }
 
@@ -563,7 +565,8 @@ QList<DueReminder> SalesStore::getDueReminders()
         executeQueryEach(
             SalesList::selectSql()
                 + QStringLiteral("WHERE s.reminder_date IS NOT NULL AND s.reminder_date <= ? AND s.payment_status != ")
-                + SalesVocabulary::sqlLiteral(PaymentStatus::paid) + QStringLiteral(" AND s.cancelled_at IS NULL ORDER BY s.reminder_date, s.id"),
+                + SalesVocabulary::sqlLiteral(PaymentStatus::paid)
+                + QStringLiteral(" AND s.cancelled_at IS NULL ORDER BY s.reminder_date, s.id"),
             {today}, [&due](const SqliteStatement &row) {
                 DueReminder reminder;
                 reminder.sale = SalesList::readSale(row);

@@ -10,13 +10,13 @@
 
 #include "catalogue/GodownStockStore.h"
 #include "catalogue/StockLedger.h"
-#include "sales/LinePricing.h"
-#include "sales/SaleReturns.h"
-#include "sales/SalesStore.h"
 #include "customers/PaymentStore.h"
 #include "reports/DashboardFigures.h"
 #include "sales/InvoiceRegister.h"
 #include "sales/InvoiceSeries.h"
+#include "sales/LinePricing.h"
+#include "sales/SaleReturns.h"
+#include "sales/SalesStore.h"
 
 #include <QRegularExpression>
 
@@ -397,11 +397,12 @@ void SalesStoreTest::walkInAndCustomerInvoicesShareOneSeries()
     SalesStore store(notifier);
     QStringList numbers;
     for (const std::optional<qint64> &customer : {std::optional<qint64>(shop.customer), std::optional<qint64>(),
-                                                 std::optional<qint64>(), std::optional<qint64>(shop.customer)}) {
+                                                  std::optional<qint64>(), std::optional<qint64>(shop.customer)}) {
         const qint64 id = store.createSale(sale(customer, {boxes(shop.granite, 1, 100)}));
         numbers << store.getSaleById(id)->invoiceNumber;
     }
-    QCOMPARE(numbers, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    QCOMPARE(numbers,
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
     QCOMPARE(executeQuery(QStringLiteral("SELECT customer_id IS NULL FROM sales WHERE invoice_number = '3'"))
                  .first()
                  .first()
@@ -428,9 +429,9 @@ void SalesStoreTest::numbersAreNeitherReusedNorSkipped_data()
                store.cancelInvoice(ids.at(0), QStringLiteral("Order withdrawn"));
            })
         << QStringLiteral("4");
-    QTest::newRow("today's latest deleted: its number is issued again")
-        << SeriesStep([](SalesStore &store, const QList<qint64> &ids, const Shop &) { store.deleteSale(ids.at(2), true); })
-        << QStringLiteral("3");
+    QTest::newRow("today's latest deleted: its number is issued again") << SeriesStep(
+        [](SalesStore &store, const QList<qint64> &ids, const Shop &) { store.deleteSale(ids.at(2), true); })
+                                                                        << QStringLiteral("3");
     QTest::newRow("the latest two deleted one after the other")
         << SeriesStep([](SalesStore &store, const QList<qint64> &ids, const Shop &) {
                store.deleteSale(ids.at(2), true);
@@ -442,11 +443,10 @@ void SalesStoreTest::numbersAreNeitherReusedNorSkipped_data()
                QVERIFY(!errorOf([&] { store.deleteSale(ids.at(1), true); }).isEmpty());
            })
         << QStringLiteral("4");
-    QTest::newRow("a sale that fails gives its number back")
-        << SeriesStep([](SalesStore &store, const QList<qint64> &, const Shop &shop) {
-               QVERIFY(!errorOf([&] { store.createSale(sale(shop.customer, {boxes(shop.tile, 500, 100)})); }).isEmpty());
-           })
-        << QStringLiteral("4");
+    QTest::newRow("a sale that fails gives its number back") << SeriesStep(
+        [](SalesStore &store, const QList<qint64> &, const Shop &shop) {
+            QVERIFY(!errorOf([&] { store.createSale(sale(shop.customer, {boxes(shop.tile, 500, 100)})); }).isEmpty());
+        }) << QStringLiteral("4");
 }
 
 void SalesStoreTest::numbersAreNeitherReusedNorSkipped()
@@ -537,7 +537,8 @@ void SalesStoreTest::cancellingHandlesStockAndMoneyAsDeletionDid()
     RecordingNotifier notifier;
     FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(11, 0), Qt::LocalTime));
     SalesStore store(notifier, clock);
-    const qint64 id = store.createSale(sale(shop.customer, {boxes(shop.tile, boxCount, 500, {{{shop.b, boxCount}}})}, cash));
+    const qint64 id =
+        store.createSale(sale(shop.customer, {boxes(shop.tile, boxCount, 500, {{{shop.b, boxCount}}})}, cash));
     const QString figuresIssued = figures(id);
     QVERIFY(!stockMoves(shop).isEmpty());
     clock.set(clock.now().addDays(3));
@@ -569,30 +570,25 @@ void SalesStoreTest::cancelledInvoiceRefusesChanges_data()
 {
     QTest::addColumn<CancelledStep>("step");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("cancelled again")
-        << CancelledStep([](SalesStore &store, PaymentStore &, qint64 cancelled, qint64) {
-               store.cancelInvoice(cancelled, QStringLiteral("Again"));
-           })
-        << QStringLiteral("This invoice is already cancelled");
-    QTest::newRow("edited")
-        << CancelledStep([](SalesStore &store, PaymentStore &, qint64 cancelled, qint64) {
-               SaleUpdate update;
-               update.saleId = cancelled;
-               SaleItemInput line;
-               line.productId = store.getSaleItems(cancelled).first().productId;
-               line.quantity = 1;
-               line.unitPrice = 100;
-               update.items = {line};
-               store.updateSale(update);
-           })
-        << QStringLiteral("A cancelled invoice cannot be changed");
-    QTest::newRow("paid")
-        << CancelledStep([](SalesStore &, PaymentStore &payments, qint64 cancelled, qint64) {
-               QVERIFY(!payments.collectPaymentForSale(cancelled, 100));
-           })
-        << QStringLiteral("This invoice is cancelled; nothing is due on it");
+    QTest::newRow("cancelled again") << CancelledStep([](SalesStore &store, PaymentStore &, qint64 cancelled, qint64) {
+        store.cancelInvoice(cancelled, QStringLiteral("Again"));
+    }) << QStringLiteral("This invoice is already cancelled");
+    QTest::newRow("edited") << CancelledStep([](SalesStore &store, PaymentStore &, qint64 cancelled, qint64) {
+        SaleUpdate update;
+        update.saleId = cancelled;
+        SaleItemInput line;
+        line.productId = store.getSaleItems(cancelled).first().productId;
+        line.quantity = 1;
+        line.unitPrice = 100;
+        update.items = {line};
+        store.updateSale(update);
+    }) << QStringLiteral("A cancelled invoice cannot be changed");
+    QTest::newRow("paid") << CancelledStep([](SalesStore &, PaymentStore &payments, qint64 cancelled, qint64) {
+        QVERIFY(!payments.collectPaymentForSale(cancelled, 100));
+    }) << QStringLiteral("This invoice is cancelled; nothing is due on it");
     QTest::newRow("deleted on the day it was made")
-        << CancelledStep([](SalesStore &store, PaymentStore &, qint64 cancelled, qint64) { store.deleteSale(cancelled); })
+        << CancelledStep(
+               [](SalesStore &store, PaymentStore &, qint64 cancelled, qint64) { store.deleteSale(cancelled); })
         << QStringLiteral("A cancelled invoice stays on record and cannot be deleted");
     QTest::newRow("another cancelled without a reason")
         << CancelledStep([](SalesStore &store, PaymentStore &, qint64, qint64 standing) {
@@ -613,8 +609,8 @@ void SalesStoreTest::cancelledInvoiceRefusesChanges()
     const qint64 standing = store.createSale(sale(shop.customer, {boxes(shop.tile, 1, 500)}));
     const qint64 cancelled = store.createSale(sale(shop.customer, {boxes(shop.tile, 2, 500)}));
     store.cancelInvoice(cancelled, QStringLiteral("Typed twice"));
-    const QString before = figures(cancelled) + QLatin1Char(' ') + figures(standing) + QLatin1Char(' ') + stockMoves(shop)
-                           + QLatin1Char(' ') + number(customerBalance(shop.customer));
+    const QString before = figures(cancelled) + QLatin1Char(' ') + figures(standing) + QLatin1Char(' ')
+                           + stockMoves(shop) + QLatin1Char(' ') + number(customerBalance(shop.customer));
     notifier.clear();
 
     errorOf([&] { step(store, payments, cancelled, standing); });
@@ -716,9 +712,8 @@ void SalesStoreTest::prefixesThatCannotMakeANumberAreRefused_data()
                                     << QStringLiteral("The prefix can hold only letters, digits, \"-\" and \"/\"");
     QTest::newRow("a character GST numbers do not allow")
         << QStringLiteral("INV#") << QStringLiteral("The prefix can hold only letters, digits, \"-\" and \"/\"");
-    QTest::newRow("ending with a digit")
-        << QStringLiteral("2026")
-        << QStringLiteral("The prefix must end with a letter, \"-\" or \"/\", so the number stands apart");
+    QTest::newRow("ending with a digit") << QStringLiteral(
+        "2026") << QStringLiteral("The prefix must end with a letter, \"-\" or \"/\", so the number stands apart");
 }
 
 void SalesStoreTest::prefixesThatCannotMakeANumberAreRefused()
@@ -753,8 +748,7 @@ void SalesStoreTest::documentSummaryCountsEachSeries()
     add("2026-27/2", "2026-04-11T05:00:00.000Z", true);
     add("13", "2026-05-01T05:00:00.000Z");
 
-    const QList<DocumentSeriesSummary> april =
-        InvoiceSeries::documentSummary(QDate(2026, 4, 1), QDate(2026, 4, 30));
+    const QList<DocumentSeriesSummary> april = InvoiceSeries::documentSummary(QDate(2026, 4, 1), QDate(2026, 4, 30));
 
     QStringList shown;
     for (const DocumentSeriesSummary &series : april) {

@@ -21,8 +21,8 @@
 #include "documents/StoredInvoice.h"
 #include "documents/ui/InvoicePreview.h"
 #include "main/OperationError.h"
-#include "sales/SalesVocabulary.h"
 #include "sales/InvoiceSeries.h"
+#include "sales/SalesVocabulary.h"
 #include "sales/ui/InvoiceCancelDialog.h"
 #include "sales/ui/InvoiceDeleteDialog.h"
 #include "sales/ui/InvoiceEditorDialog.h"
@@ -183,22 +183,22 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
                                           icon};
     };
     using Tone = RowActionsDelegate::Tone;
-    m_actions = new RowActionsDelegate(
-        {action(ViewAction, QStringLiteral("eye"), QStringLiteral("viewInvoice"), QStringLiteral("View Invoice"),
-                Tone::Primary),
-         action(EditAction, QStringLiteral("edit"), QStringLiteral("editInvoice"), QStringLiteral("Edit Invoice"),
-                Tone::Primary),
-         action(PrintAction, QStringLiteral("printer"), QStringLiteral("printInvoice"), QStringLiteral("Print Invoice"),
-                Tone::Primary),
-         action(DownloadAction, QStringLiteral("download"), QStringLiteral("downloadBillPdf"),
-                QStringLiteral("Download Bill (PDF)"), Tone::Primary),
-         action(CollectAction, QStringLiteral("rupee"), QStringLiteral("collectPayment"),
-                QStringLiteral("Collect Payment"), Tone::Success),
-         action(DeleteAction, QStringLiteral("trash"), QStringLiteral("deleteInvoice"), QStringLiteral("Delete Invoice"),
-                Tone::Danger),
-         action(CancelAction, QStringLiteral("ban"), QStringLiteral("cancelInvoice"), QStringLiteral("Cancel Invoice"),
-                Tone::Danger)},
-        m_table);
+    m_actions =
+        new RowActionsDelegate({action(ViewAction, QStringLiteral("eye"), QStringLiteral("viewInvoice"),
+                                       QStringLiteral("View Invoice"), Tone::Primary),
+                                action(EditAction, QStringLiteral("edit"), QStringLiteral("editInvoice"),
+                                       QStringLiteral("Edit Invoice"), Tone::Primary),
+                                action(PrintAction, QStringLiteral("printer"), QStringLiteral("printInvoice"),
+                                       QStringLiteral("Print Invoice"), Tone::Primary),
+                                action(DownloadAction, QStringLiteral("download"), QStringLiteral("downloadBillPdf"),
+                                       QStringLiteral("Download Bill (PDF)"), Tone::Primary),
+                                action(CollectAction, QStringLiteral("rupee"), QStringLiteral("collectPayment"),
+                                       QStringLiteral("Collect Payment"), Tone::Success),
+                                action(DeleteAction, QStringLiteral("trash"), QStringLiteral("deleteInvoice"),
+                                       QStringLiteral("Delete Invoice"), Tone::Danger),
+                                action(CancelAction, QStringLiteral("ban"), QStringLiteral("cancelInvoice"),
+                                       QStringLiteral("Cancel Invoice"), Tone::Danger)},
+                               m_table);
     m_actions->setKeepSlots(true);
     m_actions->setOffered([this](int id, const QModelIndex &index) {
         const Sale *sale = saleAt(index.row());

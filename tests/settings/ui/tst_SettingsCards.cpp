@@ -30,6 +30,7 @@
 #include "settings/ui/AppearanceCard.h"
 #include "settings/ui/CompanyCard.h"
 #include "settings/ui/InvoiceDisplayCard.h"
+#include "settings/ui/InvoiceNumberingCard.h"
 #include "settings/ui/SettingsView.h"
 #include "settings/ui/ToggleSwitch.h"
 
@@ -153,6 +154,8 @@ private Q_SLOTS:
     void templateCardsChooseTheTemplate();
     void invoicesPrintWithTheStoredChoices_data();
     void invoicesPrintWithTheStoredChoices();
+
+    void invoicePrefixIsCheckedAndNumbersTheNextInvoice();
 
 private:
     ViewContext context();

@@ -37,7 +37,8 @@ ShopBooks checkShopBooks(const QHash<qint64, double> &openingBalances)
         "SELECT product_id, godown_id, -quantity, 0 FROM stock_transactions) "
         "GROUP BY product_id, godown_id HAVING abs(q) > 1e-6 OR rows = 0)"));
     books.negativeStock = count(QStringLiteral("SELECT COUNT(*) FROM stock WHERE quantity < 0"));
-    // Walk-in sales have no payment rows: what the counter took is only on the invoice.
+    // Walk-in sales have no payment rows: what the counter took is only on the invoice; nor have
+    // cancelled ones, whose payments went as a deletion's do.
     books.invoiceMismatches = count(
         QStringLiteral(
             "SELECT COUNT(*) FROM sales s "
@@ -47,7 +48,7 @@ ShopBooks checkShopBooks(const QHash<qint64, double> &openingBalances)
             "WHERE abs(s.subtotal - COALESCE(i.lines, 0)) > ?1 OR abs(s.subtotal - s.discount + s.tax - s.total) > ?1 "
             "OR abs(s.total - s.paid - s.balance) > ?1 "
             "OR s.payment_status != CASE WHEN s.balance < ?1 THEN 'PAID' WHEN s.paid < ?1 THEN 'PENDING' ELSE 'PARTIAL' END "
-            "OR (s.customer_id IS NOT NULL AND abs(s.paid - COALESCE(p.received, 0)) > ?1)"),
+            "OR (s.customer_id IS NOT NULL AND s.cancelled_at IS NULL AND abs(s.paid - COALESCE(p.received, 0)) > ?1)"),
         {tolerance});
 
     // Openings are few: they travel as one JSON object of id → amount.
@@ -59,7 +60,7 @@ ShopBooks checkShopBooks(const QHash<qint64, double> &openingBalances)
         QStringLiteral(
             "SELECT COUNT(*) FROM customers c "
             "LEFT JOIN (SELECT customer_id, SUM(total) AS billed FROM sales WHERE customer_id IS NOT NULL "
-            "GROUP BY customer_id) b ON b.customer_id = c.id "
+            "AND cancelled_at IS NULL GROUP BY customer_id) b ON b.customer_id = c.id "
             "LEFT JOIN (SELECT customer_id, SUM(amount) AS received FROM payments "
             "WHERE customer_id IS NOT NULL AND payment_method != 'ADVANCE' GROUP BY customer_id) p ON p.customer_id = c.id "
             "WHERE abs(COALESCE(c.balance, 0) - (COALESCE(json_extract(?2, '$.\"' || c.id || '\"'), 0) "
@@ -67,7 +68,8 @@ ShopBooks checkShopBooks(const QHash<qint64, double> &openingBalances)
         {tolerance, openingJson});
     books.unpaidMismatches = count(
         QStringLiteral("SELECT COUNT(*) FROM customers c JOIN (SELECT customer_id, SUM(balance) AS unpaid FROM sales "
-                       "WHERE customer_id IS NOT NULL AND payment_status != 'PAID' GROUP BY customer_id) u "
+                       "WHERE customer_id IS NOT NULL AND payment_status != 'PAID' AND cancelled_at IS NULL "
+                       "GROUP BY customer_id) u "
                        "ON u.customer_id = c.id WHERE u.unpaid > max(COALESCE(c.balance, 0), 0) + ?1"),
         {tolerance});
     return books;

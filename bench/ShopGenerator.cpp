@@ -808,6 +808,9 @@ ShopCounts ShopGenerator::generate()
         if (owed[id] >= 0.005)
             setBalance.run(owed[id], id);
     }
+    // The series of invoice numbers goes on after the history, as the counter's next bill does.
+    bareExecute(database, "UPDATE invoice_series SET last_number = (SELECT COALESCE(MAX(CAST(invoice_number AS "
+                          "INTEGER)), 0) FROM sales WHERE invoice_number GLOB '[0-9]*') WHERE prefix = ''");
     bareExecute(database, "COMMIT");
     initDatabase();
     bareExecute(database, "PRAGMA foreign_keys = ON");

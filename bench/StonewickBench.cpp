@@ -207,6 +207,8 @@ private:
         BareStatement insertDeduction;
         BareStatement updateBalance;
         BareStatement insertPayment;
+        BareStatement issueNumber;
+        BareStatement withdrawNumber;
     };
 
     int m_runs;
@@ -245,7 +247,10 @@ Bench::FloorStatements::FloorStatements(sqlite3 *database)
                       "INSERT INTO sale_item_stock_deductions (sale_item_id, product_id, godown_id, quantity) "
                       "VALUES (?, ?, ?, ?)"),
       updateBalance(database, "UPDATE customers SET balance = balance + ? WHERE id = ?"),
-      insertPayment(database, "INSERT INTO payments (sale_id, customer_id, amount, payment_method) VALUES (?, ?, ?, ?)")
+      insertPayment(database,
+                    "INSERT INTO payments (sale_id, customer_id, amount, payment_method) VALUES (?, ?, ?, ?)"),
+      issueNumber(database, "UPDATE invoice_series SET last_number = ? WHERE prefix = ''"),
+      withdrawNumber(database, "UPDATE invoice_series SET last_number = last_number - 1 WHERE prefix = ''")
 {}
 
 void Bench::prepare()
@@ -482,6 +487,7 @@ double Bench::floorCreate(const SaleInput &input, const QString &invoiceNumber, 
 
     return timed([&] {
         bareExecute(m_database, "BEGIN");
+        sql.issueNumber.run(invoiceNumber.toLongLong());
         sale.id = sql.insertSale.run(number, customer, date, subtotal, input.discount, input.tax, sale.total, sale.paid,
                                      sale.balance, "PARTIAL", nullptr, nullptr);
         for (const FloorLine &line : sale.lines) {
@@ -555,9 +561,11 @@ void Bench::measureSales()
     }
     printWrite("SalesStore::updateSale", storeUpdate, floorUpdateMs);
 
-    for (int run = 0; run < warmUpRuns + m_runs; ++run) {
-        const double storeMs = timed([&] { m_sales.deleteSale(storeIds[run], true); });
+    // Only the latest invoice of the series may be deleted: newest first, each floor invoice (made
+    // after the store's of its run) before the store's.
+    for (int run = warmUpRuns + m_runs - 1; run >= 0; --run) {
         const double floorMs = floorDelete(floorSales[run]);
+        const double storeMs = timed([&] { m_sales.deleteSale(storeIds[run], true); });
         if (run >= warmUpRuns) {
             storeDelete.push_back(storeMs);
             floorDeleteMs.push_back(floorMs);
@@ -649,6 +657,7 @@ double Bench::floorDelete(const FloorSale &sale)
         }
         sql.updateBalance.run(-sale.balance, m_customer);
         sql.deleteSale.run(sale.id);
+        sql.withdrawNumber.run();
         bareExecute(m_database, "COMMIT");
     });
 }

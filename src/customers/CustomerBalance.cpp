@@ -32,7 +32,8 @@ OwedToShop CustomerBalance::owedToShop()
     // The index of unpaid bills by customer holds the walk-in ones together; left to itself SQLite
     // would walk every walk-in bill ever made (50 ms on a large shop, against 2 ms).
     executeQueryEach(QStringLiteral("SELECT TOTAL(balance), COUNT(*) FROM sales INDEXED BY idx_sales_customer_unpaid "
-                                    "WHERE payment_status != 'PAID' AND customer_id IS NULL AND balance >= ?"),
+                                    "WHERE payment_status != 'PAID' AND customer_id IS NULL AND balance >= ? "
+                                    "AND cancelled_at IS NULL"),
                      {Money::settledTolerance}, [&owed](const SqliteStatement &row) {
                          owed.onWalkInBills = row.real(0);
                          owed.walkInBills = int(row.integer(1));

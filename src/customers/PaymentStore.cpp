@@ -98,7 +98,7 @@ QList<PendingBill> PaymentStore::readPendingBills(qint64 customerId, double *ope
         QStringLiteral("SELECT id, invoice_number, sale_date, total, paid, balance, reminder_date FROM sales "
                        "WHERE customer_id = ? AND payment_status != ")
             + SalesVocabulary::sqlLiteral(PaymentStatus::paid)
-            + QStringLiteral(" AND balance >= ? ORDER BY sale_date, id"),
+            + QStringLiteral(" AND balance >= ? AND cancelled_at IS NULL ORDER BY sale_date, id"),
         {customerId, Money::settledTolerance}, [&bills, &owed](const SqliteStatement &row) {
             ColumnReader reader(row);
             PendingBill bill;
@@ -198,16 +198,25 @@ bool PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QSt
         QString status;
         double balance = 0;
         bool found = false;
-        executeQueryEach(QStringLiteral("SELECT customer_id, payment_status, balance FROM sales WHERE id = ?"),
-                         {saleId}, [&](const SqliteStatement &row) {
-                             found = true;
-                             if (!row.isNull(0))
-                                 customerId = row.integer(0);
-                             status = row.text(1);
-                             balance = row.real(2);
-                         });
+        bool cancelled = false;
+        executeQueryEach(
+            QStringLiteral(
+                "SELECT customer_id, payment_status, balance, cancelled_at IS NOT NULL FROM sales WHERE id = ?"),
+            {saleId}, [&](const SqliteStatement &row) {
+                found = true;
+                if (!row.isNull(0))
+                    customerId = row.integer(0);
+                status = row.text(1);
+                balance = row.real(2);
+                cancelled = row.integer(3) != 0;
+            });
         if (!found) {
             notifier().error(QStringLiteral("Sale not found"));
+            return;
+        }
+        if (cancelled) {
+            notifier().error(t(QStringLiteral("cancelledInvoiceNotPayable"),
+                               QStringLiteral("This invoice is cancelled; nothing is due on it")));
             return;
         }
         if (status == PaymentStatus::paid || !Money::isPositive(balance)) {

@@ -55,6 +55,7 @@ const char *const businessTables[] = {
     "returns",
     "quotations",
     "sales",
+    "invoice_series",
     "products",
     "godowns",
     "customers",

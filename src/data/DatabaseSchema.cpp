@@ -111,6 +111,9 @@ const QString performanceIndexes[] = {
     // The dashboard's counts of products and customers in use, and its five most sold products.
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_active ON products (active)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS idx_customers_active ON customers (active)"),
+    // The few cancelled invoices, taken away from the sums of the register.
+    QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_sales_cancelled ON sales (sale_date, id) WHERE cancelled_at IS NOT NULL"),
 };
 
 // A statement that failed because of the file itself (full disk, read-only, damaged, locked) ends
@@ -144,6 +147,15 @@ const QString productSalesTotalsTriggers[] = {
                    "INSERT INTO product_sales_totals (product_id, quantity, amount) "
                    "VALUES (NEW.product_id, NEW.quantity, NEW.total) ON CONFLICT (product_id) DO UPDATE SET "
                    "quantity = quantity + excluded.quantity, amount = amount + excluded.amount; END"),
+    // A cancelled invoice sold nothing; its lines stay as it was issued.
+    QStringLiteral(
+        "CREATE TRIGGER IF NOT EXISTS product_sales_totals_sale_cancelled AFTER UPDATE OF cancelled_at ON sales "
+        "WHEN OLD.cancelled_at IS NULL AND NEW.cancelled_at IS NOT NULL BEGIN "
+        "UPDATE product_sales_totals SET quantity = quantity - (SELECT TOTAL(si.quantity) FROM sale_items si "
+        "WHERE si.sale_id = NEW.id AND si.product_id = product_sales_totals.product_id), "
+        "amount = amount - (SELECT TOTAL(si.total) FROM sale_items si "
+        "WHERE si.sale_id = NEW.id AND si.product_id = product_sales_totals.product_id) "
+        "WHERE product_id IN (SELECT product_id FROM sale_items WHERE sale_id = NEW.id); END"),
 };
 
 // The value of every invoice ever written, in millionths of a rupee, kept by triggers on the sales
@@ -164,6 +176,11 @@ const QString salesRunningTotalsTriggers[] = {
                    "BEGIN UPDATE sales_running_totals SET revenue_micro = revenue_micro "
                    "- CAST(ROUND(COALESCE(OLD.total, 0) * 1000000) AS INTEGER) "
                    "+ CAST(ROUND(COALESCE(NEW.total, 0) * 1000000) AS INTEGER) WHERE id = 1; END"),
+    QStringLiteral(
+        "CREATE TRIGGER IF NOT EXISTS sales_running_totals_sale_cancelled AFTER UPDATE OF cancelled_at ON sales "
+        "WHEN OLD.cancelled_at IS NULL AND NEW.cancelled_at IS NOT NULL BEGIN "
+        "UPDATE sales_running_totals SET revenue_micro = revenue_micro "
+        "- CAST(ROUND(COALESCE(NEW.total, 0) * 1000000) AS INTEGER) WHERE id = 1; END"),
 };
 
 // A table of running totals: how it is made, how it is counted once from what the file holds when
@@ -181,11 +198,13 @@ const RunningTotals runningTotals[] = {
     {QStringLiteral("product_sales_totals"), productSalesTotalsTable,
      QStringLiteral("INSERT INTO product_sales_totals (product_id, quantity, amount) "
                     "SELECT product_id, TOTAL(quantity), TOTAL(total) FROM sale_items "
-                    "WHERE product_id IS NOT NULL GROUP BY product_id"),
+                    "WHERE product_id IS NOT NULL AND sale_id NOT IN "
+                    "(SELECT id FROM sales WHERE cancelled_at IS NOT NULL) GROUP BY product_id"),
      productSalesTotalsTriggers, qsizetype(std::size(productSalesTotalsTriggers))},
     {QStringLiteral("sales_running_totals"), salesRunningTotalsTable,
      QStringLiteral("INSERT INTO sales_running_totals (id, revenue_micro) "
-                    "SELECT 1, COALESCE(SUM(CAST(ROUND(COALESCE(total, 0) * 1000000) AS INTEGER)), 0) FROM sales"),
+                    "SELECT 1, COALESCE(SUM(CAST(ROUND(COALESCE(total, 0) * 1000000) AS INTEGER)), 0) FROM sales "
+                    "WHERE cancelled_at IS NULL"),
      salesRunningTotalsTriggers, qsizetype(std::size(salesRunningTotalsTriggers))},
 };
 
@@ -386,6 +405,20 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
     runUpgradeStatement(connection, QStringLiteral("UPDATE product_categories SET hsn_code = CASE WHEN id = 1 "
                                                    "THEN '6907' ELSE '6802' END WHERE id BETWEEN 1 AND 4 "
                                                    "AND hsn_code IS NULL"));
+
+    // Invoices are cancelled, not deleted: a cancelled one stays with the day and the reason.
+    addColumns(connection, QStringLiteral("sales"),
+               {QStringLiteral("cancelled_at TEXT"), QStringLiteral("cancel_reason TEXT")});
+    // One series of invoice numbers per prefix, holding the last number issued, so that a number
+    // once issued is never issued again. The plain series goes on after the largest plain number
+    // the file holds; the shop's prefix lives beside the other application values.
+    runUpgradeStatement(connection, QStringLiteral("CREATE TABLE IF NOT EXISTS invoice_series (prefix TEXT PRIMARY "
+                                                   "KEY, last_number INTEGER NOT NULL DEFAULT 0)"));
+    runUpgradeStatement(connection,
+                        QStringLiteral("INSERT OR IGNORE INTO invoice_series (prefix, last_number) "
+                                       "SELECT '', COALESCE(MAX(CAST(invoice_number AS INTEGER)), 0) FROM sales "
+                                       "WHERE invoice_number GLOB '[0-9]*'"));
+    addColumns(connection, QStringLiteral("app_settings"), {QStringLiteral("invoice_prefix TEXT DEFAULT ''")});
 
     try {
         // The rebuilt tables get their indexes and update trigger from the script straight away.

@@ -214,7 +214,9 @@ private:
 
     QString invoiceTitle(const QString &withoutGst) const
     {
-        return m_invoice.appliesGst() ? QStringLiteral("TAX INVOICE") : withoutGst;
+        const QString title = m_invoice.appliesGst() ? QStringLiteral("TAX INVOICE") : withoutGst;
+        // A cancelled invoice printed again must not pass for one that stands.
+        return m_data.sale.isCancelled() ? QStringLiteral("CANCELLED — ") + title : title;
     }
 
     // The sale's date as the layout writes it.
@@ -661,14 +663,15 @@ std::optional<double> InvoiceDocument::amountDue() const
 {
     const Sale &sale = m_data.sale;
     // A settled or overpaid bill asks for nothing; printing its total as due would invite paying twice.
-    if (sale.paymentStatus == PaymentStatus::paid || !Money::isPositive(sale.balance))
+    // Nothing is due on a cancelled one.
+    if (sale.isCancelled() || sale.paymentStatus == PaymentStatus::paid || !Money::isPositive(sale.balance))
         return std::nullopt;
     return sale.balance;
 }
 
 bool InvoiceDocument::settled() const
 {
-    return !amountDue() && Money::isPositive(m_data.sale.total);
+    return !m_data.sale.isCancelled() && !amountDue() && Money::isPositive(m_data.sale.total);
 }
 
 QString InvoiceDocument::upiLink() const

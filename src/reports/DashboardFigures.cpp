@@ -21,11 +21,13 @@ QString isoDate(const QDate &date)
 }
 
 // Sale dates are stored as ISO text ("2026-03-01T19:45:00.000Z" or "2026-03-01"), so "the date part
-// is D" is the range [D, the day after D), which the sale-date indexes answer.
+// is D" is the range [D, the day after D), which the sale-date indexes answer. A cancelled invoice
+// sold nothing.
 double salesBetween(const QDate &first, const QDate &end)
 {
     double total = 0;
-    executeQueryEach(QStringLiteral("SELECT TOTAL(total) FROM sales WHERE sale_date >= ? AND sale_date < ?"),
+    executeQueryEach(QStringLiteral("SELECT TOTAL(total) FROM sales WHERE sale_date >= ? AND sale_date < ? "
+                                    "AND cancelled_at IS NULL"),
                      {isoDate(first), isoDate(end)}, [&total](const SqliteStatement &row) { total = row.real(0); });
     return total;
 }
@@ -107,7 +109,7 @@ std::optional<QList<TrendPoint>> DashboardFigures::salesTrend()
     QHash<QString, std::pair<qint64, double>> byDay;
     const bool read = Store::read(QString(), [&] {
         executeQueryEach(QStringLiteral("SELECT substr(sale_date, 1, 10) AS day, COUNT(*), TOTAL(total) FROM sales "
-                                        "WHERE sale_date >= ? GROUP BY day"),
+                                        "WHERE sale_date >= ? AND cancelled_at IS NULL GROUP BY day"),
                          {isoDate(points.first().date)}, [&byDay](const SqliteStatement &row) {
                              byDay.insert(row.text(0), {row.integer(1), row.real(2)});
                          });

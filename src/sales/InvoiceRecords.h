@@ -30,6 +30,12 @@ struct Sale
     QString updatedAt;
     QString reference;
     QString customerName;
+    QString cancelledAt; // year-month-day the invoice was cancelled on; null while it stands
+    QString cancelReason;
+
+    bool isCancelled() const { return !cancelledAt.isEmpty(); }
+    // The word on the invoice's badge: its payment status, or CANCELLED.
+    QString shownStatus() const { return isCancelled() ? InvoiceState::cancelled : paymentStatus; }
 };
 
 struct AllocationInput

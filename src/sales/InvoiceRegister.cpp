@@ -206,6 +206,14 @@ void InvoiceRegister::count()
                          m_matchCount = int(row.integer(0));
                          m_matchTotal = row.real(1);
                      });
+    // Cancelled invoices are listed but sold nothing. They are few, and their own index finds them
+    // without reading the others again.
+    const QString cancelledOnly =
+        QString(condition.where.isEmpty() ? QStringLiteral("WHERE ") : condition.where + QStringLiteral("AND "))
+        + QStringLiteral("s.cancelled_at IS NOT NULL");
+    executeQueryEach(QStringLiteral("SELECT TOTAL(s.total) FROM sales s INDEXED BY idx_sales_cancelled ")
+                         + cancelledOnly,
+                     condition.values, [this](const SqliteStatement &row) { m_matchTotal -= row.real(0); });
     m_counted = true;
     if (!filtered())
         m_allCount = m_matchCount;

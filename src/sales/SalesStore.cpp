@@ -11,11 +11,11 @@
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 #include "data/TransactionGuard.h"
+#include "sales/InvoiceSeries.h"
 #include "sales/LinePricing.h"
 #include "sales/SaleReturns.h"
 
-#include <QRandomGenerator>
-#include <QSet>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -150,44 +150,6 @@ std::optional<Sale> SalesStore::getSaleById(qint64 id)
     return found;
 }
 
-QString SalesStore::nextCustomerInvoiceNumber() const
-{
-    // Customer invoices count "1", "2", ...; walk-in numbers and anything not starting with a digit
-    // stay out of it. The partial index on the numeric value answers this without a scan.
-    qint64 largest = 0;
-    executeQueryEach(QStringLiteral("SELECT MAX(CAST(invoice_number AS INTEGER)) FROM sales "
-                                    "WHERE invoice_number GLOB '[0-9]*'"),
-                     {}, [&largest](const SqliteStatement &row) { largest = row.integer(0); });
-    return QString::number(largest + 1);
-}
-
-QString SalesStore::freeWalkInInvoiceNumber() const
-{
-    const auto isFree = [](const QString &number) {
-        bool taken = false;
-        executeQueryEach(QStringLiteral("SELECT 1 FROM sales WHERE invoice_number = ?"), {number},
-                         [&taken](const SqliteStatement &) { taken = true; });
-        return !taken;
-    };
-    QRandomGenerator *random = QRandomGenerator::global();
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        const QString number = QStringLiteral("walking-%1").arg(random->bounded(10000, 100000));
-        if (isFree(number))
-            return number;
-    }
-    // Almost every number is taken: look for the free ones instead of drawing blindly for ever.
-    QSet<QString> taken;
-    executeQueryEach(QStringLiteral("SELECT invoice_number FROM sales WHERE invoice_number GLOB 'walking-*'"), {},
-                     [&taken](const SqliteStatement &row) { taken.insert(row.text(0)); });
-    const int start = random->bounded(10000, 100000);
-    for (int offset = 0; offset < 90000; ++offset) {
-        const QString number = QStringLiteral("walking-%1").arg(10000 + (start - 10000 + offset) % 90000);
-        if (!taken.contains(number))
-            return number;
-    }
-    throw OperationError(QStringLiteral("All walk-in invoice numbers are taken"));
-}
-
 void SalesStore::insertLines(qint64 saleId, const QList<SaleItemInput> &items, bool updating) const
 {
     for (const SaleItemInput &item : items) {
@@ -242,7 +204,8 @@ qint64 SalesStore::createSale(const SaleInput &input)
             refuse(failure + QStringLiteral(". ") + bad);
         TransactionGuard transaction;
         ChangeHub::instance().record(DataKind::Sales);
-        invoiceNumber = input.customerId ? nextCustomerInvoiceNumber() : freeWalkInInvoiceNumber();
+        // Walk-in and customer invoices alike: one series, advanced inside this transaction.
+        invoiceNumber = InvoiceSeries::issueNext();
 
         double subtotal = 0;
         for (const SaleItemInput &item : input.items)
@@ -261,12 +224,13 @@ qint64 SalesStore::createSale(const SaleInput &input)
         const qint64 id =
             executeNonQuery(
                 QStringLiteral("INSERT INTO sales (invoice_number, customer_id, sale_date, subtotal, discount, "
-                               "tax, total, paid, balance, payment_status, reference, notes) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               "tax, total, paid, balance, payment_status, reference, notes, created_at) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {invoiceNumber, optionalId(input.customerId),
                  input.saleDate.isEmpty() ? m_clock.now().toUTC().toString(Qt::ISODateWithMs) : input.saleDate,
                  subtotal, input.discount, input.tax, total, paidStored, balance, statusFor(balance, paidStored),
-                 textOrNull(input.reference), textOrNull(input.notes)})
+                 textOrNull(input.reference), textOrNull(input.notes),
+                 m_clock.now().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))})
                 .lastInsertId;
         insertLines(id, input.items, false);
 
@@ -395,6 +359,9 @@ void SalesStore::updateSale(const SaleUpdate &update)
         const std::optional<Sale> before = getSaleById(update.saleId);
         if (!before)
             throw OperationError(QStringLiteral("Sale not found"));
+        if (before->isCancelled())
+            refuse(t(QStringLiteral("cancelledInvoiceUnchangeable"),
+                     QStringLiteral("A cancelled invoice cannot be changed")));
 
         // Returns point at the invoice's lines: an invoice with returns keeps its lines, and the stock
         // they took, exactly as they are.
@@ -440,6 +407,44 @@ void SalesStore::updateSale(const SaleUpdate &update)
     loadSales();
 }
 
+bool SalesStore::madeToday(const Sale &sale) const
+{
+    QDateTime made = QDateTime::fromString(sale.createdAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!made.isValid())
+        return false;
+    made.setTimeZone(QTimeZone::utc());
+    return made.toLocalTime().date() == m_clock.todayLocal();
+}
+
+QString SalesStore::deleteRefusal(const Sale &sale, const QSet<QString> &latest) const
+{
+    if (sale.isCancelled()) {
+        return t(QStringLiteral("cancelledInvoiceStays"),
+                 QStringLiteral("A cancelled invoice stays on record and cannot be deleted"));
+    }
+    if (!madeToday(sale)) {
+        return t(QStringLiteral("deleteOnlyToday"),
+                 QStringLiteral("Only an invoice made today by mistake can be deleted. Cancel this invoice instead."));
+    }
+    if (!latest.contains(sale.invoiceNumber)) {
+        return t(QStringLiteral("deleteOnlyLatest"),
+                 QStringLiteral("Only the latest invoice can be deleted, so that no number is missing. Cancel this "
+                                "invoice instead."));
+    }
+    return {};
+}
+
+void SalesStore::releaseMoney(const Sale &sale)
+{
+    // What the bill still asked for leaves the customer's balance, and the advance credit it used
+    // goes back to them: that is the customer's own money, which the shop still holds. Money
+    // received for it stays the shop's.
+    const double credit = paidFrom(sale.id).fromCredit;
+    const double change = (Money::isPositive(sale.balance) ? sale.balance : 0.0) + credit;
+    if (sale.customerId && Money::isPositive(change))
+        CustomerBalance::add(*sale.customerId, -change);
+}
+
 void SalesStore::deleteSale(qint64 saleId, bool restoreStock)
 {
     write(QStringLiteral("Failed to delete invoice"), [&] {
@@ -449,23 +454,72 @@ void SalesStore::deleteSale(qint64 saleId, bool restoreStock)
         const std::optional<Sale> sale = getSaleById(saleId);
         if (!sale)
             throw OperationError(QStringLiteral("Sale not found"));
+        if (const QString refusal = deleteRefusal(*sale, InvoiceSeries::latestNumbers()); !refusal.isEmpty())
+            refuse(refusal);
         if (restoreStock) {
             StockLedger::restoreSaleDeductions(saleId, QStringLiteral("INVOICE_DELETE"),
                                                QStringLiteral("Stock restored due to invoice deletion"));
         }
-        // What the bill still asked for leaves the customer's balance, and the advance credit it used
-        // goes back to them: that is the customer's own money, which the shop still holds. Money
-        // received for it stays the shop's.
-        const double credit = paidFrom(saleId).fromCredit;
-        const double change = (Money::isPositive(sale->balance) ? sale->balance : 0.0) + credit;
-        if (sale->customerId && Money::isPositive(change))
-            CustomerBalance::add(*sale->customerId, -change);
+        releaseMoney(*sale);
         executeNonQuery(QStringLiteral("DELETE FROM sales WHERE id = ?"), {saleId});
+        if (const std::optional<QString> series = InvoiceSeries::seriesWhoseLatestIs(sale->invoiceNumber))
+            InvoiceSeries::withdrawLatest(*series);
         transaction.commit();
     });
     notifier().success(restoreStock ? QStringLiteral("Invoice deleted and stock restored")
                                     : QStringLiteral("Invoice deleted"));
     loadSales();
+}
+
+void SalesStore::cancelInvoice(qint64 saleId, const QString &reason)
+{
+    QString invoiceNumber;
+    write(t(QStringLiteral("failedToCancelInvoice"), QStringLiteral("Failed to cancel invoice")), [&] {
+        const QString why = reason.trimmed();
+        if (why.isEmpty())
+            refuse(t(QStringLiteral("cancelReasonRequired"),
+                     QStringLiteral("Give the reason for cancelling the invoice")));
+        TransactionGuard transaction;
+        ChangeHub::instance().record(DataKind::Sales | DataKind::Payments | DataKind::Reminders);
+        const std::optional<Sale> sale = getSaleById(saleId);
+        if (!sale)
+            throw OperationError(QStringLiteral("Sale not found"));
+        if (sale->isCancelled())
+            refuse(t(QStringLiteral("invoiceAlreadyCancelled"), QStringLiteral("This invoice is already cancelled")));
+        invoiceNumber = sale->invoiceNumber;
+        StockLedger::restoreSaleDeductions(saleId, QStringLiteral("INVOICE_CANCEL"),
+                                           QStringLiteral("Stock restored due to invoice cancellation"));
+        releaseMoney(*sale);
+        // As deletion does: the payment rows leave the records; the invoice keeps what was paid on it.
+        executeNonQuery(QStringLiteral("DELETE FROM payments WHERE sale_id = ?"), {saleId});
+        executeNonQuery(
+            QStringLiteral("UPDATE sales SET cancelled_at = ?, cancel_reason = ?, reminder_date = NULL WHERE id = ?"),
+            {m_clock.todayLocal().toString(Qt::ISODate), why, saleId});
+        transaction.commit();
+    });
+    notifier().success(
+        t(QStringLiteral("invoiceCancelled"), QStringLiteral("Invoice %1 cancelled")).arg(invoiceNumber));
+    loadSales();
+}
+
+QString SalesStore::invoicePrefix()
+{
+    QString prefix;
+    read(QString(), [&prefix] { prefix = InvoiceSeries::prefix(); });
+    return prefix;
+}
+
+void SalesStore::setInvoicePrefix(const QString &prefix)
+{
+    write(t(QStringLiteral("failedToSaveInvoicePrefix"), QStringLiteral("Failed to save the invoice prefix")), [&] {
+        if (const QString problem = InvoiceSeries::prefixProblem(prefix); !problem.isEmpty())
+            refuse(problem);
+        TransactionGuard transaction;
+        ChangeHub::instance().record(DataKind::Settings);
+        InvoiceSeries::setPrefix(prefix);
+        transaction.commit();
+    });
+    notifier().success(t(QStringLiteral("invoicePrefixSaved"), QStringLiteral("Invoice prefix saved")));
 }
 
 SalePaidFrom SalesStore::paidFrom(qint64 saleId)
@@ -493,7 +547,7 @@ void SalesStore::setReminders(const QList<qint64> &saleIds, const QString &date)
     write(QStringLiteral("Failed to set reminder"), [&] {
         TransactionGuard transaction;
         for (const qint64 saleId : saleIds)
-            executeNonQuery(QStringLiteral("UPDATE sales SET reminder_date = ? WHERE id = ?"),
+            executeNonQuery(QStringLiteral("UPDATE sales SET reminder_date = ? WHERE id = ? AND cancelled_at IS NULL"),
                             {textOrNull(date), saleId});
         ChangeHub::instance().record(DataKind::Sales | DataKind::Reminders);
         transaction.commit();
@@ -511,7 +565,8 @@ QList<DueReminder> SalesStore::getDueReminders()
         executeQueryEach(
             SalesList::selectSql()
                 + QStringLiteral("WHERE s.reminder_date IS NOT NULL AND s.reminder_date <= ? AND s.payment_status != ")
-                + SalesVocabulary::sqlLiteral(PaymentStatus::paid) + QStringLiteral(" ORDER BY s.reminder_date, s.id"),
+                + SalesVocabulary::sqlLiteral(PaymentStatus::paid)
+                + QStringLiteral(" AND s.cancelled_at IS NULL ORDER BY s.reminder_date, s.id"),
             {today}, [&due](const SqliteStatement &row) {
                 DueReminder reminder;
                 reminder.sale = SalesList::readSale(row);

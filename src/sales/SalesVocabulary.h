@@ -10,6 +10,11 @@ inline const QString partial = QStringLiteral("PARTIAL");
 inline const QString pending = QStringLiteral("PENDING");
 } // namespace PaymentStatus
 
+// Not a payment status: a cancelled invoice keeps the status it had, and shows this word instead.
+namespace InvoiceState {
+inline const QString cancelled = QStringLiteral("CANCELLED");
+} // namespace InvoiceState
+
 namespace PaymentMethod {
 inline const QString cash = QStringLiteral("CASH");
 inline const QString upi = QStringLiteral("UPI");

@@ -17,6 +17,7 @@ const QStringList currentTables{
     QStringLiteral("cutting_types"),
     QStringLiteral("godowns"),
     QStringLiteral("gst_rates"),
+    QStringLiteral("invoice_series"),
     QStringLiteral("payments"),
     QStringLiteral("product_attributes"),
     QStringLiteral("product_categories"),
@@ -205,7 +206,11 @@ void DatabaseSchemaTest::freshDatabaseHasTheFullSchema()
     QCOMPARE(appColumns.filter(QStringLiteral("google_")).size(), 10);
 
     const DatabaseRows triggers = executeQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
-    QCOMPARE(triggers.size(), 16);
+    QCOMPARE(triggers.size(), 18);
+    // The series of invoice numbers starts empty: the first invoice is number 1.
+    QCOMPARE(ScratchDatabase::rows(QStringLiteral("invoice_series")),
+             (DatabaseRows{{{QStringLiteral("prefix"), QString()}, {QStringLiteral("last_number"), 0}}}));
+    QVERIFY(ScratchDatabase::columnNames(QStringLiteral("sales")).contains(QStringLiteral("cancelled_at")));
     QCOMPARE(namesOf("index", QStringLiteral("returns")),
              (QStringList{QStringLiteral("idx_returns_customer"), QStringLiteral("idx_returns_date"),
                           QStringLiteral("idx_returns_sale")}));

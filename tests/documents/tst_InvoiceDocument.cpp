@@ -291,6 +291,8 @@ private Q_SLOTS:
     void logoPrintedOnlyWhenTheShopHasOne();
     void upiBlock_data();
     void upiBlock();
+    void cancelledInvoiceIsMarkedAndAsksForNothing_data();
+    void cancelledInvoiceIsMarkedAndAsksForNothing();
     void upiCodeOnPaperCarriesAmountDue_data();
     void upiCodeOnPaperCarriesAmountDue();
     void signatures_data();
@@ -686,6 +688,43 @@ void InvoiceDocumentTest::upiBlock()
     const qsizetype due = lines.indexOf(QStringLiteral("Amount Due"));
     QVERIFY(due >= 0);
     QCOMPARE(lines.at(due + 1), Formatting::formatCurrency(amount.toDouble()));
+}
+
+void InvoiceDocumentTest::cancelledInvoiceIsMarkedAndAsksForNothing_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<double>("gstRate");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("classic with GST, unpaid")
+        << "classic" << 18.0 << "CANCELLED — TAX INVOICE" << PaymentStatus::pending;
+    QTest::newRow("professional without GST, paid")
+        << "professional" << 0.0 << "CANCELLED — BILL OF SUPPLY" << PaymentStatus::paid;
+    QTest::newRow("executive with GST, part paid")
+        << "executive" << 18.0 << "CANCELLED — TAX INVOICE" << PaymentStatus::partial;
+}
+
+void InvoiceDocumentTest::cancelledInvoiceIsMarkedAndAsksForNothing()
+{
+    QFETCH(QString, layout);
+    QFETCH(double, gstRate);
+    QFETCH(QString, title);
+    QFETCH(QString, status);
+    InvoiceData data = invoice(layout, gstRate);
+    data.company.upiId = QStringLiteral("stonewick@okaxis");
+    data.sale.paymentStatus = status;
+    data.sale.paid = status == PaymentStatus::paid ? data.sale.total : status == PaymentStatus::partial ? 100.0 : 0.0;
+    data.sale.balance = data.sale.total - data.sale.paid;
+    data.sale.cancelledAt = QStringLiteral("2026-03-17");
+    const InvoiceDocument document(data);
+    const QStringList lines = textLines(document);
+
+    QVERIFY2(lines.contains(title), qPrintable(lines.join(QLatin1Char('|'))));
+    QVERIFY(document.upiLink().isEmpty());
+    QVERIFY(!document.amountDue());
+    QVERIFY(!document.settled());
+    QVERIFY(!lines.contains(QStringLiteral("Scan to Pay (UPI)")));
+    QVERIFY(!lines.contains(QStringLiteral("PAID")));
 }
 
 void InvoiceDocumentTest::upiCodeOnPaperCarriesAmountDue_data()

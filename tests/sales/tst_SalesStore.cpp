@@ -10,6 +10,10 @@
 
 #include "catalogue/GodownStockStore.h"
 #include "catalogue/StockLedger.h"
+#include "customers/PaymentStore.h"
+#include "reports/DashboardFigures.h"
+#include "sales/InvoiceRegister.h"
+#include "sales/InvoiceSeries.h"
 #include "sales/LinePricing.h"
 #include "sales/SaleReturns.h"
 #include "sales/SalesStore.h"
@@ -185,9 +189,22 @@ public:
 private Q_SLOTS:
     void wholeSalesStoreEveryFigure_data();
     void wholeSalesStoreEveryFigure();
-    void customerInvoicesAreNumberedAfterTheLargest_data();
-    void customerInvoicesAreNumberedAfterTheLargest();
-    void walkInInvoicesHaveFiveRandomDigits();
+    void seriesStartsAfterTheLargestStoredNumber_data();
+    void seriesStartsAfterTheLargestStoredNumber();
+    void walkInAndCustomerInvoicesShareOneSeries();
+    void numbersAreNeitherReusedNorSkipped_data();
+    void numbersAreNeitherReusedNorSkipped();
+    void deletionIsOnlyForTodaysLatestMistake_data();
+    void deletionIsOnlyForTodaysLatestMistake();
+    void cancellingHandlesStockAndMoneyAsDeletionDid_data();
+    void cancellingHandlesStockAndMoneyAsDeletionDid();
+    void cancelledInvoiceRefusesChanges_data();
+    void cancelledInvoiceRefusesChanges();
+    void cancelledInvoiceCountsInNoFigure();
+    void prefixStartsASeriesOfItsOwn();
+    void prefixesThatCannotMakeANumberAreRefused_data();
+    void prefixesThatCannotMakeANumberAreRefused();
+    void documentSummaryCountsEachSeries();
     void automaticDeductionTakesFromTheLargestStockFirst();
     void saleFailingHalfWayLeavesNothing_data();
     void saleFailingHalfWayLeavesNothing();
@@ -220,7 +237,7 @@ void SalesStoreTest::wholeSalesStoreEveryFigure_data()
         return sale({}, {boxes(s.tile, 8, 500, QList<AllocationInput>{{s.a, 5}, {s.b, 0}, {s.c, 3}})}, 4000);
     }) << QStringLiteral("4000 4000 4000 0 PAID") << QStringLiteral("T-100 A=-5, T-100 C=-3")
                                                               << QStringList{} << 0.0
-                                                              << QStringLiteral("Sale created: walking-");
+                                                              << QStringLiteral("Sale created: 1");
     QTest::newRow("tiles billed by sq.ft with 18% GST, taken automatically")
         << QVariant(0.0)
         << SaleMaker([](const Shop &s) { return sale(s.customer, {measured(s.tile, 10, 160, 50)}, 0, 1440); })
@@ -290,7 +307,7 @@ void SalesStoreTest::wholeSalesStoreEveryFigure_data()
     QTest::newRow("walk-in paying part at the counter")
         << QVariant() << SaleMaker([](const Shop &s) { return sale({}, {boxes(s.tile, 2, 500)}, 400); })
         << QStringLiteral("1000 1000 400 600 PARTIAL") << QStringLiteral("T-100 B=-2") << QStringList{} << 0.0
-        << QStringLiteral("Sale created: walking-");
+        << QStringLiteral("Sale created: 1");
 }
 
 void SalesStoreTest::wholeSalesStoreEveryFigure()
@@ -332,7 +349,7 @@ void SalesStoreTest::wholeSalesStoreEveryFigure()
     QCOMPARE(store.sales().first().id, saleId);
 }
 
-void SalesStoreTest::customerInvoicesAreNumberedAfterTheLargest_data()
+void SalesStoreTest::seriesStartsAfterTheLargestStoredNumber_data()
 {
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QString>("expected");
@@ -341,41 +358,410 @@ void SalesStoreTest::customerInvoicesAreNumberedAfterTheLargest_data()
         << QStringList{QStringLiteral("9"), QStringLiteral("10")} << QStringLiteral("11");
     QTest::newRow("a number with letters after its digits")
         << QStringList{QStringLiteral("12A")} << QStringLiteral("13");
-    QTest::newRow("walk-in and other numbers do not count")
+    QTest::newRow("old walk-in and other numbers do not count")
         << QStringList{QStringLiteral("walking-99999"), QStringLiteral("INV-500"), QStringLiteral("3")}
         << QStringLiteral("4");
 }
 
-void SalesStoreTest::customerInvoicesAreNumberedAfterTheLargest()
+void SalesStoreTest::seriesStartsAfterTheLargestStoredNumber()
 {
     QFETCH(QStringList, existing);
     QFETCH(QString, expected);
     ScratchDatabase database;
     const Shop shop = makeShop();
+    // A file of the version before the series: its invoices, and no series yet.
+    executeNonQuery(QStringLiteral("DROP TABLE invoice_series"));
     for (const QString &number : existing)
         executeNonQuery(QStringLiteral("INSERT INTO sales (invoice_number, total) VALUES (?, 0)"), {number});
+    initDatabase();
     RecordingNotifier notifier;
     SalesStore store(notifier);
-    const qint64 id = store.createSale(sale(shop.customer, {boxes(shop.granite, 1, 100)}));
+    // A walk-in bill takes the next number of the series too.
+    const qint64 id = store.createSale(sale({}, {boxes(shop.granite, 1, 100)}));
     QCOMPARE(store.getSaleById(id)->invoiceNumber, expected);
+    for (const QString &number : existing) {
+        QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(*) FROM sales WHERE invoice_number = ?"), {number})
+                     .first()
+                     .first()
+                     .toInt(),
+                 1);
+    }
 }
 
-void SalesStoreTest::walkInInvoicesHaveFiveRandomDigits()
+void SalesStoreTest::walkInAndCustomerInvoicesShareOneSeries()
+{
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    executeNonQuery(QStringLiteral("INSERT INTO sales (invoice_number, total) VALUES ('walking-41962', 0)"));
+    RecordingNotifier notifier;
+    SalesStore store(notifier);
+    QStringList numbers;
+    for (const std::optional<qint64> &customer : {std::optional<qint64>(shop.customer), std::optional<qint64>(),
+                                                  std::optional<qint64>(), std::optional<qint64>(shop.customer)}) {
+        const qint64 id = store.createSale(sale(customer, {boxes(shop.granite, 1, 100)}));
+        numbers << store.getSaleById(id)->invoiceNumber;
+    }
+    QCOMPARE(numbers,
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    QCOMPARE(executeQuery(QStringLiteral("SELECT customer_id IS NULL FROM sales WHERE invoice_number = '3'"))
+                 .first()
+                 .first()
+                 .toBool(),
+             true);
+    QCOMPARE(countOf(QStringLiteral("sales WHERE invoice_number = 'walking-41962'")), 1);
+}
+
+// Something done to the invoices 1, 2 and 3, all made today (ids in that order).
+using SeriesStep = std::function<void(SalesStore &, const QList<qint64> &, const Shop &)>;
+Q_DECLARE_METATYPE(SeriesStep)
+
+void SalesStoreTest::numbersAreNeitherReusedNorSkipped_data()
+{
+    QTest::addColumn<SeriesStep>("step");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the latest cancelled: its number stays taken")
+        << SeriesStep([](SalesStore &store, const QList<qint64> &ids, const Shop &) {
+               store.cancelInvoice(ids.at(2), QStringLiteral("Wrong customer"));
+           })
+        << QStringLiteral("4");
+    QTest::newRow("an earlier one cancelled")
+        << SeriesStep([](SalesStore &store, const QList<qint64> &ids, const Shop &) {
+               store.cancelInvoice(ids.at(0), QStringLiteral("Order withdrawn"));
+           })
+        << QStringLiteral("4");
+    QTest::newRow("today's latest deleted: its number is issued again") << SeriesStep(
+        [](SalesStore &store, const QList<qint64> &ids, const Shop &) { store.deleteSale(ids.at(2), true); })
+                                                                        << QStringLiteral("3");
+    QTest::newRow("the latest two deleted one after the other")
+        << SeriesStep([](SalesStore &store, const QList<qint64> &ids, const Shop &) {
+               store.deleteSale(ids.at(2), true);
+               store.deleteSale(ids.at(1), true);
+           })
+        << QStringLiteral("2");
+    QTest::newRow("a delete refused for an earlier one")
+        << SeriesStep([](SalesStore &store, const QList<qint64> &ids, const Shop &) {
+               QVERIFY(!errorOf([&] { store.deleteSale(ids.at(1), true); }).isEmpty());
+           })
+        << QStringLiteral("4");
+    QTest::newRow("a sale that fails gives its number back") << SeriesStep(
+        [](SalesStore &store, const QList<qint64> &, const Shop &shop) {
+            QVERIFY(!errorOf([&] { store.createSale(sale(shop.customer, {boxes(shop.tile, 500, 100)})); }).isEmpty());
+        }) << QStringLiteral("4");
+}
+
+void SalesStoreTest::numbersAreNeitherReusedNorSkipped()
+{
+    QFETCH(SeriesStep, step);
+    QFETCH(QString, expected);
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    RecordingNotifier notifier;
+    SalesStore store(notifier);
+    QList<qint64> ids;
+    for (int index = 0; index < 3; ++index)
+        ids << store.createSale(sale(index == 1 ? std::optional<qint64>() : shop.customer, {boxes(shop.tile, 1, 500)}));
+
+    step(store, ids, shop);
+
+    const qint64 next = store.createSale(sale(shop.customer, {boxes(shop.tile, 1, 500)}));
+    QCOMPARE(store.getSaleById(next)->invoiceNumber, expected);
+    verifyLedgerBalances();
+}
+
+void SalesStoreTest::deletionIsOnlyForTodaysLatestMistake_data()
+{
+    QTest::addColumn<int>("target"); // which of the invoices 1, 2, 3
+    QTest::addColumn<int>("daysLater");
+    QTest::addColumn<bool>("cancelledFirst");
+    QTest::addColumn<QString>("refusal"); // empty: deleted
+
+    const QString notToday =
+        QStringLiteral("Only an invoice made today by mistake can be deleted. Cancel this invoice instead.");
+    QTest::newRow("today's latest") << 2 << 0 << false << QString();
+    QTest::newRow("today's, not the latest")
+        << 1 << 0 << false
+        << QStringLiteral("Only the latest invoice can be deleted, so that no number is missing. Cancel this invoice "
+                          "instead.");
+    QTest::newRow("yesterday's latest") << 2 << 1 << false << notToday;
+    QTest::newRow("last month's latest") << 2 << 31 << false << notToday;
+    QTest::newRow("the latest, cancelled")
+        << 2 << 0 << true << QStringLiteral("A cancelled invoice stays on record and cannot be deleted");
+}
+
+void SalesStoreTest::deletionIsOnlyForTodaysLatestMistake()
+{
+    QFETCH(int, target);
+    QFETCH(int, daysLater);
+    QFETCH(bool, cancelledFirst);
+    QFETCH(QString, refusal);
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    RecordingNotifier notifier;
+    // Late in the evening in India is the next day in UTC: "today" is the shop's own day.
+    FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 30), Qt::LocalTime));
+    SalesStore store(notifier, clock);
+    QList<qint64> ids;
+    for (int index = 0; index < 3; ++index)
+        ids << store.createSale(sale(shop.customer, {boxes(shop.tile, 1, 500)}));
+    if (cancelledFirst)
+        store.cancelInvoice(ids.at(target), QStringLiteral("Duplicate bill"));
+    clock.set(clock.now().addDays(daysLater));
+    const double balanceBefore = customerBalance(shop.customer);
+    notifier.clear();
+
+    const QString error = errorOf([&] { store.deleteSale(ids.at(target), true); });
+
+    QCOMPARE(error, refusal);
+    QCOMPARE(store.getSaleById(ids.at(target)).has_value(), !refusal.isEmpty());
+    if (!refusal.isEmpty()) {
+        QCOMPARE(notifier.all(), QStringList{refusal});
+        QCOMPARE(customerBalance(shop.customer), balanceBefore);
+    }
+    verifyLedgerBalances();
+}
+
+void SalesStoreTest::cancellingHandlesStockAndMoneyAsDeletionDid_data()
+{
+    deletionGivesBackTheAdvanceCreditUsed_data();
+}
+
+void SalesStoreTest::cancellingHandlesStockAndMoneyAsDeletionDid()
+{
+    QFETCH(double, credit);
+    QFETCH(double, boxCount);
+    QFETCH(double, cash);
+    QFETCH(double, balanceAfterDelete);
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    executeNonQuery(QStringLiteral("UPDATE customers SET balance = ? WHERE id = ?"), {-credit, shop.customer});
+    RecordingNotifier notifier;
+    FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(11, 0), Qt::LocalTime));
+    SalesStore store(notifier, clock);
+    const qint64 id =
+        store.createSale(sale(shop.customer, {boxes(shop.tile, boxCount, 500, {{{shop.b, boxCount}}})}, cash));
+    const QString figuresIssued = figures(id);
+    QVERIFY(!stockMoves(shop).isEmpty());
+    clock.set(clock.now().addDays(3));
+    notifier.clear();
+
+    store.cancelInvoice(id, QStringLiteral("  Customer changed the design  "));
+
+    QCOMPARE(notifier.all(), QStringList{QStringLiteral("Invoice 1 cancelled")});
+    QCOMPARE(customerBalance(shop.customer), balanceAfterDelete);
+    QCOMPARE(stockMoves(shop), QString());
+    QCOMPARE(countOf(QStringLiteral("payments")), 0);
+    QCOMPARE(countOf(QStringLiteral("stock_transactions WHERE reference_type = 'INVOICE_CANCEL' AND quantity = ")
+                     + QString::number(boxCount)),
+             1);
+    verifyLedgerBalances();
+    // The invoice stays as it was issued, marked with the day and the reason.
+    const std::optional<Sale> cancelled = store.getSaleById(id);
+    QVERIFY(cancelled);
+    QCOMPARE(cancelled->cancelledAt, QStringLiteral("2026-03-17"));
+    QCOMPARE(cancelled->cancelReason, QStringLiteral("Customer changed the design"));
+    QCOMPARE(figures(id), figuresIssued);
+    QCOMPARE(store.getSaleItems(id).size(), 1);
+}
+
+using CancelledStep = std::function<void(SalesStore &, PaymentStore &, qint64 cancelled, qint64 standing)>;
+Q_DECLARE_METATYPE(CancelledStep)
+
+void SalesStoreTest::cancelledInvoiceRefusesChanges_data()
+{
+    QTest::addColumn<CancelledStep>("step");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("cancelled again") << CancelledStep([](SalesStore &store, PaymentStore &, qint64 cancelled, qint64) {
+        store.cancelInvoice(cancelled, QStringLiteral("Again"));
+    }) << QStringLiteral("This invoice is already cancelled");
+    QTest::newRow("edited") << CancelledStep([](SalesStore &store, PaymentStore &, qint64 cancelled, qint64) {
+        SaleUpdate update;
+        update.saleId = cancelled;
+        SaleItemInput line;
+        line.productId = store.getSaleItems(cancelled).first().productId;
+        line.quantity = 1;
+        line.unitPrice = 100;
+        update.items = {line};
+        store.updateSale(update);
+    }) << QStringLiteral("A cancelled invoice cannot be changed");
+    QTest::newRow("paid") << CancelledStep([](SalesStore &, PaymentStore &payments, qint64 cancelled, qint64) {
+        QVERIFY(!payments.collectPaymentForSale(cancelled, 100));
+    }) << QStringLiteral("This invoice is cancelled; nothing is due on it");
+    QTest::newRow("deleted on the day it was made")
+        << CancelledStep(
+               [](SalesStore &store, PaymentStore &, qint64 cancelled, qint64) { store.deleteSale(cancelled); })
+        << QStringLiteral("A cancelled invoice stays on record and cannot be deleted");
+    QTest::newRow("another cancelled without a reason")
+        << CancelledStep([](SalesStore &store, PaymentStore &, qint64, qint64 standing) {
+               store.cancelInvoice(standing, QStringLiteral("   "));
+           })
+        << QStringLiteral("Give the reason for cancelling the invoice");
+}
+
+void SalesStoreTest::cancelledInvoiceRefusesChanges()
+{
+    QFETCH(CancelledStep, step);
+    QFETCH(QString, refusal);
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    RecordingNotifier notifier;
+    SalesStore store(notifier);
+    PaymentStore payments(notifier);
+    const qint64 standing = store.createSale(sale(shop.customer, {boxes(shop.tile, 1, 500)}));
+    const qint64 cancelled = store.createSale(sale(shop.customer, {boxes(shop.tile, 2, 500)}));
+    store.cancelInvoice(cancelled, QStringLiteral("Typed twice"));
+    const QString before = figures(cancelled) + QLatin1Char(' ') + figures(standing) + QLatin1Char(' ')
+                           + stockMoves(shop) + QLatin1Char(' ') + number(customerBalance(shop.customer));
+    notifier.clear();
+
+    errorOf([&] { step(store, payments, cancelled, standing); });
+
+    QCOMPARE(notifier.all().value(0), refusal);
+    QCOMPARE(figures(cancelled) + QLatin1Char(' ') + figures(standing) + QLatin1Char(' ') + stockMoves(shop)
+                 + QLatin1Char(' ') + number(customerBalance(shop.customer)),
+             before);
+    QCOMPARE(store.getSaleById(cancelled)->cancelReason, QStringLiteral("Typed twice"));
+    QVERIFY(!store.getSaleById(standing)->isCancelled());
+}
+
+void SalesStoreTest::cancelledInvoiceCountsInNoFigure()
+{
+    ScratchDatabase database;
+    const Shop shop = makeShop();
+    RecordingNotifier notifier;
+    FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(10, 0), Qt::UTC));
+    SalesStore store(notifier, clock);
+    const auto today = [](const char *time) { return QStringLiteral("2026-03-14T%1.000Z").arg(QLatin1String(time)); };
+    SaleInput owing = sale(shop.customer, {boxes(shop.tile, 2, 500)});
+    owing.saleDate = today("08:00:00");
+    SaleInput walkIn = sale({}, {boxes(shop.otherTile, 3, 100)});
+    walkIn.saleDate = today("08:30:00");
+    SaleInput kept = sale(shop.customer, {boxes(shop.tile, 1, 500)}, 200);
+    kept.saleDate = today("09:00:00");
+    const qint64 owingId = store.createSale(owing);
+    const qint64 walkInId = store.createSale(walkIn);
+    store.createSale(kept);
+    store.setReminders({owingId, walkInId}, QStringLiteral("2026-03-01"));
+
+    store.cancelInvoice(owingId, QStringLiteral("Order withdrawn"));
+    store.cancelInvoice(walkInId, QStringLiteral("Typed twice"));
+
+    DashboardFigures dashboard(notifier, clock);
+    const DashboardTotals totals = dashboard.totals().value();
+    QCOMPARE(totals.todaysSales, 500.0);
+    QCOMPARE(totals.thisMonth, 500.0);
+    QCOMPARE(totals.totalRevenue, 500.0);
+    QCOMPARE(totals.pendingPayments, 300.0);
+    QCOMPARE(totals.walkInUnpaid, 0.0);
+    QCOMPARE(totals.walkInUnpaidBills, qint64(0));
+    const TrendPoint lastDay = dashboard.salesTrend().value().last();
+    QCOMPARE(lastDay.sales, qint64(1));
+    QCOMPARE(lastDay.revenue, 500.0);
+    const QList<ChartSlice> top = dashboard.productSales().value().topProducts;
+    QCOMPARE(top.size(), 1);
+    QCOMPARE(top.first().name, QStringLiteral("T-100"));
+    QCOMPARE(top.first().value, 1.0);
+
+    // Listed, counted, but not summed.
+    InvoiceRegister listed;
+    listed.setQuery({});
+    QCOMPARE(listed.matchCount(), 3);
+    QCOMPARE(listed.matchTotal(), 500.0);
+    InvoiceRegisterQuery walkIns;
+    walkIns.customerType = CustomerType::walkIn;
+    listed.setQuery(walkIns);
+    QCOMPARE(listed.matchCount(), 1);
+    QCOMPARE(listed.matchTotal(), 0.0);
+
+    PaymentStore payments(notifier, clock);
+    payments.loadPendingBills(shop.customer);
+    QCOMPARE(payments.pendingBills().size(), 1);
+    QCOMPARE(payments.pendingBills().first().invoiceNumber, QStringLiteral("3"));
+    QVERIFY(store.getDueReminders().isEmpty());
+    QCOMPARE(customerBalance(shop.customer), 300.0);
+}
+
+void SalesStoreTest::prefixStartsASeriesOfItsOwn()
 {
     ScratchDatabase database;
     const Shop shop = makeShop();
     RecordingNotifier notifier;
     SalesStore store(notifier);
-    static const QRegularExpression pattern(QStringLiteral("^walking-[1-9][0-9]{4}$"));
-    for (int index = 0; index < 20; ++index) {
-        const qint64 id = store.createSale(sale({}, {boxes(shop.granite, 1, 100)}));
-        QVERIFY(pattern.match(store.getSaleById(id)->invoiceNumber).hasMatch());
+    const auto next = [&] {
+        return store.getSaleById(store.createSale(sale({}, {boxes(shop.granite, 1, 100)})))->invoiceNumber;
+    };
+    QCOMPARE(next(), QStringLiteral("1"));
+    QCOMPARE(store.invoicePrefix(), QString());
+    store.setInvoicePrefix(QStringLiteral(" 2026-27/ "));
+    QCOMPARE(store.invoicePrefix(), QStringLiteral("2026-27/"));
+    QCOMPARE(next(), QStringLiteral("2026-27/1"));
+    QCOMPARE(next(), QStringLiteral("2026-27/2"));
+    // Going back to a prefix goes on with its own count.
+    store.setInvoicePrefix(QString());
+    QCOMPARE(next(), QStringLiteral("2"));
+    store.setInvoicePrefix(QStringLiteral("2026-27/"));
+    QCOMPARE(next(), QStringLiteral("2026-27/3"));
+}
+
+void SalesStoreTest::prefixesThatCannotMakeANumberAreRefused_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("longer than ten") << QStringLiteral("SHOP-2026-27/")
+                                     << QStringLiteral("The prefix can be at most 10 characters");
+    QTest::newRow("a blank inside") << QStringLiteral("26 27/")
+                                    << QStringLiteral("The prefix can hold only letters, digits, \"-\" and \"/\"");
+    QTest::newRow("a character GST numbers do not allow")
+        << QStringLiteral("INV#") << QStringLiteral("The prefix can hold only letters, digits, \"-\" and \"/\"");
+    QTest::newRow("ending with a digit") << QStringLiteral(
+        "2026") << QStringLiteral("The prefix must end with a letter, \"-\" or \"/\", so the number stands apart");
+}
+
+void SalesStoreTest::prefixesThatCannotMakeANumberAreRefused()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, refusal);
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    SalesStore store(notifier);
+    store.setInvoicePrefix(QStringLiteral("A/"));
+
+    QCOMPARE(errorOf([&] { store.setInvoicePrefix(prefix); }), refusal);
+    QCOMPARE(store.invoicePrefix(), QStringLiteral("A/"));
+}
+
+void SalesStoreTest::documentSummaryCountsEachSeries()
+{
+    ScratchDatabase database;
+    const auto add = [](const char *number, const char *date, bool cancelled = false) {
+        executeNonQuery(QStringLiteral("INSERT INTO sales (invoice_number, sale_date, total, cancelled_at) "
+                                       "VALUES (?, ?, 100, ?)"),
+                        {QLatin1String(number), QLatin1String(date),
+                         cancelled ? QVariant(QStringLiteral("2026-04-20")) : QVariant()});
+    };
+    add("walking-57813", "2026-04-01T05:00:00.000Z");
+    add("walking-41962", "2026-04-02T05:00:00.000Z", true);
+    add("9", "2026-03-31T18:00:00.000Z"); // the month before, by its UTC date
+    add("10", "2026-04-03T05:00:00.000Z");
+    add("11", "2026-04-04T05:00:00.000Z", true);
+    add("12", "2026-04-30T18:29:00.000Z");
+    add("2026-27/1", "2026-04-10T05:00:00.000Z");
+    add("2026-27/2", "2026-04-11T05:00:00.000Z", true);
+    add("13", "2026-05-01T05:00:00.000Z");
+
+    const QList<DocumentSeriesSummary> april = InvoiceSeries::documentSummary(QDate(2026, 4, 1), QDate(2026, 4, 30));
+
+    QStringList shown;
+    for (const DocumentSeriesSummary &series : april) {
+        shown << QStringLiteral("%1..%2 issued %3 cancelled %4 net %5")
+                     .arg(series.firstNumber, series.lastNumber)
+                     .arg(series.issued)
+                     .arg(series.cancelled)
+                     .arg(series.netIssued());
     }
-    QCOMPARE(executeQuery(QStringLiteral("SELECT COUNT(DISTINCT invoice_number) FROM sales")).first().first().toInt(),
-             20);
-    // Customer numbering is not disturbed by the walk-in series.
-    const qint64 id = store.createSale(sale(shop.customer, {boxes(shop.granite, 1, 100)}));
-    QCOMPARE(store.getSaleById(id)->invoiceNumber, QStringLiteral("1"));
+    QCOMPARE(shown, (QStringList{QStringLiteral("10..12 issued 3 cancelled 1 net 2"),
+                                 QStringLiteral("2026-27/1..2026-27/2 issued 2 cancelled 1 net 1"),
+                                 QStringLiteral("walking-41962..walking-57813 issued 2 cancelled 1 net 1")}));
+    QVERIFY(InvoiceSeries::documentSummary(QDate(2026, 6, 1), QDate(2026, 6, 30)).isEmpty());
 }
 
 void SalesStoreTest::automaticDeductionTakesFromTheLargestStockFirst()

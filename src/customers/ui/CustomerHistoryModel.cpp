@@ -146,7 +146,7 @@ QVariant CustomerHistoryModel::saleData(const Sale &sale, int column, int role) 
 {
     switch (role) {
     case KindRole: return QVariant::fromValue(RowKind::Sale);
-    case StatusRole: return sale.paymentStatus;
+    case StatusRole: return sale.shownStatus();
     case OpenRole: return m_open >= 0 && m_sales.at(m_open).id == sale.id;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (column == Third ? Qt::AlignRight : Qt::AlignLeft));
@@ -155,7 +155,7 @@ QVariant CustomerHistoryModel::saleData(const Sale &sale, int column, int role) 
         case First: return QString(QStringLiteral("#") + sale.invoiceNumber);
         case Second: return Formatting::formatDate(sale.saleDate, QStringLiteral("dd/MM/yyyy"));
         case Third: return money(sale.total);
-        case Fourth: return StatusBadge::label(sale.paymentStatus);
+        case Fourth: return StatusBadge::label(sale.shownStatus());
         default: return {};
         }
     default: return {};

@@ -21,7 +21,9 @@
 #include "documents/StoredInvoice.h"
 #include "documents/ui/InvoicePreview.h"
 #include "main/OperationError.h"
+#include "sales/InvoiceSeries.h"
 #include "sales/SalesVocabulary.h"
+#include "sales/ui/InvoiceCancelDialog.h"
 #include "sales/ui/InvoiceDeleteDialog.h"
 #include "sales/ui/InvoiceEditorDialog.h"
 #include "sales/ui/StatusBadge.h"
@@ -77,7 +79,9 @@ QKeySequence keyOf(InvoicesView::RowAction action)
     case InvoicesView::PrintAction: return QKeySequence(Qt::CTRL | Qt::Key_P);
     case InvoicesView::DownloadAction: return QKeySequence(Qt::CTRL | Qt::Key_D);
     case InvoicesView::CollectAction: return QKeySequence(Qt::Key_F6);
-    case InvoicesView::DeleteAction: return QKeySequence(QKeySequence::Delete);
+    // One key for both: it deletes what may be deleted and cancels the rest.
+    case InvoicesView::DeleteAction:
+    case InvoicesView::CancelAction: return QKeySequence(QKeySequence::Delete);
     }
     return {};
 }
@@ -159,8 +163,8 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
         {QStringLiteral("total"), QStringLiteral("Total"),
          [](const Sale &s) { return QVariant(Formatting::formatCurrency(s.total)); }, right},
         {QStringLiteral("status"), QStringLiteral("Status"),
-         [](const Sale &s) { return QVariant(StatusBadge::label(s.paymentStatus)); }, Qt::AlignLeft | Qt::AlignVCenter,
-         [](const Sale &s) { return QVariant(s.paymentStatus); }},
+         [](const Sale &s) { return QVariant(StatusBadge::label(s.shownStatus())); }, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Sale &s) { return QVariant(s.shownStatus()); }},
         {QStringLiteral("reminder"), QStringLiteral("Reminder"),
          [this](const Sale &s) { return QVariant(offersReminder(s) ? QString() : QStringLiteral("-")); }},
         {QStringLiteral("actions"), QStringLiteral("Actions"), [](const Sale &) { return QVariant(); }},
@@ -179,24 +183,34 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
                                           icon};
     };
     using Tone = RowActionsDelegate::Tone;
-    m_actions = new RowActionsDelegate(
-        {action(ViewAction, QStringLiteral("eye"), QStringLiteral("viewInvoice"), QStringLiteral("View Invoice"),
-                Tone::Primary),
-         action(EditAction, QStringLiteral("edit"), QStringLiteral("editInvoice"), QStringLiteral("Edit Invoice"),
-                Tone::Primary),
-         action(PrintAction, QStringLiteral("printer"), QStringLiteral("printInvoice"), QStringLiteral("Print Invoice"),
-                Tone::Primary),
-         action(DownloadAction, QStringLiteral("download"), QStringLiteral("downloadBillPdf"),
-                QStringLiteral("Download Bill (PDF)"), Tone::Primary),
-         action(CollectAction, QStringLiteral("rupee"), QStringLiteral("collectPayment"),
-                QStringLiteral("Collect Payment"), Tone::Success),
-         action(DeleteAction, QStringLiteral("trash"), QStringLiteral("deleteInvoice"), QStringLiteral("Delete Invoice"),
-                Tone::Danger)},
-        m_table);
+    m_actions =
+        new RowActionsDelegate({action(ViewAction, QStringLiteral("eye"), QStringLiteral("viewInvoice"),
+                                       QStringLiteral("View Invoice"), Tone::Primary),
+                                action(EditAction, QStringLiteral("edit"), QStringLiteral("editInvoice"),
+                                       QStringLiteral("Edit Invoice"), Tone::Primary),
+                                action(PrintAction, QStringLiteral("printer"), QStringLiteral("printInvoice"),
+                                       QStringLiteral("Print Invoice"), Tone::Primary),
+                                action(DownloadAction, QStringLiteral("download"), QStringLiteral("downloadBillPdf"),
+                                       QStringLiteral("Download Bill (PDF)"), Tone::Primary),
+                                action(CollectAction, QStringLiteral("rupee"), QStringLiteral("collectPayment"),
+                                       QStringLiteral("Collect Payment"), Tone::Success),
+                                action(DeleteAction, QStringLiteral("trash"), QStringLiteral("deleteInvoice"),
+                                       QStringLiteral("Delete Invoice"), Tone::Danger),
+                                action(CancelAction, QStringLiteral("ban"), QStringLiteral("cancelInvoice"),
+                                       QStringLiteral("Cancel Invoice"), Tone::Danger)},
+                               m_table);
     m_actions->setKeepSlots(true);
     m_actions->setOffered([this](int id, const QModelIndex &index) {
         const Sale *sale = saleAt(index.row());
-        return id != CollectAction || (sale && offersCollect(*sale));
+        if (!sale)
+            return id != CollectAction;
+        switch (id) {
+        case EditAction: return !sale->isCancelled();
+        case CollectAction: return offersCollect(*sale);
+        case DeleteAction: return offersDelete(*sale);
+        case CancelAction: return !sale->isCancelled() && !offersDelete(*sale);
+        default: return true;
+        }
     });
 
     // The reminder cell: the date, which opens the calendar to change it, and "×" that clears it.
@@ -349,6 +363,7 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
         case DownloadAction: downloadRow(row); break;
         case CollectAction: collectRow(row); break;
         case DeleteAction: deleteRow(row); break;
+        case CancelAction: cancelRow(row); break;
         default: break;
         }
     });
@@ -406,6 +421,7 @@ InvoicesView::~InvoicesView()
     delete m_preview;
     delete m_payment;
     delete m_delete;
+    delete m_cancel;
     delete m_editor;
 }
 
@@ -416,12 +432,17 @@ const Sale *InvoicesView::saleAt(int row) const
 
 bool InvoicesView::offersCollect(const Sale &sale) const
 {
-    return sale.customerId.has_value() && sale.paymentStatus != PaymentStatus::paid;
+    return sale.customerId.has_value() && offersReminder(sale);
 }
 
 bool InvoicesView::offersReminder(const Sale &sale) const
 {
-    return sale.paymentStatus != PaymentStatus::paid;
+    return !sale.isCancelled() && sale.paymentStatus != PaymentStatus::paid;
+}
+
+bool InvoicesView::offersDelete(const Sale &sale) const
+{
+    return m_sales.deleteRefusal(sale, m_latestNumbers).isEmpty();
 }
 
 int InvoicesView::currentRow() const
@@ -433,6 +454,7 @@ int InvoicesView::currentRow() const
 void InvoicesView::runQuery(const InvoiceRegisterQuery &query)
 {
     try {
+        m_latestNumbers = InvoiceSeries::latestNumbers();
         m_register.setQuery(query);
     } catch (const OperationError &error) {
         qCWarning(lcStores) << "Listing the invoices failed:" << error.message();
@@ -523,6 +545,7 @@ void InvoicesView::refresh()
     m_register.setCustomerLabels(t(QStringLiteral("walkInCustomer"), QStringLiteral("Walk-in Customer")),
                                  t(QStringLiteral("unknown"), QStringLiteral("Unknown")));
     try {
+        m_latestNumbers = InvoiceSeries::latestNumbers();
         m_register.reload();
     } catch (const OperationError &error) {
         qCWarning(lcStores) << "Listing the invoices failed:" << error.message();
@@ -596,8 +619,33 @@ InvoiceDeleteDialog *InvoicesView::deleteDialog()
 
 void InvoicesView::deleteRow(int row)
 {
-    if (const Sale *sale = saleAt(row))
+    const Sale *sale = saleAt(row);
+    if (!sale)
+        return;
+    if (offersDelete(*sale))
         deleteDialog()->openFor(sale->id);
+    else
+        cancelRow(row);
+}
+
+InvoiceCancelDialog *InvoicesView::cancelDialog()
+{
+    if (!m_cancel)
+        m_cancel = new InvoiceCancelDialog(m_sales, window());
+    return m_cancel;
+}
+
+void InvoicesView::cancelRow(int row)
+{
+    const Sale *sale = saleAt(row);
+    if (!sale)
+        return;
+    if (sale->isCancelled()) {
+        m_context.notifier.error(
+            t(QStringLiteral("invoiceAlreadyCancelled"), QStringLiteral("This invoice is already cancelled")));
+        return;
+    }
+    cancelDialog()->openFor(sale->id);
 }
 
 InvoiceEditorDialog *InvoicesView::editor()
@@ -614,6 +662,11 @@ void InvoicesView::editRow(int row)
     const Sale *sale = saleAt(row);
     if (!sale)
         return;
+    if (sale->isCancelled()) {
+        m_context.notifier.error(
+            t(QStringLiteral("cancelledInvoiceUnchangeable"), QStringLiteral("A cancelled invoice cannot be changed")));
+        return;
+    }
     const qint64 saleId = sale->id;
     // What the editor offers (products, customers, rates, cutting types) is read when it is first
     // needed after a change, not with every refresh of the list.

@@ -15,12 +15,14 @@
 #include "sales/SalesStore.h"
 
 #include <QPointer>
+#include <QSet>
 
 template<typename Record>
 class RecordTableModel;
 class Button;
 class ChoiceBox;
 class DateField;
+class InvoiceCancelDialog;
 class InvoiceDeleteDialog;
 class InvoiceEditorDialog;
 class InvoicePreview;
@@ -39,7 +41,7 @@ class InvoicesView : public DataView
 
 public:
     enum Column { InvoiceNo, Date, CustomerName, Reference, Total, Status, Reminder, Actions, ColumnCount };
-    enum RowAction { ViewAction, EditAction, PrintAction, DownloadAction, CollectAction, DeleteAction };
+    enum RowAction { ViewAction, EditAction, PrintAction, DownloadAction, CollectAction, DeleteAction, CancelAction };
     enum ReminderAction { SetReminderAction, ClearReminderAction };
 
     explicit InvoicesView(const ViewContext &context, QWidget *parent = nullptr);
@@ -60,11 +62,14 @@ public:
     void printRow(int row);
     void downloadRow(int row);
     void collectRow(int row);
+    // Deletes a same-day mistake that carries the latest number; cancels any other invoice.
     void deleteRow(int row);
+    void cancelRow(int row);
     void pickReminder(int row);
     void setReminder(int row, const QDate &date);
 
     bool offersCollect(const Sale &sale) const;
+    bool offersDelete(const Sale &sale) const;
     bool offersReminder(const Sale &sale) const;
 
     ViewHeader *header() const { return m_header; }
@@ -83,6 +88,7 @@ public:
     InvoicePreview *preview() const;
     PaymentDialog *paymentDialog();
     InvoiceDeleteDialog *deleteDialog();
+    InvoiceCancelDialog *cancelDialog();
     InvoiceEditorDialog *editor();
 
 protected:
@@ -131,5 +137,7 @@ private:
     QPointer<InvoicePreview> m_preview;
     QPointer<PaymentDialog> m_payment;
     QPointer<InvoiceDeleteDialog> m_delete;
+    QPointer<InvoiceCancelDialog> m_cancel;
+    QSet<QString> m_latestNumbers; // the latest number of each series, as last read
     QPointer<InvoiceEditorDialog> m_editor;
 };

@@ -672,8 +672,8 @@ void NewSaleView::showRecentSales()
         grid->setContentsMargins(0, 0, 0, 0);
         QLabel *number = styled("strongText");
         number->setText(QStringLiteral("#") + sale.invoiceNumber);
-        QLabel *status = WidgetStyles::styledLabel(statusStyle(sale.paymentStatus));
-        status->setText(StatusBadge::label(sale.paymentStatus));
+        QLabel *status = WidgetStyles::styledLabel(statusStyle(sale.shownStatus()));
+        status->setText(StatusBadge::label(sale.shownStatus()));
         QLabel *date = styled("mutedText");
         date->setText(Formatting::formatDate(sale.saleDate));
         QLabel *total = styled("strongText");

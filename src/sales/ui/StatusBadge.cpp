@@ -30,6 +30,8 @@ QString StatusBadge::label(const QString &status)
         return t(QStringLiteral("partial"), QStringLiteral("Partial")).toUpper();
     if (status == PaymentStatus::pending)
         return t(QStringLiteral("pending"), QStringLiteral("Pending")).toUpper();
+    if (status == InvoiceState::cancelled)
+        return t(QStringLiteral("cancelledBadge"), QStringLiteral("Cancelled")).toUpper();
     return status;
 }
 

@@ -1,5 +1,5 @@
 // An invoice's payment status as a rounded badge in a list row: green when paid, amber when part
-// paid, red when pending, grey for any other word.
+// paid, red when pending, grey for any other word (a cancelled invoice's among them).
 #pragma once
 
 #include <QFont>

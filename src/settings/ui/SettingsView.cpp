@@ -10,6 +10,7 @@
 #include "settings/ui/DatabaseCard.h"
 #include "settings/ui/GstRatesCard.h"
 #include "settings/ui/InvoiceDisplayCard.h"
+#include "settings/ui/InvoiceNumberingCard.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -52,11 +53,12 @@ SettingsView::SettingsView(const ViewContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("settingsView"));
     m_cloudNote = new QLabel;
-    m_cards = {new AppearanceCard(context),     new CloudBackupCard(context, m_cloudNote),
-               new GstRatesCard(context),       new CategoriesCard(context),
-               new CompanyCard(context),        new InvoiceDisplayCard(context),
-               new DatabaseCard(context),       new ClearProductDataCard(context)};
-    // Two columns for the first four; the last four across both.
+    m_cards = {new AppearanceCard(context),       new CloudBackupCard(context, m_cloudNote),
+               new GstRatesCard(context),         new CategoriesCard(context),
+               new CompanyCard(context),          new InvoiceDisplayCard(context),
+               new InvoiceNumberingCard(context), new DatabaseCard(context),
+               new ClearProductDataCard(context)};
+    // Two columns for the first four; the others across both.
     for (int index = 0; index < m_cards.size(); ++index) {
         if (index < 4)
             m_grid->addWidget(m_cards.at(index), index / 2, index % 2);

@@ -23,6 +23,7 @@
 #include "documents/ui/InvoicePreview.h"
 #include "main/TemporaryKeyValueStore.h"
 #include "sales/SalesStore.h"
+#include "sales/ui/InvoiceCancelDialog.h"
 #include "sales/ui/InvoiceDeleteDialog.h"
 #include "sales/ui/InvoiceEditorDialog.h"
 #include "sales/ui/InvoicesView.h"
@@ -149,6 +150,15 @@ QString reminderOf(qint64 saleId)
         .toString();
 }
 
+// Makes the invoice the latest of the plain series: the one a same-day mistake may delete.
+void makeLatest(qint64 saleId)
+{
+    executeNonQuery(
+        QStringLiteral("UPDATE invoice_series SET last_number = "
+                       "(SELECT CAST(invoice_number AS INTEGER) FROM sales WHERE id = ?) WHERE prefix = ''"),
+        {saleId});
+}
+
 double balanceOf(qint64 customer)
 {
     return executeQuery(QStringLiteral("SELECT balance FROM customers WHERE id = ?"), {customer})
@@ -176,6 +186,7 @@ private Q_SLOTS:
     void deleteWithOrWithoutTheStock_data();
     void deleteWithOrWithoutTheStock();
     void deleteSaysWhatBecomesOfTheMoney();
+    void cancelAsksForAReasonAndMarksTheRow();
     void rowActionsOpenTheirDialogs();
     void deletedCustomerShowsAsUnknown();
     void editorAsksBeforeChangesGo();
@@ -322,7 +333,9 @@ void InvoicesViewTest::rowsOfferWhatTheirStatusAllows()
         QCOMPARE(view->reminderDelegate()->offers(InvoicesView::SetReminderAction, index), row.reminder);
         QCOMPARE(view->table()->model()->index(index.row(), InvoicesView::Reminder).data().toString(),
                  row.reminder ? QString() : QStringLiteral("-"));
-        QVERIFY(view->actionsDelegate()->offers(InvoicesView::DeleteAction, index));
+        // None is today's latest: each is cancelled, not deleted.
+        QVERIFY(!view->actionsDelegate()->offers(InvoicesView::DeleteAction, index));
+        QVERIFY(view->actionsDelegate()->offers(InvoicesView::CancelAction, index));
     }
     // Collect on a row that does not offer it does nothing.
     focusRow(view.get(), m_shop.walkInOwing);
@@ -376,7 +389,10 @@ void InvoicesViewTest::deleteWithOrWithoutTheStock()
     QFETCH(bool, restore);
     QFETCH(double, mainAfter);
     QFETCH(QString, toast);
+    makeLatest(m_shop.two);
     auto view = makeView();
+    QVERIFY(!view->actionsDelegate()->offers(InvoicesView::CancelAction,
+                                             view->table()->model()->index(rowOf(view.get(), m_shop.two), 0)));
     QCOMPARE(CatalogueFixture::stockOf(m_shop.tile, m_shop.main), 14.0);
     focusRow(view.get(), m_shop.two);
     QTest::keyClick(view->table(), Qt::Key_Delete);
@@ -403,15 +419,17 @@ void InvoicesViewTest::deleteWithOrWithoutTheStock()
     QTRY_COMPARE(view->invoiceRegister().rowCount(), 4);
     QCOMPARE(view->showingLabel()->text(), QStringLiteral("Showing 4 of 4 Invoices"));
 
-    // Cancel leaves the invoice.
+    // The key offers to cancel an invoice that is not the latest; keeping it leaves it as it was.
     QApplication::setActiveWindow(view.get());
     focusRow(view.get(), m_shop.ten);
     QTest::keyClick(view->table(), Qt::Key_Delete);
-    QVERIFY(dialog->isVisible());
-    QVERIFY(tabTo(dialog->cancelButton()));
-    QTest::keyClick(dialog->cancelButton(), Qt::Key_Space);
     QVERIFY(!dialog->isVisible());
+    InvoiceCancelDialog *cancel = view->cancelDialog();
+    QVERIFY(cancel->isVisible());
+    QTest::keyClick(cancel, Qt::Key_Escape);
+    QVERIFY(!cancel->isVisible());
     QCOMPARE(CatalogueFixture::count(QStringLiteral("sales")), 4);
+    QVERIFY(!view->saleAt(rowOf(view.get(), m_shop.ten))->isCancelled());
 }
 
 void InvoicesViewTest::deleteSaysWhatBecomesOfTheMoney()
@@ -419,6 +437,8 @@ void InvoicesViewTest::deleteSaysWhatBecomesOfTheMoney()
     auto view = makeView();
     // "9" was paid from Patel's advance of 800, which stands at 300 now.
     QCOMPARE(balanceOf(m_shop.patel), -300.0);
+    makeLatest(m_shop.nine);
+    view->setSearch(QString());
     view->deleteRow(rowOf(view.get(), m_shop.nine));
     InvoiceDeleteDialog *dialog = view->deleteDialog();
     QVERIFY(dialog->paymentsLabel()->isVisible());
@@ -429,6 +449,8 @@ void InvoicesViewTest::deleteSaysWhatBecomesOfTheMoney()
 
     // "10": 500 received in cash, which is not given back; the 1,000 still owed leaves the balance.
     QCOMPARE(balanceOf(m_shop.shah), 1000.0);
+    makeLatest(m_shop.ten);
+    view->setSearch(QString());
     view->deleteRow(rowOf(view.get(), m_shop.ten));
     QCOMPARE(dialog->paymentsLabel()->text(),
              QStringLiteral("₹500.00 received for this invoice is not given back; its payment records are deleted "
@@ -436,6 +458,56 @@ void InvoicesViewTest::deleteSaysWhatBecomesOfTheMoney()
     QVERIFY(dialog->choose(false));
     QCOMPARE(balanceOf(m_shop.shah), 0.0);
     verifyLedgerBalances();
+}
+
+void InvoicesViewTest::cancelAsksForAReasonAndMarksTheRow()
+{
+    auto view = makeView();
+    QCOMPARE(view->totalValueLabel()->text(), QStringLiteral("Total Value: ₹4,000.00"));
+    // "10": 1,500 billed to Shah, 500 of it received in cash.
+    focusRow(view.get(), m_shop.ten);
+    QTest::keyClick(view->table(), Qt::Key_Delete);
+    InvoiceCancelDialog *dialog = view->cancelDialog();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->title(), QStringLiteral("Cancel Invoice"));
+    QVERIFY(dialog->subjectLabel()->text().startsWith(QStringLiteral("Invoice 10 stays in the records")));
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->reasonInput()->lineEdit());
+
+    // No reason, no cancelling: said at the field.
+    QTest::keyClick(dialog->reasonInput()->lineEdit(), Qt::Key_Return);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->reasonInput()->error(), QStringLiteral("Give the reason for cancelling the invoice"));
+    QVERIFY(!view->saleAt(rowOf(view.get(), m_shop.ten))->isCancelled());
+
+    QTest::keyClicks(dialog->reasonInput()->lineEdit(), QStringLiteral("Order withdrawn"));
+    QTest::keyClick(dialog->reasonInput()->lineEdit(), Qt::Key_Return);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(m_notifier.successes(), QStringList{QStringLiteral("Invoice 10 cancelled")});
+    QCOMPARE(balanceOf(m_shop.shah), 0.0);
+    QCOMPARE(CatalogueFixture::stockOf(m_shop.tile, m_shop.main), 17.0);
+    verifyLedgerBalances();
+
+    // Still listed, marked, and neither edited, paid, deleted nor cancelled again; its value left the total.
+    QTRY_VERIFY(view->saleAt(rowOf(view.get(), m_shop.ten))->isCancelled());
+    const QModelIndex row = view->table()->model()->index(rowOf(view.get(), m_shop.ten), 0);
+    QCOMPARE(view->table()->model()->index(row.row(), InvoicesView::Status).data().toString(),
+             QStringLiteral("CANCELLED"));
+    for (const int action : {InvoicesView::EditAction, InvoicesView::CollectAction, InvoicesView::DeleteAction,
+                             InvoicesView::CancelAction})
+        QVERIFY2(!view->actionsDelegate()->offers(action, row), qPrintable(QString::number(action)));
+    QVERIFY(view->actionsDelegate()->offers(InvoicesView::ViewAction, row));
+    QVERIFY(!view->reminderDelegate()->offers(InvoicesView::SetReminderAction, row));
+    QCOMPARE(view->showingLabel()->text(), QStringLiteral("Showing 5 of 5 Invoices"));
+    QCOMPARE(view->totalValueLabel()->text(), QStringLiteral("Total Value: ₹2,500.00"));
+    m_notifier.clear();
+    view->editRow(row.row());
+    QVERIFY(!view->editor() || !view->editor()->isVisible());
+    QCOMPARE(m_notifier.errors(), QStringList{QStringLiteral("A cancelled invoice cannot be changed")});
+
+    // Its bill says so at the top and asks for no payment.
+    view->viewRow(row.row());
+    QVERIFY(view->preview() && view->preview()->isVisible());
+    QVERIFY(view->preview()->document().html().contains(QStringLiteral("CANCELLED")));
 }
 
 void InvoicesViewTest::rowActionsOpenTheirDialogs()

@@ -535,7 +535,8 @@ void NewSaleViewTest::completeSaleWritesOpensAndResets()
         QStringLiteral("SELECT invoice_number, customer_id, total, paid, payment_status, reference, sale_date FROM sales"));
     QCOMPARE(sales.size(), 1);
     const DatabaseRow &sale = sales.first();
-    QVERIFY(sale.value(QStringLiteral("invoice_number")).toString().startsWith(QStringLiteral("walking-")));
+    // A walk-in bill takes the next number of the one series, as a customer's does.
+    QCOMPARE(sale.value(QStringLiteral("invoice_number")).toString(), QStringLiteral("1"));
     QVERIFY(sale.value(QStringLiteral("customer_id")).isNull());
     QCOMPARE(sale.value(QStringLiteral("total")).toDouble(), 6800.0);
     QCOMPARE(sale.value(QStringLiteral("payment_status")).toString(), QStringLiteral("PAID"));
@@ -543,7 +544,7 @@ void NewSaleViewTest::completeSaleWritesOpensAndResets()
     QVERIFY(sale.value(QStringLiteral("sale_date")).toString().endsWith(QStringLiteral("T00:00:00.000Z")));
     QCOMPARE(CatalogueFixture::stockOf(made.tile, made.godown), 12.0);
     QCOMPARE(m_notifier.successes().size(), 1);
-    QVERIFY(m_notifier.successes().first().startsWith(QStringLiteral("Sale created: walking-")));
+    QCOMPARE(m_notifier.successes().first(), QStringLiteral("Sale created: 1"));
 
     // The invoice opens, with the bill named for a walk-in sale; the screen starts afresh.
     QVERIFY(view->preview());

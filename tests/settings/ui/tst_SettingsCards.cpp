@@ -30,6 +30,7 @@
 #include "settings/ui/AppearanceCard.h"
 #include "settings/ui/CompanyCard.h"
 #include "settings/ui/InvoiceDisplayCard.h"
+#include "settings/ui/InvoiceNumberingCard.h"
 #include "settings/ui/SettingsView.h"
 #include "settings/ui/ToggleSwitch.h"
 
@@ -153,6 +154,8 @@ private Q_SLOTS:
     void templateCardsChooseTheTemplate();
     void invoicesPrintWithTheStoredChoices_data();
     void invoicesPrintWithTheStoredChoices();
+
+    void invoicePrefixIsCheckedAndNumbersTheNextInvoice();
 
 private:
     ViewContext context();
@@ -1037,6 +1040,44 @@ void SettingsCardsTest::invoicesPrintWithTheStoredChoices()
     QVERIFY(!preview->document().data().display.showReceiverSignature);
     QVERIFY(!printedText(preview->document()).contains(QStringLiteral("Customer's Signature")));
     preview->hide();
+}
+
+void SettingsCardsTest::invoicePrefixIsCheckedAndNumbersTheNextInvoice()
+{
+    auto card = makeCard<InvoiceNumberingCard>();
+    QCOMPARE(card->prefixInput()->text(), QString());
+    QCOMPARE(card->exampleLabel()->text(), QStringLiteral("New invoices are numbered 1, 2, ..."));
+
+    // A prefix that would run into its number is refused at the field; nothing is stored.
+    QTest::keyClicks(card->prefixInput()->lineEdit(), QStringLiteral("2026"));
+    QCOMPARE(card->exampleLabel()->text(), QStringLiteral("New invoices are numbered 20261, 20262, ..."));
+    QTest::keyClick(card->prefixInput()->lineEdit(), Qt::Key_Return);
+    QCOMPARE(card->prefixInput()->error(),
+             QStringLiteral("The prefix must end with a letter, \"-\" or \"/\", so the number stands apart"));
+    QCOMPARE(SalesStore(m_notifier).invoicePrefix(), QString());
+
+    QTest::keyClicks(card->prefixInput()->lineEdit(), QStringLiteral("-27/"));
+    QVERIFY(card->prefixInput()->error().isEmpty());
+    QTest::keyClick(card->prefixInput()->lineEdit(), Qt::Key_Return);
+    QCOMPARE(m_notifier.successes(), QStringList{QStringLiteral("Invoice prefix saved")});
+
+    CatalogueFixture catalogue(m_notifier);
+    NewProduct slab;
+    slab.designNo = QStringLiteral("Statuario");
+    slab.categoryId = 2;
+    SaleItemInput line;
+    line.productId = catalogue.product(slab);
+    line.quantity = 1;
+    line.unitPrice = 100;
+    SaleInput sale;
+    sale.items = {line};
+    SalesStore sales(m_notifier);
+    QCOMPARE(sales.getSaleById(sales.createSale(sale))->invoiceNumber, QStringLiteral("2026-27/1"));
+
+    // Shown again as stored when the screen comes back.
+    card->prefixInput()->setText(QStringLiteral("typed"));
+    card->reload();
+    QCOMPARE(card->prefixInput()->text(), QStringLiteral("2026-27/"));
 }
 
 STONEWICK_GUI_TEST_MAIN(SettingsCardsTest)

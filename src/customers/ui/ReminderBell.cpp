@@ -219,7 +219,7 @@ QWidget *ReminderDropDown::makeBlock(const Reminder &reminder)
     addText(reminder.title, "reminderTitle");
     if (!reminder.description.isEmpty())
         addText(reminder.description, "reminderDescription");
-    addText(Formatting::formatDate(reminder.reminderDate), "reminderDate");
+    addText(Formatting::screenDate(reminder.reminderDate), "reminderDate");
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(theme.px(0.5));

@@ -2,6 +2,7 @@
 #include "customers/ReminderStore.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
 #include "app/Money.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
@@ -87,12 +88,12 @@ void ReminderStore::createReminder(const QString &title, const QString &descript
 
 void ReminderStore::markComplete(qint64 id)
 {
-    write(QStringLiteral("Failed to update reminder"), [&] {
+    write(t(QStringLiteral("reminderUpdateFailed"), QStringLiteral("Failed to update reminder")), [&] {
         executeNonQuery(QStringLiteral("UPDATE reminders SET status = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?"),
                         {ReminderStatus::completed, id});
         ChangeHub::instance().record(DataKind::Reminders);
     });
-    notifier().success(QStringLiteral("Reminder marked as completed"));
+    notifier().success(t(QStringLiteral("reminderCompleted"), QStringLiteral("Reminder marked as completed")));
     loadReminders();
 }
 
@@ -109,11 +110,11 @@ void ReminderStore::markDismissed(qint64 id)
 
 void ReminderStore::deleteReminder(qint64 id)
 {
-    write(QStringLiteral("Failed to delete reminder"), [&] {
+    write(t(QStringLiteral("reminderDeleteFailed"), QStringLiteral("Failed to delete reminder")), [&] {
         executeNonQuery(QStringLiteral("DELETE FROM reminders WHERE id = ?"), {id});
         ChangeHub::instance().record(DataKind::Reminders);
     });
-    notifier().success(QStringLiteral("Reminder deleted"));
+    notifier().success(t(QStringLiteral("reminderDeleted"), QStringLiteral("Reminder deleted")));
     loadReminders();
 }
 

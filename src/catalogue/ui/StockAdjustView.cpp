@@ -194,9 +194,10 @@ QVariant AdjustProductModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: return product->designNo;
     case SecondLineRole:
-        return QStringLiteral("%1 • %2").arg(product->size.isEmpty() ? QStringLiteral("No size") : product->size,
-                                              product->companyName.isEmpty() ? QStringLiteral("No company")
-                                                                             : product->companyName);
+        return QStringLiteral("%1 • %2").arg(
+            product->size.isEmpty() ? t(QStringLiteral("noSize"), QStringLiteral("No size")) : product->size,
+            product->companyName.isEmpty() ? t(QStringLiteral("noCompany"), QStringLiteral("No company"))
+                                           : product->companyName);
     case ProductIdRole: return QVariant::fromValue<qint64>(product->id);
     default: return {};
     }
@@ -561,7 +562,7 @@ void StockAdjustView::selectRow(int row)
 void StockAdjustView::loadSelected()
 {
     if (!m_adjustment.load(m_selected))
-        m_context.notifier.error(StockAdjustmentText::loadFailed);
+        m_context.notifier.error(t(QStringLiteral("stockDetailsLoadFailed"), StockAdjustmentText::loadFailed));
     m_gridModel->reload();
     showDetails();
     editsChanged();

@@ -372,7 +372,7 @@ void StockView::updateSizeResult()
 bool StockView::exportSizeStock()
 {
     if (m_sizeRows.isEmpty()) {
-        m_context.notifier.error(QStringLiteral("No data to export"));
+        m_context.notifier.error(t(QStringLiteral("noDataToExport"), QStringLiteral("No data to export")));
         return false;
     }
     const QString fileName = StockBySize::exportFileName(m_sizeRows.first().size);
@@ -392,7 +392,7 @@ bool StockView::exportSizeStock()
             QStringLiteral("%1 could not be saved in the download folder: %2").arg(fileName, error.message()));
         return false;
     }
-    m_context.notifier.success(QStringLiteral("Stock exported successfully!"));
+    m_context.notifier.success(t(QStringLiteral("stockExported"), QStringLiteral("Stock exported successfully!")));
     return true;
 }
 

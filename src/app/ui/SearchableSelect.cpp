@@ -270,7 +270,8 @@ SearchableSelect::SearchableSelect(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_box);
 
-    m_search->setPlaceholderText(QStringLiteral("Search..."));
+    Localisation::instance().bind(m_search, "placeholderText", QStringLiteral("searchEllipsis"),
+                                  QStringLiteral("Search..."));
     m_search->installEventFilter(this);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new OptionDelegate(this, m_list));

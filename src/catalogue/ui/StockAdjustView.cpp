@@ -617,7 +617,7 @@ void StockAdjustView::updateStock()
     m_saving = true;
     m_cancel->setEnabled(false);
     m_update->setEnabled(false);
-    m_update->setText(QStringLiteral("Saving..."));
+    m_update->setText(t(QStringLiteral("saving"), QStringLiteral("Saving...")));
     m_update->repaint();
     const StockAdjustment::Outcome outcome = m_adjustment.apply(m_stock);
     if (!outcome.successMessage.isEmpty())
@@ -627,7 +627,7 @@ void StockAdjustView::updateStock()
     m_saving = false;
     m_cancel->setEnabled(true);
     m_update->setEnabled(true);
-    m_update->setText(QStringLiteral("Update Stock"));
+    m_update->setText(t(QStringLiteral("updateStock"), QStringLiteral("Update Stock")));
     m_gridModel->reload();
     editsChanged();
 }

@@ -388,8 +388,9 @@ bool StockView::exportSizeStock()
         ScopedFileSystem::forCurrentUser().writeBinaryFile(fileName, workbook, {BaseDirectory::Download});
     } catch (const OperationError &error) {
         qCWarning(lcStores) << "Stock workbook not saved:" << error.message();
-        m_context.notifier.error(
-            QStringLiteral("%1 could not be saved in the download folder: %2").arg(fileName, error.message()));
+        m_context.notifier.error(t(QStringLiteral("fileNotSavedInDownloads"),
+                                   QStringLiteral("%1 could not be saved in the download folder: %2"))
+                                     .arg(fileName, error.message()));
         return false;
     }
     m_context.notifier.success(t(QStringLiteral("stockExported"), QStringLiteral("Stock exported successfully!")));

@@ -1,4 +1,4 @@
-// The invoices register and its delete dialog as the screenshot tool grabs them.
+// The invoices register, its invoice preview and its delete dialog as the screenshot tool grabs them.
 #include "ScreenShots.h"
 
 #include "app/ui/LabelledInput.h"
@@ -36,6 +36,12 @@ QList<ScreenShot> invoiceScreenShots()
     shots.append({QStringLiteral("invoices-empty"), QStringLiteral("/invoices"), [](QWidget *view, MainLayout &) {
                       if (InvoicesView *invoices = asView(view))
                           invoices->searchInput()->setText(QStringLiteral("no such bill"));
+                  }});
+    // The preview of a bill: its buttons speak the interface's language, the bill itself prints as
+    // the shop's papers do.
+    shots.append({QStringLiteral("invoices-preview"), QStringLiteral("/invoices"), [](QWidget *view, MainLayout &) {
+                      if (InvoicesView *invoices = asView(view))
+                          invoices->viewRow(0);
                   }});
     shots.append({QStringLiteral("invoices-delete"), QStringLiteral("/invoices"), [](QWidget *view, MainLayout &) {
                       // The bill paid from an advance, when there is one: the dialog then says where

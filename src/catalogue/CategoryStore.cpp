@@ -46,25 +46,28 @@ void CategoryStore::loadCategories()
 
 void CategoryStore::createCategory(const QString &name)
 {
-    write(QStringLiteral("Failed to add category. Name might already exist."), [&name] {
+    const QString failure =
+        t(QStringLiteral("categoryAddFailed"), QStringLiteral("Failed to add category. Name might already exist."));
+    write(failure, [&name] {
         executeNonQuery(QStringLiteral("INSERT INTO product_categories (name) VALUES (?)"), {name});
         ChangeHub::instance().record(DataKind::Catalogue);
     });
-    notifier().success(QStringLiteral("Category added"));
+    notifier().success(t(QStringLiteral("categoryAdded"), QStringLiteral("Category added")));
     loadCategories();
 }
 
 void CategoryStore::deleteCategory(qint64 id)
 {
     if (isFixedCategory(id)) {
-        notifier().error(QStringLiteral("Cannot delete default categories"));
+        notifier().error(
+            t(QStringLiteral("categoryDefaultUndeletable"), QStringLiteral("Cannot delete default categories")));
         return;
     }
-    write(QStringLiteral("Failed to delete category"), [id] {
+    write(t(QStringLiteral("categoryDeleteFailed"), QStringLiteral("Failed to delete category")), [id] {
         executeNonQuery(QStringLiteral("UPDATE product_categories SET active = 0 WHERE id = ?"), {id});
         ChangeHub::instance().record(DataKind::Catalogue);
     });
-    notifier().success(QStringLiteral("Category removed"));
+    notifier().success(t(QStringLiteral("categoryRemoved"), QStringLiteral("Category removed")));
     loadCategories();
 }
 

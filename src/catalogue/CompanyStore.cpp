@@ -2,6 +2,7 @@
 #include "catalogue/CompanyStore.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
@@ -38,7 +39,8 @@ void CompanyStore::loadCompanies()
 {
     LoadingScope loading(*this);
     QList<Company> companies;
-    const bool loaded = read(QStringLiteral("Failed to load companies"), [&companies] {
+    const QString failure = t(QStringLiteral("companiesLoadFailed"), QStringLiteral("Failed to load companies"));
+    const bool loaded = read(failure, [&companies] {
         executeQueryEach(QStringLiteral("SELECT ") + companyColumns
                              + QStringLiteral(" FROM companies WHERE active = 1 ORDER BY name"),
                          {}, [&companies](const SqliteStatement &row) { companies.append(readCompany(row)); });
@@ -63,20 +65,22 @@ void CompanyStore::createCompany(const QString &name)
 {
     writeWith(
         [](const OperationError &error) {
-            return DatabaseError::isUniqueViolation(error) ? QStringLiteral("A company with this name already exists")
-                                                           : QStringLiteral("Failed to create company");
+            return DatabaseError::isUniqueViolation(error)
+                       ? t(QStringLiteral("companyNameTaken"),
+                           QStringLiteral("A company with this name already exists"))
+                       : t(QStringLiteral("companyCreateFailed"), QStringLiteral("Failed to create company"));
         },
         [&name] {
             executeNonQuery(QStringLiteral("INSERT INTO companies (name) VALUES (?)"), {name});
             ChangeHub::instance().record(DataKind::Catalogue);
         });
-    notifier().success(QStringLiteral("Company created successfully"));
+    notifier().success(t(QStringLiteral("companyCreated"), QStringLiteral("Company created successfully")));
     loadCompanies();
 }
 
 void CompanyStore::updateCompany(qint64 id, const FieldChanges &changes)
 {
-    write(QStringLiteral("Failed to update company"), [id, &changes] {
+    write(t(QStringLiteral("companyUpdateFailed"), QStringLiteral("Failed to update company")), [id, &changes] {
         const UpdateAssignments update = assignments(changes, {QStringLiteral("name"), QStringLiteral("active")});
         if (update.sql.isEmpty())
             return;
@@ -84,16 +88,16 @@ void CompanyStore::updateCompany(qint64 id, const FieldChanges &changes)
                         update.values + QVariantList{id});
         ChangeHub::instance().record(DataKind::Catalogue);
     });
-    notifier().success(QStringLiteral("Company updated successfully"));
+    notifier().success(t(QStringLiteral("companyUpdated"), QStringLiteral("Company updated successfully")));
     loadCompanies();
 }
 
 void CompanyStore::deleteCompany(qint64 id)
 {
-    write(QStringLiteral("Failed to delete company"), [id] {
+    write(t(QStringLiteral("companyDeleteFailed"), QStringLiteral("Failed to delete company")), [id] {
         executeNonQuery(QStringLiteral("UPDATE companies SET active = 0 WHERE id = ?"), {id});
         ChangeHub::instance().record(DataKind::Catalogue);
     });
-    notifier().success(QStringLiteral("Company deleted successfully"));
+    notifier().success(t(QStringLiteral("companyDeleted"), QStringLiteral("Company deleted successfully")));
     loadCompanies();
 }

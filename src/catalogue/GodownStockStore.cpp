@@ -2,6 +2,7 @@
 #include "catalogue/GodownStockStore.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
 #include "app/NumberText.h"
 #include "catalogue/StockLedger.h"
 #include "data/ColumnReader.h"
@@ -52,7 +53,8 @@ GodownStockStore::GodownStockStore(Notifier &notifier, QObject *parent) : Store(
 void GodownStockStore::loadGodowns()
 {
     QList<Godown> godowns;
-    const bool loaded = read(QStringLiteral("Failed to load godowns"), [&godowns] {
+    const QString failure = t(QStringLiteral("godownsLoadFailed"), QStringLiteral("Failed to load godowns"));
+    const bool loaded = read(failure, [&godowns] {
         executeQueryEach(QStringLiteral("SELECT id, name, location, active, created_at, updated_at FROM godowns "
                                         "WHERE active = 1 ORDER BY name"),
                          {}, [&godowns](const SqliteStatement &row) {
@@ -78,7 +80,7 @@ std::optional<QList<StockEntry>> GodownStockStore::readStock(const QString &cond
 {
     QList<StockEntry> stock;
     stock.reserve(expected);
-    const bool loaded = read(QStringLiteral("Failed to load stock"), [&] {
+    const bool loaded = read(t(QStringLiteral("stockLoadFailed"), QStringLiteral("Failed to load stock")), [&] {
         executeQueryEach(stockEntrySelect + QStringLiteral("WHERE p.active = 1 AND g.active = 1 ") + condition +
                              QStringLiteral(" ORDER BY p.design_no, g.name"),
                          values, [&stock](const SqliteStatement &row) { stock.append(readStockEntry(row)); });
@@ -113,7 +115,8 @@ void GodownStockStore::refreshStock(const QList<StockKey> &keys)
         loadStock();
         return;
     }
-    const bool refreshed = read(QStringLiteral("Failed to load stock"), [this, &keys] {
+    const QString failure = t(QStringLiteral("stockLoadFailed"), QStringLiteral("Failed to load stock"));
+    const bool refreshed = read(failure, [this, &keys] {
         for (const StockKey &key : keys) {
             std::optional<StockEntry> current;
             executeQueryEach(
@@ -150,37 +153,38 @@ void GodownStockStore::createGodown(const QString &name, const QString &location
 {
     writeWith(
         [](const OperationError &error) {
-            return DatabaseError::isUniqueViolation(error) ? QStringLiteral("A godown with this name already exists")
-                                                           : QStringLiteral("Failed to create godown");
+            return DatabaseError::isUniqueViolation(error)
+                       ? t(QStringLiteral("godownNameTaken"), QStringLiteral("A godown with this name already exists"))
+                       : t(QStringLiteral("godownCreateFailed"), QStringLiteral("Failed to create godown"));
         },
         [&] {
             executeNonQuery(QStringLiteral("INSERT INTO godowns (name, location) VALUES (?, ?)"),
                             {name, textOrNull(location)});
             ChangeHub::instance().record(DataKind::Godowns);
         });
-    notifier().success(QStringLiteral("Godown created successfully"));
+    notifier().success(t(QStringLiteral("godownCreated"), QStringLiteral("Godown created successfully")));
     loadGodowns();
 }
 
 void GodownStockStore::updateGodown(qint64 id, const QString &name, const QString &location)
 {
-    write(QStringLiteral("Failed to update godown"), [&] {
+    write(t(QStringLiteral("godownUpdateFailed"), QStringLiteral("Failed to update godown")), [&] {
         executeNonQuery(QStringLiteral("UPDATE godowns SET name = ?, location = ? WHERE id = ?"),
                         {name, textOrNull(location), id});
         ChangeHub::instance().record(DataKind::Godowns);
     });
-    notifier().success(QStringLiteral("Godown updated successfully"));
+    notifier().success(t(QStringLiteral("godownUpdated"), QStringLiteral("Godown updated successfully")));
     loadGodowns();
 }
 
 void GodownStockStore::deleteGodown(qint64 id)
 {
-    write(QStringLiteral("Failed to delete godown"), [id] {
+    write(t(QStringLiteral("godownDeleteFailed"), QStringLiteral("Failed to delete godown")), [id] {
         executeNonQuery(QStringLiteral("UPDATE godowns SET active = 0 WHERE id = ?"), {id});
         // The stock of a deleted godown leaves the stock lists.
         ChangeHub::instance().record(DataKind::Godowns | DataKind::Stock);
     });
-    notifier().success(QStringLiteral("Godown deleted successfully"));
+    notifier().success(t(QStringLiteral("godownDeleted"), QStringLiteral("Godown deleted successfully")));
     loadGodowns();
     loadStock();
 }
@@ -211,18 +215,18 @@ double GodownStockStore::getTotalStock(qint64 productId)
 void GodownStockStore::checkMovement(qint64 productId, const QList<qint64> &godownIds, double quantity) const
 {
     if (!std::isfinite(quantity) || quantity <= 0)
-        refuse(QStringLiteral("Quantity must be greater than 0"));
+        refuse(t(QStringLiteral("quantityAboveZero"), QStringLiteral("Quantity must be greater than 0")));
     if (!exists(QStringLiteral("products"), productId))
-        refuse(QStringLiteral("Product not found"));
+        refuse(t(QStringLiteral("productNotFound"), QStringLiteral("Product not found")));
     for (const qint64 godownId : godownIds) {
         if (!exists(QStringLiteral("godowns"), godownId))
-            refuse(QStringLiteral("Godown not found"));
+            refuse(t(QStringLiteral("godownNotFound"), QStringLiteral("Godown not found")));
     }
 }
 
 void GodownStockStore::stockIn(const StockMovement &movement)
 {
-    write(QStringLiteral("Failed to add stock"), [&] {
+    write(t(QStringLiteral("stockAddFailed"), QStringLiteral("Failed to add stock")), [&] {
         checkMovement(movement.productId, {movement.godownId}, movement.quantity);
         TransactionGuard transaction;
         StockLedger::addQuantity(movement.productId, movement.godownId, movement.quantity);
@@ -230,7 +234,7 @@ void GodownStockStore::stockIn(const StockMovement &movement)
             {movement.productId, movement.godownId, movement.quantity, StockType::in, {}, {}, movement.notes});
         transaction.commit();
     });
-    notifier().success(QStringLiteral("Stock added successfully"));
+    notifier().success(t(QStringLiteral("stockAdded"), QStringLiteral("Stock added successfully")));
     refreshStock({{movement.productId, movement.godownId}});
 }
 
@@ -243,10 +247,11 @@ void GodownStockStore::stockInBulk(const QList<StockMovement> &movements)
             lines.append(movement);
     }
     if (lines.isEmpty()) {
-        notifier().error(QStringLiteral("Nothing to add — check quantities and godowns."));
+        notifier().error(
+            t(QStringLiteral("stockNothingToAdd"), QStringLiteral("Nothing to add — check quantities and godowns.")));
         return;
     }
-    write(QStringLiteral("Failed to add stock batch"), [&lines] {
+    write(t(QStringLiteral("stockBatchAddFailed"), QStringLiteral("Failed to add stock batch")), [&lines] {
         TransactionGuard transaction;
         for (const StockMovement &line : lines) {
             StockLedger::addQuantity(line.productId, line.godownId, line.quantity);
@@ -260,8 +265,11 @@ void GodownStockStore::stockInBulk(const QList<StockMovement> &movements)
         }
         transaction.commit();
     });
-    notifier().success(lines.size() == 1 ? QStringLiteral("Stock added (%1 warehouse line)").arg(lines.size())
-                                         : QStringLiteral("Stock added (%1 warehouse lines)").arg(lines.size()));
+    notifier().success(lines.size() == 1
+                           ? t(QStringLiteral("stockAddedOneLine"), QStringLiteral("Stock added (%1 warehouse line)"))
+                                 .arg(lines.size())
+                           : t(QStringLiteral("stockAddedLines"), QStringLiteral("Stock added (%1 warehouse lines)"))
+                                 .arg(lines.size()));
     QList<StockKey> keys;
     for (const StockMovement &line : lines) {
         if (!keys.contains(StockKey{line.productId, line.godownId}))
@@ -272,32 +280,34 @@ void GodownStockStore::stockInBulk(const QList<StockMovement> &movements)
 
 void GodownStockStore::stockOut(const StockMovement &movement)
 {
-    write(QStringLiteral("Failed to remove stock"), [&] {
+    write(t(QStringLiteral("stockRemoveFailed"), QStringLiteral("Failed to remove stock")), [&] {
         checkMovement(movement.productId, {movement.godownId}, movement.quantity);
         TransactionGuard transaction;
         const std::optional<double> available = StockLedger::quantityIn(movement.productId, movement.godownId);
         if (!available || !StockLedger::covers(*available, movement.quantity))
-            refuse(QStringLiteral("Insufficient stock"));
+            refuse(t(QStringLiteral("insufficientStock"), QStringLiteral("Insufficient stock")));
         StockLedger::addQuantity(movement.productId, movement.godownId, -movement.quantity);
         StockLedger::record(
             {movement.productId, movement.godownId, -movement.quantity, StockType::out, {}, {}, movement.notes});
         transaction.commit();
     });
-    notifier().success(QStringLiteral("Stock removed successfully"));
+    notifier().success(t(QStringLiteral("stockRemoved"), QStringLiteral("Stock removed successfully")));
     refreshStock({{movement.productId, movement.godownId}});
 }
 
 void GodownStockStore::transferStock(const StockTransfer &transfer)
 {
-    write(QStringLiteral("Failed to transfer stock"), [&] {
+    write(t(QStringLiteral("stockTransferFailed"), QStringLiteral("Failed to transfer stock")), [&] {
         if (transfer.fromGodownId == transfer.toGodownId)
-            refuse(QStringLiteral("Source and destination godowns must be different"));
+            refuse(t(QStringLiteral("transferSameGodown"),
+                     QStringLiteral("Source and destination godowns must be different")));
         checkMovement(transfer.productId, {transfer.fromGodownId, transfer.toGodownId}, transfer.quantity);
         TransactionGuard transaction;
         const std::optional<double> available = StockLedger::quantityIn(transfer.productId, transfer.fromGodownId);
         if (!available || !StockLedger::covers(*available, transfer.quantity)) {
-            notifier().error(QStringLiteral("Insufficient stock in source godown"));
-            throw ReportedError(QStringLiteral("Insufficient stock"));
+            notifier().error(
+                t(QStringLiteral("insufficientStockAtSource"), QStringLiteral("Insufficient stock in source godown")));
+            throw ReportedError(t(QStringLiteral("insufficientStock"), QStringLiteral("Insufficient stock")));
         }
         StockLedger::addQuantity(transfer.productId, transfer.fromGodownId, -transfer.quantity);
         StockLedger::addQuantity(transfer.productId, transfer.toGodownId, transfer.quantity);
@@ -307,20 +317,20 @@ void GodownStockStore::transferStock(const StockTransfer &transfer)
                              StockType::transfer, transfer.fromGodownId, transfer.notes});
         transaction.commit();
     });
-    notifier().success(QStringLiteral("Stock transferred successfully"));
+    notifier().success(t(QStringLiteral("stockTransferred"), QStringLiteral("Stock transferred successfully")));
     refreshStock({{transfer.productId, transfer.fromGodownId}, {transfer.productId, transfer.toGodownId}});
 }
 
 void GodownStockStore::adjustStock(qint64 productId, qint64 godownId, double newQuantity, const QString &notes)
 {
     bool changed = false;
-    write(QStringLiteral("Failed to adjust stock"), [&] {
+    write(t(QStringLiteral("stockAdjustFailed"), QStringLiteral("Failed to adjust stock")), [&] {
         if (!std::isfinite(newQuantity))
-            refuse(QStringLiteral("Quantity must be a number"));
+            refuse(t(QStringLiteral("quantityMustBeNumber"), QStringLiteral("Quantity must be a number")));
         if (!exists(QStringLiteral("products"), productId))
-            refuse(QStringLiteral("Product not found"));
+            refuse(t(QStringLiteral("productNotFound"), QStringLiteral("Product not found")));
         if (!exists(QStringLiteral("godowns"), godownId))
-            refuse(QStringLiteral("Godown not found"));
+            refuse(t(QStringLiteral("godownNotFound"), QStringLiteral("Godown not found")));
         TransactionGuard transaction;
         const double current = StockLedger::quantityIn(productId, godownId).value_or(0);
         const double difference = newQuantity - current;

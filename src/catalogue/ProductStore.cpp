@@ -73,7 +73,8 @@ void ProductStore::loadProducts()
 {
     LoadingScope loading(*this);
     QList<Product> products;
-    const bool loaded = read(QStringLiteral("Failed to load products"), [&products] {
+    const QString failure = t(QStringLiteral("productsLoadFailed"), QStringLiteral("Failed to load products"));
+    const bool loaded = read(failure, [&products] {
         executeQueryEach(QStringLiteral("SELECT ") + productColumns
                              + QStringLiteral(", c.name, pc.name FROM products p "
                                               "LEFT JOIN companies c ON c.id = p.company_id "
@@ -122,7 +123,8 @@ std::optional<Product> ProductStore::getProductById(qint64 id)
 qint64 ProductStore::createProduct(const NewProduct &product)
 {
     const QVariant hsnCode = checkedHsnCode(product.hsnCode);
-    const qint64 id = write(QStringLiteral("Failed to create product"), [&product, &hsnCode] {
+    const QString failure = t(QStringLiteral("productCreateFailed"), QStringLiteral("Failed to create product"));
+    const qint64 id = write(failure, [&product, &hsnCode] {
         // The product and its attributes stand or fall together: a caller told "failed" must not
         // find half a product in the catalogue.
         TransactionGuard transaction;
@@ -160,7 +162,7 @@ void ProductStore::updateProduct(qint64 id, const FieldChanges &givenChanges)
         if (column == QLatin1String("hsn_code"))
             value = checkedHsnCode(value.toString());
     }
-    write(QStringLiteral("Failed to update product"), [id, &changes] {
+    write(t(QStringLiteral("productUpdateFailed"), QStringLiteral("Failed to update product")), [id, &changes] {
         const UpdateAssignments update = assignments(changes, columns());
         if (update.sql.isEmpty())
             return;
@@ -168,18 +170,18 @@ void ProductStore::updateProduct(qint64 id, const FieldChanges &givenChanges)
                         update.values + QVariantList{id});
         ChangeHub::instance().record(DataKind::Catalogue);
     });
-    notifier().success(QStringLiteral("Product updated successfully"));
+    notifier().success(t(QStringLiteral("productUpdated"), QStringLiteral("Product updated successfully")));
     loadProducts();
 }
 
 void ProductStore::deleteProduct(qint64 id)
 {
-    write(QStringLiteral("Failed to delete product"), [id] {
+    write(t(QStringLiteral("productDeleteFailed"), QStringLiteral("Failed to delete product")), [id] {
         executeNonQuery(QStringLiteral("UPDATE products SET active = 0 WHERE id = ?"), {id});
         // A deleted product's stock leaves the stock lists.
         ChangeHub::instance().record(DataKind::Catalogue | DataKind::Stock);
     });
-    notifier().success(QStringLiteral("Product deleted successfully"));
+    notifier().success(t(QStringLiteral("productDeleted"), QStringLiteral("Product deleted successfully")));
     loadProducts();
 }
 
@@ -187,8 +189,10 @@ void ProductStore::deleteProductsBulk(const QList<qint64> &ids)
 {
     if (ids.isEmpty())
         return;
-    write(QStringLiteral("Failed to delete products"), [&ids] { markProductsDeleted(ids); });
-    notifier().success(QStringLiteral("%1 product(s) deleted successfully").arg(ids.size()));
+    const QString failure = t(QStringLiteral("failedToDeleteProducts"), QStringLiteral("Failed to delete products"));
+    write(failure, [&ids] { markProductsDeleted(ids); });
+    notifier().success(
+        t(QStringLiteral("productsDeleted"), QStringLiteral("%1 product(s) deleted successfully")).arg(ids.size()));
     loadProducts();
 }
 

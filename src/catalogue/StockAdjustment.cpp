@@ -142,13 +142,15 @@ StockAdjustment::Outcome StockAdjustment::apply(GodownStockStore &store)
     m_hasEdits = false;
 
     if (outcome.updated > 0) {
-        outcome.successMessage = StockAdjustmentText::updated.arg(outcome.updated);
+        outcome.successMessage =
+            t(QStringLiteral("stockAdjustUpdated"), StockAdjustmentText::updated).arg(outcome.updated);
         if (!load(m_productId))
-            outcome.errorMessages.append(StockAdjustmentText::loadFailed);
+            outcome.errorMessages.append(t(QStringLiteral("stockDetailsLoadFailed"), StockAdjustmentText::loadFailed));
     }
     if (outcome.failed > 0)
-        outcome.errorMessages.append(StockAdjustmentText::updateFailed.arg(outcome.failed));
+        outcome.errorMessages.append(
+            t(QStringLiteral("stockAdjustUpdateFailed"), StockAdjustmentText::updateFailed).arg(outcome.failed));
     if (stopped)
-        outcome.errorMessages.append(StockAdjustmentText::saveFailed);
+        outcome.errorMessages.append(t(QStringLiteral("stockAdjustSaveFailed"), StockAdjustmentText::saveFailed));
     return outcome;
 }

@@ -1,6 +1,7 @@
 // All the stock of one size, product by product, and its spreadsheet.
 #include "catalogue/StockBySize.h"
 
+#include "app/Localisation.h"
 #include "data/Database.h"
 #include "documents/InvoiceSharing.h"
 #include "main/OperationError.h"
@@ -52,7 +53,8 @@ void check(lxw_error error)
 {
     if (error != LXW_NO_ERROR)
         throw OperationError(
-            QStringLiteral("The spreadsheet could not be written: %1").arg(QString::fromUtf8(lxw_strerror(error))));
+            t(QStringLiteral("spreadsheetNotWritten"), QStringLiteral("The spreadsheet could not be written: %1"))
+                .arg(QString::fromUtf8(lxw_strerror(error))));
 }
 
 void writeText(lxw_worksheet *sheet, int row, int column, const QString &text, lxw_format *format = nullptr)
@@ -167,6 +169,8 @@ QByteArray StockBySize::workbook(const QList<SizeStockRow> &rows)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw OperationError(QStringLiteral("The spreadsheet could not be read back: %1").arg(file.errorString()));
+        throw OperationError(
+            t(QStringLiteral("spreadsheetNotReadBack"), QStringLiteral("The spreadsheet could not be read back: %1"))
+                .arg(file.errorString()));
     return file.readAll();
 }

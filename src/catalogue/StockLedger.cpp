@@ -2,6 +2,7 @@
 #include "catalogue/StockLedger.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
 #include "app/NumberText.h"
 #include "data/Database.h"
 
@@ -64,11 +65,13 @@ void StockLedger::autoDeduct(qint64 saleId, qint64 saleItemId, qint64 productId,
     // Named after the product, so the user knows which line to change; the caller undoes the sale.
     // The figures are the whole line's: what the chosen godowns gave counts as available.
     if (rows.isEmpty() && !(alreadyTaken > 0))
-        throw StockShortage(QStringLiteral("No stock available for %1").arg(designNo));
+        throw StockShortage(
+            t(QStringLiteral("noStockForProduct"), QStringLiteral("No stock available for %1")).arg(designNo));
     if (!covers(available, needed)) {
-        throw StockShortage(QStringLiteral("Insufficient stock for %1. Available: %2, Required: %3")
-                                .arg(designNo, NumberText::plain(available + alreadyTaken),
-                                     NumberText::plain(needed + alreadyTaken)));
+        throw StockShortage(
+            t(QStringLiteral("insufficientStockForProduct"),
+              QStringLiteral("Insufficient stock for %1. Available: %2, Required: %3"))
+                .arg(designNo, NumberText::plain(available + alreadyTaken), NumberText::plain(needed + alreadyTaken)));
     }
     double remaining = needed;
     for (const auto &[godownId, quantity] : rows) {

@@ -2,6 +2,7 @@
 #include "customers/CustomerStore.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
 #include "customers/ContactCheck.h"
 #include "customers/CustomerBalance.h"
 #include "data/ColumnReader.h"
@@ -45,7 +46,8 @@ void CustomerStore::loadCustomers()
 {
     LoadingScope loading(*this);
     QList<Customer> customers;
-    const bool loaded = read(QStringLiteral("Failed to load customers"), [&customers] {
+    const QString failure = t(QStringLiteral("customersLoadFailed"), QStringLiteral("Failed to load customers"));
+    const bool loaded = read(failure, [&customers] {
         executeQueryEach(QStringLiteral("SELECT ") + customerColumns
                              + QStringLiteral(" FROM customers WHERE active = 1 ORDER BY name"),
                          {}, [&customers](const SqliteStatement &row) { customers.append(readCustomer(row)); });
@@ -70,15 +72,17 @@ void CustomerStore::createCustomer(const NewCustomer &customer)
 {
     FieldChanges contact{{QStringLiteral("phone"), customer.phone}, {QStringLiteral("gstin"), customer.gstin}};
     refuseBadContact(contact);
-    write(QStringLiteral("Failed to create customer"), [&] {
+    write(t(QStringLiteral("customerCreateFailed"), QStringLiteral("Failed to create customer")), [&] {
         const QString phone = customer.phone.trimmed();
         if (!phone.isEmpty()) {
             bool taken = false;
             executeQueryEach(QStringLiteral("SELECT 1 FROM customers WHERE phone = ? AND active = 1 LIMIT 1"), {phone},
                              [&taken](const SqliteStatement &) { taken = true; });
             if (taken) {
-                notifier().error(QStringLiteral("A customer with this phone number already exists"));
-                throw ReportedError(QStringLiteral("Phone number already exists"));
+                notifier().error(t(QStringLiteral("customerPhoneTaken"),
+                                   QStringLiteral("A customer with this phone number already exists")));
+                throw ReportedError(
+                    t(QStringLiteral("phoneAlreadyExists"), QStringLiteral("Phone number already exists")));
             }
         }
         executeNonQuery(QStringLiteral("INSERT INTO customers (name, phone, email, address, gstin, balance) "
@@ -87,7 +91,7 @@ void CustomerStore::createCustomer(const NewCustomer &customer)
                          textOrNull(contact.last().second.toString()), customer.balance});
         ChangeHub::instance().record(DataKind::Customers);
     });
-    notifier().success(QStringLiteral("Customer created successfully"));
+    notifier().success(t(QStringLiteral("customerCreated"), QStringLiteral("Customer created successfully")));
     loadCustomers();
 }
 
@@ -107,7 +111,7 @@ void CustomerStore::updateCustomer(qint64 id, const FieldChanges &changes)
     refuseBadContact(given);
     if (given.isEmpty())
         return;
-    write(QStringLiteral("Failed to update customer"), [id, &given] {
+    write(t(QStringLiteral("customerUpdateFailed"), QStringLiteral("Failed to update customer")), [id, &given] {
         const UpdateAssignments update = assignments(
             given, {QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("email"), QStringLiteral("address"),
                     QStringLiteral("gstin"), QStringLiteral("balance"), QStringLiteral("active")});
@@ -115,17 +119,17 @@ void CustomerStore::updateCustomer(qint64 id, const FieldChanges &changes)
                         update.values + QVariantList{id});
         ChangeHub::instance().record(DataKind::Customers);
     });
-    notifier().success(QStringLiteral("Customer updated successfully"));
+    notifier().success(t(QStringLiteral("customerUpdated"), QStringLiteral("Customer updated successfully")));
     loadCustomers();
 }
 
 void CustomerStore::deleteCustomer(qint64 id)
 {
-    write(QStringLiteral("Failed to delete customer"), [id] {
+    write(t(QStringLiteral("customerDeleteFailed"), QStringLiteral("Failed to delete customer")), [id] {
         executeNonQuery(QStringLiteral("UPDATE customers SET active = 0 WHERE id = ?"), {id});
         ChangeHub::instance().record(DataKind::Customers);
     });
-    notifier().success(QStringLiteral("Customer deleted successfully"));
+    notifier().success(t(QStringLiteral("customerDeleted"), QStringLiteral("Customer deleted successfully")));
     loadCustomers();
 }
 

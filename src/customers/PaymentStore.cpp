@@ -79,7 +79,8 @@ bool PaymentStore::refusedAmount(double amount) const
 {
     // Below half a paisa is no money: it would move the balance without a payment row to show for it.
     if (!std::isfinite(amount) || !Money::isPositive(amount)) {
-        notifier().error(QStringLiteral("Payment amount must be greater than 0"));
+        notifier().error(
+            t(QStringLiteral("paymentAmountAboveZero"), QStringLiteral("Payment amount must be greater than 0")));
         return true;
     }
     return false;
@@ -147,7 +148,7 @@ bool PaymentStore::collectPayment(qint64 customerId, double amount, const QStrin
         return false;
     int itemsPaid = 0;
     double advance = 0;
-    write(QStringLiteral("Failed to collect payment"), [&] {
+    write(t(QStringLiteral("paymentCollectFailed"), QStringLiteral("Failed to collect payment")), [&] {
         TransactionGuard transaction;
         ChangeHub::instance().record(DataKind::Payments | DataKind::Sales);
         const QList<PendingBill> bills = readPendingBills(customerId, nullptr);
@@ -171,10 +172,13 @@ bool PaymentStore::collectPayment(qint64 customerId, double amount, const QStrin
     });
     if (Money::isPositive(advance)) {
         notifier().success(
-            QStringLiteral("₹%1 collected. ₹%2 added as Advance.").arg(Money::plain(amount), Money::plain(advance)));
+            t(QStringLiteral("paymentCollectedWithAdvance"), QStringLiteral("₹%1 collected. ₹%2 added as Advance."))
+                .arg(Money::plain(amount), Money::plain(advance)));
     } else {
         notifier().success(
-            QStringLiteral("₹%1 collected and applied to %2 item(s)").arg(Money::plain(amount)).arg(itemsPaid));
+            t(QStringLiteral("paymentCollectedApplied"), QStringLiteral("₹%1 collected and applied to %2 item(s)"))
+                .arg(Money::plain(amount))
+                .arg(itemsPaid));
     }
     loadPendingBills(customerId);
     return true;
@@ -192,7 +196,7 @@ bool PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QSt
         double share = 0;
         double left = 0;
     } booked;
-    write(QStringLiteral("Failed to collect payment"), [&] {
+    write(t(QStringLiteral("paymentCollectFailed"), QStringLiteral("Failed to collect payment")), [&] {
         TransactionGuard transaction;
         std::optional<qint64> customerId;
         QString status;
@@ -211,7 +215,7 @@ bool PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QSt
                 cancelled = row.integer(3) != 0;
             });
         if (!found) {
-            notifier().error(QStringLiteral("Sale not found"));
+            notifier().error(t(QStringLiteral("saleNotFound"), QStringLiteral("Sale not found")));
             return;
         }
         if (cancelled) {
@@ -220,7 +224,7 @@ bool PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QSt
             return;
         }
         if (status == PaymentStatus::paid || !Money::isPositive(balance)) {
-            notifier().error(QStringLiteral("This bill is already fully paid"));
+            notifier().error(t(QStringLiteral("billFullyPaid"), QStringLiteral("This bill is already fully paid")));
             return;
         }
         ChangeHub::instance().record(DataKind::Payments | DataKind::Sales);
@@ -237,12 +241,15 @@ bool PaymentStore::collectPaymentForSale(qint64 saleId, double amount, const QSt
         return false;
     if (Money::isPositive(booked.left)) {
         notifier().success(
-            QStringLiteral("₹%1 collected. Remaining: ₹%2").arg(Money::plain(booked.share), Money::plain(booked.left)));
+            t(QStringLiteral("paymentCollectedRemaining"), QStringLiteral("₹%1 collected. Remaining: ₹%2"))
+                .arg(Money::plain(booked.share), Money::plain(booked.left)));
     } else {
-        notifier().success(QStringLiteral("Bill paid in full! ₹%1 collected.").arg(Money::plain(booked.share)));
+        notifier().success(t(QStringLiteral("billPaidInFull"), QStringLiteral("Bill paid in full! ₹%1 collected."))
+                               .arg(Money::plain(booked.share)));
     }
     if (Money::isPositive(amount - booked.share))
-        notifier().success(QStringLiteral("Excess ₹%1 not applied.").arg(Money::plain(amount - booked.share)));
+        notifier().success(t(QStringLiteral("paymentExcessNotApplied"), QStringLiteral("Excess ₹%1 not applied."))
+                               .arg(Money::plain(amount - booked.share)));
     return true;
 }
 

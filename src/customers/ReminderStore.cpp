@@ -114,12 +114,12 @@ void ReminderStore::createReminder(const QString &title, const QString &descript
 
 void ReminderStore::markComplete(qint64 id)
 {
-    write(QStringLiteral("Failed to update reminder"), [&] {
+    write(t(QStringLiteral("reminderUpdateFailed"), QStringLiteral("Failed to update reminder")), [&] {
         executeNonQuery(QStringLiteral("UPDATE reminders SET status = ?, updated_at = CURRENT_TIMESTAMP WHERE id = ?"),
                         {ReminderStatus::completed, id});
         ChangeHub::instance().record(DataKind::Reminders);
     });
-    notifier().success(QStringLiteral("Reminder marked as completed"));
+    notifier().success(t(QStringLiteral("reminderCompleted"), QStringLiteral("Reminder marked as completed")));
     loadReminders();
 }
 
@@ -136,11 +136,11 @@ void ReminderStore::markDismissed(qint64 id)
 
 void ReminderStore::deleteReminder(qint64 id)
 {
-    write(QStringLiteral("Failed to delete reminder"), [&] {
+    write(t(QStringLiteral("reminderDeleteFailed"), QStringLiteral("Failed to delete reminder")), [&] {
         executeNonQuery(QStringLiteral("DELETE FROM reminders WHERE id = ?"), {id});
         ChangeHub::instance().record(DataKind::Reminders);
     });
-    notifier().success(QStringLiteral("Reminder deleted"));
+    notifier().success(t(QStringLiteral("reminderDeleted"), QStringLiteral("Reminder deleted")));
     loadReminders();
 }
 

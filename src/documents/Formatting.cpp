@@ -1,6 +1,9 @@
 // Money, date and amount-in-words texts, the UPI payment link and its QR code.
 #include "documents/Formatting.h"
 
+#include "app/Localisation.h"
+
+#include <QFontMetrics>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -9,6 +12,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace Formatting {
@@ -173,30 +177,27 @@ QString formatCurrency(double amount)
            + indianGrouping(rounded.rupees) + QLatin1Char('.') + paiseText(rounded.paise);
 }
 
-QString formatDate(const QDate &date, const QString &pattern)
-{
-    // The C locale: month names stay English whatever language the desktop runs in.
-    return QLocale::c().toString(date, pattern);
-}
+namespace {
 
-QString formatDate(const QString &isoText, const QString &pattern)
+// The local date an ISO-8601 date or date-time text names; none when it is not one.
+std::optional<QDate> localDateOf(const QString &isoText)
 {
     static const QRegularExpression iso(QStringLiteral(
         R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?\s*(Z|[+-]\d{2}(?::?\d{2})?)?)?$)"));
     const QRegularExpressionMatch match = iso.match(isoText.trimmed());
     if (!match.hasMatch())
-        return isoText;
+        return std::nullopt;
 
     const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
     if (!date.isValid())
-        return isoText;
+        return std::nullopt;
     if (!match.hasCaptured(4))
-        return formatDate(date, pattern);
+        return date;
 
     // Fractions of a second cannot move the date, so only their presence is checked.
     const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
     if (!time.isValid())
-        return isoText;
+        return std::nullopt;
 
     const QString zone = match.captured(8);
     QDateTime moment;
@@ -209,21 +210,81 @@ QString formatDate(const QString &isoText, const QString &pattern)
         const int hours = digits.left(2).toInt();
         const int minutes = digits.size() > 2 ? digits.mid(2).toInt() : 0;
         if (hours > 23 || minutes > 59)
-            return isoText;
+            return std::nullopt;
         const int sign = zone.startsWith(QLatin1Char('-')) ? -1 : 1;
         moment = QDateTime(date, time, Qt::OffsetFromUTC, sign * (hours * 3600 + minutes * 60));
     }
     if (!moment.isValid())
-        return isoText;
-    return formatDate(moment.toLocalTime().date(), pattern);
+        return std::nullopt;
+    return moment.toLocalTime().date();
 }
 
-QString formatTimestamp(const QString &storedText, const QString &pattern)
+// The database writes CURRENT_TIMESTAMP in UTC without a zone; it is given its zone here.
+QString withStoredZone(const QString &storedText)
 {
     static const QRegularExpression withoutZone(
         QStringLiteral(R"(^\d{4}-\d{2}-\d{2}[T ]\d{2}:\d{2}(?::\d{2}(?:[.,]\d+)?)?$)"));
     const QString text = storedText.trimmed();
-    return formatDate(withoutZone.match(text).hasMatch() ? text + QLatin1Char('Z') : text, pattern);
+    return withoutZone.match(text).hasMatch() ? text + QLatin1Char('Z') : text;
+}
+
+} // namespace
+
+QString formatDate(const QDate &date, const QString &pattern)
+{
+    // The C locale: month names stay English whatever language the desktop runs in.
+    return QLocale::c().toString(date, pattern);
+}
+
+QString formatDate(const QString &isoText, const QString &pattern)
+{
+    const std::optional<QDate> date = localDateOf(isoText);
+    return date ? formatDate(*date, pattern) : isoText;
+}
+
+QString formatTimestamp(const QString &storedText, const QString &pattern)
+{
+    return formatDate(withStoredZone(storedText), pattern);
+}
+
+QString screenDate(const QDate &date, const QString &pattern)
+{
+    // English keeps the C locale's three-letter months ("Sep", where en_IN writes "Sept"); Gujarati
+    // and Hindi are written as in India, whose digits are the Western ones too.
+    const QString language = Localisation::instance().language();
+    if (language == QLatin1String("gu"))
+        return QLocale(QLocale::Gujarati, QLocale::India).toString(date, pattern);
+    if (language == QLatin1String("hi"))
+        return QLocale(QLocale::Hindi, QLocale::India).toString(date, pattern);
+    return formatDate(date, pattern);
+}
+
+QString screenDate(const QString &isoText, const QString &pattern)
+{
+    const std::optional<QDate> date = localDateOf(isoText);
+    return date ? screenDate(*date, pattern) : isoText;
+}
+
+QString screenTimestamp(const QString &storedText, const QString &pattern)
+{
+    return screenDate(withStoredZone(storedText), pattern);
+}
+
+QString screenDateTime(const QDateTime &moment)
+{
+    return screenDate(moment.date()) + QStringLiteral(", ") + moment.time().toString(QStringLiteral("HH:mm"));
+}
+
+QString widestScreenDate(const QFont &font, const QString &pattern)
+{
+    const QFontMetrics metrics(font);
+    QString widest;
+    for (int month = 1; month <= 12; ++month) {
+        const QString shown = screenDate(QDate(2026, month, 28), pattern);
+        if (metrics.horizontalAdvance(shown) > metrics.horizontalAdvance(widest))
+            widest = shown;
+    }
+    return widest;
 }
 
 QString amountInWords(double amount)

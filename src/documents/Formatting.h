@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QString>
 
@@ -23,6 +24,18 @@ QString formatDate(const QDate &date, const QString &pattern = QStringLiteral("d
 // UTC without a zone), in the same patterns; a text with a zone or without a time is read as
 // formatDate reads it.
 QString formatTimestamp(const QString &storedText, const QString &pattern = QStringLiteral("dd MMM yyyy"));
+
+// The same, as screens show dates: the month names of the interface's language ("18 ડિસે 2026",
+// "18 दिस॰ 2026", "18 Dec 2026") with Western digits. Printed and shared papers keep formatDate, the
+// form the shop's bills use in every language.
+QString screenDate(const QString &isoText, const QString &pattern = QStringLiteral("dd MMM yyyy"));
+QString screenDate(const QDate &date, const QString &pattern = QStringLiteral("dd MMM yyyy"));
+QString screenTimestamp(const QString &storedText, const QString &pattern = QStringLiteral("dd MMM yyyy"));
+// A moment on this computer's clock as screens show it: "18 Dec 2026, 14:05".
+QString screenDateTime(const QDateTime &moment);
+// The widest of the screen dates in a pattern when drawn in the font, for a column that must fit
+// any date: month names differ in width, and more so in Gujarati and Hindi.
+QString widestScreenDate(const QFont &font, const QString &pattern = QStringLiteral("dd MMM yyyy"));
 
 // "One Lakh Fifty Thousand Rupees Only", "Zero Rupees and Fifty Paise Only".
 QString amountInWords(double amount);

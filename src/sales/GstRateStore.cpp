@@ -2,6 +2,7 @@
 #include "sales/GstRateStore.h"
 
 #include "app/ChangeHub.h"
+#include "app/Localisation.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 
@@ -34,24 +35,25 @@ void GstRateStore::loadGSTRates()
 
 void GstRateStore::createGSTRate(const QString &name, double rate)
 {
-    write(QStringLiteral("Failed to add GST rate"), [&] {
+    write(t(QStringLiteral("gstRateAddFailed"), QStringLiteral("Failed to add GST rate")), [&] {
         executeNonQuery(QStringLiteral("INSERT INTO gst_rates (name, rate) VALUES (?, ?)"), {name, rate});
         ChangeHub::instance().record(DataKind::Settings);
     });
-    notifier().success(QStringLiteral("GST rate added successfully"));
+    notifier().success(t(QStringLiteral("gstRateAdded"), QStringLiteral("GST rate added successfully")));
     loadGSTRates();
 }
 
 void GstRateStore::deleteGSTRate(qint64 id)
 {
     bool removed = false;
-    write(QStringLiteral("Failed to delete GST rate"), [&] {
+    write(t(QStringLiteral("gstRateDeleteFailed"), QStringLiteral("Failed to delete GST rate")), [&] {
         // Judged on the row itself, not on the loaded list, so a seeded rate can never go.
         bool isDefault = false;
         executeQueryEach(QStringLiteral("SELECT is_default FROM gst_rates WHERE id = ?"), {id},
                          [&isDefault](const SqliteStatement &row) { isDefault = row.integer(0) == 1; });
         if (isDefault) {
-            notifier().error(QStringLiteral("Cannot delete default GST rates"));
+            notifier().error(
+                t(QStringLiteral("gstRateDefaultUndeletable"), QStringLiteral("Cannot delete default GST rates")));
             return;
         }
         executeNonQuery(QStringLiteral("UPDATE gst_rates SET active = 0 WHERE id = ?"), {id});
@@ -60,6 +62,6 @@ void GstRateStore::deleteGSTRate(qint64 id)
     });
     if (!removed)
         return;
-    notifier().success(QStringLiteral("GST rate deleted"));
+    notifier().success(t(QStringLiteral("gstRateDeleted"), QStringLiteral("GST rate deleted")));
     loadGSTRates();
 }

@@ -1,5 +1,7 @@
 #include "sales/GstStates.h"
 
+#include "app/Localisation.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -49,6 +51,16 @@ const QList<GstState> &GstStates::all()
         {QStringLiteral("97"), QStringLiteral("Other Territory")},
     };
     return states;
+}
+
+QString GstState::shownName() const
+{
+    return t(QStringLiteral("gstState") + code, name);
+}
+
+QString GstState::shownLabel() const
+{
+    return shownName() + QStringLiteral(" (") + code + QLatin1Char(')');
 }
 
 std::optional<GstState> GstStates::byCode(const QString &code)

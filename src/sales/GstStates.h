@@ -13,8 +13,12 @@ struct GstState
     QString code; // "24"
     QString name; // "Gujarat"
 
-    // "Gujarat (24)", as bills and the shop's details show a state.
+    // "Gujarat (24)", as bills show a state: printed papers keep the name the registration uses.
     QString label() const { return name + QStringLiteral(" (") + code + QLatin1Char(')'); }
+    // The name in the language of the interface ("ગુજરાત"), and with the code ("ગુજરાત (24)"), as
+    // screens show a state.
+    QString shownName() const;
+    QString shownLabel() const;
 };
 
 namespace GstStates {

@@ -60,41 +60,47 @@ QString badFigure(const QList<SaleItemInput> &items, double discount, double tax
     for (qsizetype index = 0; index < items.size(); ++index) {
         const SaleItemInput &item = items.at(index);
         const auto line = [index](const QString &what) {
-            return QStringLiteral("Line %1: %2").arg(index + 1).arg(what);
+            return t(QStringLiteral("saleLineProblem"), QStringLiteral("Line %1: %2")).arg(index + 1).arg(what);
         };
         if (!std::isfinite(item.quantity) || !(item.quantity > 0))
-            return line(QStringLiteral("quantity must be a number above 0"));
+            return line(
+                t(QStringLiteral("lineQuantityAboveZero"), QStringLiteral("quantity must be a number above 0")));
         const QList<QPair<QString, bool>> amounts{
-            {QStringLiteral("rate"), isAmount(item.unitPrice)},
-            {QStringLiteral("discount"), isAmount(item.discount)},
-            {QStringLiteral("tax"), isAmount(item.tax)},
-            {QStringLiteral("length"), isAmount(item.length)},
-            {QStringLiteral("width"), isAmount(item.width)},
-            {QStringLiteral("area"), isAmount(item.area)},
-            {QStringLiteral("wastage"), isAmount(item.wastagePercent)},
-            {QStringLiteral("polishing charge"), isAmount(item.polishingCharge)},
-            {QStringLiteral("edge cutting charge"), isAmount(item.edgeCuttingCharge)},
+            {t(QStringLiteral("lineFieldRate"), QStringLiteral("rate")), isAmount(item.unitPrice)},
+            {t(QStringLiteral("lineFieldDiscount"), QStringLiteral("discount")), isAmount(item.discount)},
+            {t(QStringLiteral("lineFieldTax"), QStringLiteral("tax")), isAmount(item.tax)},
+            {t(QStringLiteral("lineFieldLength"), QStringLiteral("length")), isAmount(item.length)},
+            {t(QStringLiteral("lineFieldWidth"), QStringLiteral("width")), isAmount(item.width)},
+            {t(QStringLiteral("lineFieldArea"), QStringLiteral("area")), isAmount(item.area)},
+            {t(QStringLiteral("lineFieldWastage"), QStringLiteral("wastage")), isAmount(item.wastagePercent)},
+            {t(QStringLiteral("lineFieldPolishing"), QStringLiteral("polishing charge")),
+             isAmount(item.polishingCharge)},
+            {t(QStringLiteral("lineFieldEdgeCutting"), QStringLiteral("edge cutting charge")),
+             isAmount(item.edgeCuttingCharge)},
         };
         for (const auto &[name, sound] : amounts) {
             if (!sound)
-                return line(name + QStringLiteral(" must be a number, 0 or more"));
+                return line(t(QStringLiteral("lineFieldNotNegative"), QStringLiteral("%1 must be a number, 0 or more"))
+                                .arg(name));
         }
         for (const SlabSize &size : item.slabSizes.value_or(QList<SlabSize>{})) {
             if (!isAmount(size.length) || !isAmount(size.width) || !isAmount(size.qty) || !isAmount(size.area))
-                return line(QStringLiteral("slab sizes must be numbers, 0 or more"));
+                return line(t(QStringLiteral("lineSlabSizesNotNegative"),
+                              QStringLiteral("slab sizes must be numbers, 0 or more")));
         }
         for (const AllocationInput &allocation : item.godownAllocations.value_or(QList<AllocationInput>{})) {
             if (!isAmount(allocation.quantity))
-                return line(QStringLiteral("godown quantities must be numbers, 0 or more"));
+                return line(t(QStringLiteral("lineGodownQuantitiesNotNegative"),
+                              QStringLiteral("godown quantities must be numbers, 0 or more")));
         }
         subtotal += SalesStore::lineTotal(item, withLineDiscountAndTax);
     }
     if (!isAmount(discount))
-        return QStringLiteral("Discount must be a number, 0 or more");
+        return t(QStringLiteral("discountNotNegative"), QStringLiteral("Discount must be a number, 0 or more"));
     if (!std::isfinite(tax) || (tax < 0 && !(discount > subtotal)))
-        return QStringLiteral("Tax must be a number, 0 or more");
+        return t(QStringLiteral("taxNotNegative"), QStringLiteral("Tax must be a number, 0 or more"));
     if (!isAmount(paid))
-        return QStringLiteral("Amount paid must be a number, 0 or more");
+        return t(QStringLiteral("amountPaidNotNegative"), QStringLiteral("Amount paid must be a number, 0 or more"));
     return {};
 }
 
@@ -126,7 +132,7 @@ void SalesStore::reload()
 void SalesStore::loadSales()
 {
     LoadingScope loading(*this);
-    read(QStringLiteral("Failed to load sales"), [this] { reload(); });
+    read(t(QStringLiteral("salesLoadFailed"), QStringLiteral("Failed to load sales")), [this] { reload(); });
 }
 
 QList<Sale> SalesStore::getSalesByCustomer(qint64 customerId)
@@ -198,7 +204,7 @@ qint64 SalesStore::createSale(const SaleInput &input)
 {
     QString invoiceNumber;
     double applied = 0;
-    const QString failure = QStringLiteral("Failed to create sale");
+    const QString failure = t(QStringLiteral("saleCreateFailed"), QStringLiteral("Failed to create sale"));
     const qint64 saleId = write(failure, [&] {
         if (const QString bad = badFigure(input.items, input.discount, input.tax, input.paid, true); !bad.isEmpty())
             refuse(failure + QStringLiteral(". ") + bad);
@@ -349,7 +355,7 @@ bool SalesStore::sameLines(qint64 saleId, const QList<SaleItemInput> &items)
 
 void SalesStore::updateSale(const SaleUpdate &update)
 {
-    const QString failure = QStringLiteral("Failed to update invoice");
+    const QString failure = t(QStringLiteral("invoiceUpdateFailed"), QStringLiteral("Failed to update invoice"));
     write(failure, [&] {
         if (const QString bad = badFigure(update.items, update.discount, update.tax, update.paid, false);
             !bad.isEmpty())
@@ -403,7 +409,7 @@ void SalesStore::updateSale(const SaleUpdate &update)
         }
         transaction.commit();
     });
-    notifier().success(QStringLiteral("Invoice updated successfully"));
+    notifier().success(t(QStringLiteral("invoiceUpdated"), QStringLiteral("Invoice updated successfully")));
     loadSales();
 }
 
@@ -447,7 +453,7 @@ void SalesStore::releaseMoney(const Sale &sale)
 
 void SalesStore::deleteSale(qint64 saleId, bool restoreStock)
 {
-    write(QStringLiteral("Failed to delete invoice"), [&] {
+    write(t(QStringLiteral("invoiceDeleteFailed"), QStringLiteral("Failed to delete invoice")), [&] {
         TransactionGuard transaction;
         // The invoice's payments go with it.
         ChangeHub::instance().record(DataKind::Sales | DataKind::Payments);
@@ -466,8 +472,9 @@ void SalesStore::deleteSale(qint64 saleId, bool restoreStock)
             InvoiceSeries::withdrawLatest(*series);
         transaction.commit();
     });
-    notifier().success(restoreStock ? QStringLiteral("Invoice deleted and stock restored")
-                                    : QStringLiteral("Invoice deleted"));
+    notifier().success(restoreStock ? t(QStringLiteral("invoiceDeletedStockRestored"),
+                                        QStringLiteral("Invoice deleted and stock restored"))
+                                    : t(QStringLiteral("invoiceDeleted"), QStringLiteral("Invoice deleted")));
     loadSales();
 }
 
@@ -544,7 +551,7 @@ void SalesStore::setReminders(const QList<qint64> &saleIds, const QString &date)
 {
     if (saleIds.isEmpty())
         return;
-    write(QStringLiteral("Failed to set reminder"), [&] {
+    write(t(QStringLiteral("reminderSetFailed"), QStringLiteral("Failed to set reminder")), [&] {
         TransactionGuard transaction;
         for (const qint64 saleId : saleIds)
             executeNonQuery(QStringLiteral("UPDATE sales SET reminder_date = ? WHERE id = ? AND cancelled_at IS NULL"),
@@ -552,8 +559,9 @@ void SalesStore::setReminders(const QList<qint64> &saleIds, const QString &date)
         ChangeHub::instance().record(DataKind::Sales | DataKind::Reminders);
         transaction.commit();
     });
-    notifier().success(date.isEmpty() ? QStringLiteral("Payment reminder cleared")
-                                      : QStringLiteral("Payment reminder set"));
+    notifier().success(date.isEmpty()
+                           ? t(QStringLiteral("paymentReminderCleared"), QStringLiteral("Payment reminder cleared"))
+                           : t(QStringLiteral("paymentReminderSet"), QStringLiteral("Payment reminder set")));
     loadSales();
 }
 

@@ -1,6 +1,7 @@
 // Money, dates and amounts in words as documents print them, the UPI link and its QR code read back.
 #include "TestEnvironment.h"
 
+#include "app/Localisation.h"
 #include "documents/Formatting.h"
 
 #include <QLocale>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void storedTimestampIsUtc_data();
     void storedTimestampIsUtc();
     void monthNamesStayEnglishUnderAnotherLocale();
+    void screenDatesFollowTheLanguage_data();
+    void screenDatesFollowTheLanguage();
 
     void formEncode_data();
     void formEncode();
@@ -93,6 +96,7 @@ void FormattingTest::initTestCase()
 void FormattingTest::cleanup()
 {
     QLocale::setDefault(QLocale::c());
+    Localisation::instance().setLanguage(QStringLiteral("en"));
 }
 
 void FormattingTest::currency_data()
@@ -292,6 +296,70 @@ void FormattingTest::monthNamesStayEnglishUnderAnotherLocale()
                  QStringLiteral("01 %1 2025").arg(QLatin1String(longNames[month - 1])));
     }
     QCOMPARE(Formatting::formatDate(QStringLiteral("2025-11-10T12:00:00Z")), QStringLiteral("10 Nov 2025"));
+}
+
+void FormattingTest::screenDatesFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("stored");     // a database time stamp (UTC without a zone)
+    QTest::addColumn<QString>("shown");   // on a screen
+    QTest::addColumn<QString>("printed"); // on a bill, the same in every language
+
+    const QString shortForm = QStringLiteral("dd MMM yyyy");
+    const QString longForm = QStringLiteral("dd MMMM yyyy");
+    QTest::newRow("en short") << QStringLiteral("en") << QStringLiteral("2026-12-18") << shortForm << false
+                              << QStringLiteral("18 Dec 2026") << QStringLiteral("18 Dec 2026");
+    QTest::newRow("gu short") << QStringLiteral("gu") << QStringLiteral("2026-12-18") << shortForm << false
+                              << QStringLiteral("18 ડિસે 2026") << QStringLiteral("18 Dec 2026");
+    QTest::newRow("hi short") << QStringLiteral("hi") << QStringLiteral("2026-12-18") << shortForm << false
+                              << QStringLiteral("18 दिस॰ 2026") << QStringLiteral("18 Dec 2026");
+    // English keeps three letters where the Indian English locale would write "Sept".
+    QTest::newRow("en september") << QStringLiteral("en") << QStringLiteral("2026-09-05") << shortForm << false
+                                  << QStringLiteral("05 Sep 2026") << QStringLiteral("05 Sep 2026");
+    QTest::newRow("en long") << QStringLiteral("en") << QStringLiteral("2026-09-05") << longForm << false
+                             << QStringLiteral("05 September 2026") << QStringLiteral("05 September 2026");
+    QTest::newRow("gu long") << QStringLiteral("gu") << QStringLiteral("2026-09-05") << longForm << false
+                             << QStringLiteral("05 સપ્ટેમ્બર 2026") << QStringLiteral("05 September 2026");
+    QTest::newRow("hi long") << QStringLiteral("hi") << QStringLiteral("2026-09-05") << longForm << false
+                             << QStringLiteral("05 सितंबर 2026") << QStringLiteral("05 September 2026");
+    QTest::newRow("hi day and month") << QStringLiteral("hi") << QStringLiteral("2026-03-07")
+                                      << QStringLiteral("dd MMM") << false << QStringLiteral("07 मार्च")
+                                      << QStringLiteral("07 Mar");
+    // Digits stay Western in every language.
+    QTest::newRow("gu digits") << QStringLiteral("gu") << QStringLiteral("2026-03-07") << QStringLiteral("dd/MM/yyyy")
+                               << false << QStringLiteral("07/03/2026") << QStringLiteral("07/03/2026");
+    // Read as the printed date is: 18:30 UTC is already the next day in India.
+    QTest::newRow("gu utc crossing midnight")
+        << QStringLiteral("gu") << QStringLiteral("2025-03-10T18:30:00.000Z") << shortForm << false
+        << QStringLiteral("11 માર્ચ 2025") << QStringLiteral("11 Mar 2025");
+    QTest::newRow("hi stored time stamp") << QStringLiteral("hi") << QStringLiteral("2025-01-31 19:00:00") << shortForm
+                                          << true << QStringLiteral("01 फ़र॰ 2025") << QStringLiteral("01 Feb 2025");
+    QTest::newRow("gu unreadable") << QStringLiteral("gu") << QStringLiteral("yesterday") << shortForm << false
+                                   << QStringLiteral("yesterday") << QStringLiteral("yesterday");
+    // A language without table shows English.
+    QTest::newRow("unknown language") << QStringLiteral("fr") << QStringLiteral("2026-12-18") << shortForm << false
+                                      << QStringLiteral("18 Dec 2026") << QStringLiteral("18 Dec 2026");
+}
+
+void FormattingTest::screenDatesFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(bool, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, printed);
+
+    Localisation::instance().setLanguage(language);
+    if (stored) {
+        QCOMPARE(Formatting::screenTimestamp(text, pattern), shown);
+        QCOMPARE(Formatting::formatTimestamp(text, pattern), printed);
+    } else {
+        QCOMPARE(Formatting::screenDate(text, pattern), shown);
+        QCOMPARE(Formatting::formatDate(text, pattern), printed);
+    }
 }
 
 void FormattingTest::formEncode_data()

@@ -1,9 +1,12 @@
 // The place of supply of a bill and how its tax is shown, from the buyer's GSTIN and the shop's own
 // state, and the HSN code a bill shows for a product.
+#include "app/Localisation.h"
 #include "catalogue/HsnCodes.h"
 #include "sales/GstStates.h"
 #include "sales/TaxSummary.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 class GstStatesTest : public QObject
@@ -13,6 +16,11 @@ class GstStatesTest : public QObject
 private Q_SLOTS:
     void placeOfSupply_data();
     void placeOfSupply();
+    void screensNameStatesInTheLanguage_data();
+    void screensNameStatesInTheLanguage();
+    void everyStateHasItsOwnName_data();
+    void everyStateHasItsOwnName();
+    void cleanup() { Localisation::instance().setLanguage(QStringLiteral("en")); }
     void taxSplitAddsUpToTheTax_data();
     void taxSplitAddsUpToTheTax();
     void hsnCodes_data();
@@ -54,6 +62,73 @@ void GstStatesTest::placeOfSupply()
     const PlaceOfSupply supply = PlaceOfSupply::of(buyerGstin, shopState, shopGstin);
     QCOMPARE(supply.text(), place);
     QCOMPARE(supply.interState, interState);
+}
+
+void GstStatesTest::screensNameStatesInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("en") << "en"
+                        << "24"
+                        << "Gujarat (24)";
+    QTest::newRow("gu") << "gu"
+                        << "24"
+                        << "ગુજરાત (24)";
+    QTest::newRow("hi") << "hi"
+                        << "24"
+                        << "गुजरात (24)";
+    QTest::newRow("hi other state") << "hi"
+                                    << "27"
+                                    << "महाराष्ट्र (27)";
+    QTest::newRow("gu territory") << "gu"
+                                  << "97"
+                                  << "અન્ય પ્રદેશ (97)";
+    QTest::newRow("language without table") << "fr"
+                                            << "24"
+                                            << "Gujarat (24)";
+}
+
+// Screens show the state in the interface's language; the bill's place of supply keeps the name
+// the GST registration uses.
+void GstStatesTest::screensNameStatesInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, code);
+    QFETCH(QString, shown);
+    Localisation::instance().setLanguage(language);
+    const std::optional<GstState> state = GstStates::byCode(code);
+    QVERIFY(state);
+    QCOMPARE(state->shownLabel(), shown);
+    const PlaceOfSupply supply = PlaceOfSupply::of(QString(), code, QString());
+    QCOMPARE(supply.text(), state->name + QStringLiteral(" (") + code + QLatin1Char(')'));
+}
+
+void GstStatesTest::everyStateHasItsOwnName_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("script");
+    QTest::newRow("gu") << "gu"
+                        << "[\\x{0A80}-\\x{0AFF}]";
+    QTest::newRow("hi") << "hi"
+                        << "[\\x{0900}-\\x{097F}]";
+}
+
+void GstStatesTest::everyStateHasItsOwnName()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, script);
+    Localisation::instance().setLanguage(language);
+    const QRegularExpression letters(script);
+    QSet<QString> names;
+    for (const GstState &state : GstStates::all()) {
+        const QString name = state.shownName();
+        QVERIFY2(name.contains(letters), qPrintable(state.code + QLatin1Char(' ') + name));
+        names.insert(name);
+    }
+    // Two codes of one state (Andhra Pradesh before and after 2014) still read apart.
+    QCOMPARE(names.size(), GstStates::all().size());
 }
 
 void GstStatesTest::taxSplitAddsUpToTheTax_data()

@@ -139,7 +139,8 @@ QString DateField::refusal() const
     if (!typed.isValid())
         return t(QStringLiteral("enterDateAsHint"), QStringLiteral("Enter a date as dd/mm/yyyy"));
     // Written as the user types dates here, so the message shows what to type.
-    return QStringLiteral("Choose %1 or later").arg(m_minimum.toString(displayFormat()));
+    return t(QStringLiteral("chooseDateOrLater"), QStringLiteral("Choose %1 or later"))
+        .arg(m_minimum.toString(displayFormat()));
 }
 
 QString DateField::error() const

@@ -40,8 +40,8 @@ MainLayout::MainLayout(KeyValueStore &storage, QWidget *parent)
     brand->addWidget(brandName);
     brand->addWidget(brandTagline);
 
-    m_bell->setToolTip(QStringLiteral("Reminders"));
-    m_bell->setAccessibleName(QStringLiteral("Reminders"));
+    Localisation::instance().bind(m_bell, "toolTip", QStringLiteral("reminders"), QStringLiteral("Reminders"));
+    Localisation::instance().bind(m_bell, "accessibleName", QStringLiteral("reminders"), QStringLiteral("Reminders"));
     prepareBell(m_bell);
 
     auto *head = new QHBoxLayout;

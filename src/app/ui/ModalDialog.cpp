@@ -1,6 +1,8 @@
 // A dialog drawn inside the main window over a dimmed backdrop.
 #include "app/ui/ModalDialog.h"
 
+#include "app/Localisation.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
@@ -72,7 +74,7 @@ ModalDialog::ModalDialog(const QString &title, QWidget *parent)
     m_title->setWordWrap(true);
     m_title->setProperty("scale", titleScale(m_size));
     m_closeButton->setText(QStringLiteral("×"));
-    m_closeButton->setAccessibleName(QStringLiteral("Close"));
+    Localisation::instance().bind(m_closeButton, "accessibleName", QStringLiteral("close"), QStringLiteral("Close"));
     m_closeButton->setCursor(Qt::PointingHandCursor);
     m_closeButton->setFocusPolicy(Qt::TabFocus);
     m_closeButton->setAutoRaise(true);

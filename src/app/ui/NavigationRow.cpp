@@ -21,7 +21,8 @@ NavigationRow::NavigationRow(const NavigationItem &item, QWidget *parent)
 
     m_grip->setObjectName(QStringLiteral("navigationGrip"));
     m_grip->setCursor(Qt::SizeVerCursor);
-    m_grip->setToolTip(QStringLiteral("Drag to reorder"));
+    Localisation::instance().bind(m_grip, "toolTip", QStringLiteral("dragToReorder"),
+                                  QStringLiteral("Drag to reorder"));
     m_grip->installEventFilter(this);
     m_grip->setVisible(false);
     // The grip keeps its place when hidden, so rows do not shift under the pointer.

@@ -1,6 +1,7 @@
 // A one-line choice among many options, with a popup list that narrows as the user types.
 #include "app/ui/SearchableSelect.h"
 
+#include "app/Localisation.h"
 #include "app/ui/ChevronPainter.h"
 
 #include <QAbstractListModel>
@@ -225,7 +226,7 @@ SearchableSelect::SearchableSelect(QWidget *parent)
       m_popup(new Popup(this)),
       m_search(new QLineEdit(m_popup)),
       m_list(new QListView),
-      m_noResults(new QLabel(QStringLiteral("No results found"), m_popup)),
+      m_noResults(new QLabel(m_popup)),
       m_model(new OptionModel(this))
 {
     // Named before it joins the popup, so that its scroll bars match the rules for the list (a view
@@ -242,12 +243,14 @@ SearchableSelect::SearchableSelect(QWidget *parent)
     m_chevron->setObjectName(QStringLiteral("selectChevron"));
     m_search->setObjectName(QStringLiteral("selectSearch"));
     m_noResults->setObjectName(QStringLiteral("selectNoResults"));
+    Localisation::instance().bind(m_noResults, "text", QStringLiteral("noResultsFound"),
+                                  QStringLiteral("No results found"));
 
     // Long labels are shortened with an ellipsis instead of widening the form.
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_text->installEventFilter(this);
     m_clear->setText(QStringLiteral("×"));
-    m_clear->setAccessibleName(QStringLiteral("Clear"));
+    Localisation::instance().bind(m_clear, "accessibleName", QStringLiteral("clear"), QStringLiteral("Clear"));
     m_clear->setFocusPolicy(Qt::NoFocus);
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::PointingHandCursor);
@@ -267,7 +270,8 @@ SearchableSelect::SearchableSelect(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_box);
 
-    m_search->setPlaceholderText(QStringLiteral("Search..."));
+    Localisation::instance().bind(m_search, "placeholderText", QStringLiteral("searchEllipsis"),
+                                  QStringLiteral("Search..."));
     m_search->installEventFilter(this);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new OptionDelegate(this, m_list));

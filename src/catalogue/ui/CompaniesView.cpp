@@ -59,7 +59,7 @@ QList<RecordCardsView::CardRecord> CompaniesView::cardRecords(bool searched) con
         if (!term.isEmpty() && !company.name.contains(term, Qt::CaseInsensitive))
             continue;
         records.append({company.id, company.name, QString(),
-                        QStringLiteral("%1 %2").arg(added, Formatting::formatTimestamp(company.createdAt)), false});
+                        QStringLiteral("%1 %2").arg(added, Formatting::screenTimestamp(company.createdAt)), false});
     }
     return records;
 }

@@ -232,6 +232,8 @@ void ProductsView::deleteRow(int row)
     if (!product)
         return;
     const qint64 id = product->id;
-    MessageBoxes::confirmThenWrite(this, QStringLiteral("Are you sure you want to delete this product?"),
-                                   [this, id] { m_products.deleteProduct(id); });
+    MessageBoxes::confirmThenWrite(
+        this,
+        t(QStringLiteral("deleteProductConfirm"), QStringLiteral("Are you sure you want to delete this product?")),
+        [this, id] { m_products.deleteProduct(id); });
 }

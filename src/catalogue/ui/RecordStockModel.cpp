@@ -87,7 +87,7 @@ QVariant RecordStockModel::data(const QModelIndex &index, int role) const
     case Column::Size: return entry->productSize.isEmpty() ? QStringLiteral("-") : entry->productSize;
     case Column::Godown: return entry->godownName;
     case Column::Quantity: return NumberText::plain(entry->quantity);
-    case Column::LastUpdated: return Formatting::formatTimestamp(entry->updatedAt);
+    case Column::LastUpdated: return Formatting::screenTimestamp(entry->updatedAt);
     }
     return {};
 }

@@ -203,8 +203,8 @@ void RecordStockScreen::updateToggle()
 
 void RecordStockScreen::retranslate()
 {
-    m_back->setToolTip(t(QStringLiteral("backEsc"), QStringLiteral("Back (Esc)")));
-    m_back->setAccessibleName(QStringLiteral("Back"));
+    Localisation::instance().bind(m_back, "toolTip", QStringLiteral("backEsc"), QStringLiteral("Back (Esc)"));
+    Localisation::instance().bind(m_back, "accessibleName", QStringLiteral("back"), QStringLiteral("Back"));
     m_productFilter->setPlaceholderText(
         t(QStringLiteral("searchByProductName"), QStringLiteral("Search by product name...")));
     m_sizeFilter->setPlaceholderText(t(QStringLiteral("filterBySize"), QStringLiteral("Filter by Size")));

@@ -194,9 +194,10 @@ QVariant AdjustProductModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: return product->designNo;
     case SecondLineRole:
-        return QStringLiteral("%1 • %2").arg(product->size.isEmpty() ? QStringLiteral("No size") : product->size,
-                                              product->companyName.isEmpty() ? QStringLiteral("No company")
-                                                                             : product->companyName);
+        return QStringLiteral("%1 • %2").arg(
+            product->size.isEmpty() ? t(QStringLiteral("noSize"), QStringLiteral("No size")) : product->size,
+            product->companyName.isEmpty() ? t(QStringLiteral("noCompany"), QStringLiteral("No company"))
+                                           : product->companyName);
     case ProductIdRole: return QVariant::fromValue<qint64>(product->id);
     default: return {};
     }
@@ -561,7 +562,7 @@ void StockAdjustView::selectRow(int row)
 void StockAdjustView::loadSelected()
 {
     if (!m_adjustment.load(m_selected))
-        m_context.notifier.error(StockAdjustmentText::loadFailed);
+        m_context.notifier.error(t(QStringLiteral("stockDetailsLoadFailed"), StockAdjustmentText::loadFailed));
     m_gridModel->reload();
     showDetails();
     editsChanged();
@@ -616,7 +617,7 @@ void StockAdjustView::updateStock()
     m_saving = true;
     m_cancel->setEnabled(false);
     m_update->setEnabled(false);
-    m_update->setText(QStringLiteral("Saving..."));
+    m_update->setText(t(QStringLiteral("saving"), QStringLiteral("Saving...")));
     m_update->repaint();
     const StockAdjustment::Outcome outcome = m_adjustment.apply(m_stock);
     if (!outcome.successMessage.isEmpty())
@@ -626,7 +627,7 @@ void StockAdjustView::updateStock()
     m_saving = false;
     m_cancel->setEnabled(true);
     m_update->setEnabled(true);
-    m_update->setText(QStringLiteral("Update Stock"));
+    m_update->setText(t(QStringLiteral("updateStock"), QStringLiteral("Update Stock")));
     m_gridModel->reload();
     editsChanged();
 }

@@ -372,7 +372,7 @@ void StockView::updateSizeResult()
 bool StockView::exportSizeStock()
 {
     if (m_sizeRows.isEmpty()) {
-        m_context.notifier.error(QStringLiteral("No data to export"));
+        m_context.notifier.error(t(QStringLiteral("noDataToExport"), QStringLiteral("No data to export")));
         return false;
     }
     const QString fileName = StockBySize::exportFileName(m_sizeRows.first().size);
@@ -388,11 +388,12 @@ bool StockView::exportSizeStock()
         ScopedFileSystem::forCurrentUser().writeBinaryFile(fileName, workbook, {BaseDirectory::Download});
     } catch (const OperationError &error) {
         qCWarning(lcStores) << "Stock workbook not saved:" << error.message();
-        m_context.notifier.error(
-            QStringLiteral("%1 could not be saved in the download folder: %2").arg(fileName, error.message()));
+        m_context.notifier.error(t(QStringLiteral("fileNotSavedInDownloads"),
+                                   QStringLiteral("%1 could not be saved in the download folder: %2"))
+                                     .arg(fileName, error.message()));
         return false;
     }
-    m_context.notifier.success(QStringLiteral("Stock exported successfully!"));
+    m_context.notifier.success(t(QStringLiteral("stockExported"), QStringLiteral("Stock exported successfully!")));
     return true;
 }
 

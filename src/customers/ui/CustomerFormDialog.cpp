@@ -201,7 +201,8 @@ bool CustomerFormDialog::submit()
     }
     const QString email = m_email->text().trimmed();
     if (!email.isEmpty() && !looksLikeEmail(email)) {
-        m_email->setError(QStringLiteral("Please enter a valid email address"));
+        m_email->setError(
+            t(QStringLiteral("validEmailRequired"), QStringLiteral("Please enter a valid email address")));
         m_email->lineEdit()->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -287,8 +287,8 @@ void CustomerHistory::showEmptyState()
 
 void CustomerHistory::retranslate()
 {
-    m_back->setToolTip(t(QStringLiteral("backEsc"), QStringLiteral("Back (Esc)")));
-    m_back->setAccessibleName(QStringLiteral("Back"));
+    Localisation::instance().bind(m_back, "toolTip", QStringLiteral("backEsc"), QStringLiteral("Back (Esc)"));
+    Localisation::instance().bind(m_back, "accessibleName", QStringLiteral("back"), QStringLiteral("Back"));
     m_collect->setText(t(QStringLiteral("collectPayment"), QStringLiteral("Collect Payment")));
     m_collect->setToolTip(QStringLiteral("F6"));
     m_card->setTitle(t(QStringLiteral("invoiceHistory"), QStringLiteral("Invoice History")));

@@ -153,7 +153,7 @@ QVariant CustomerHistoryModel::saleData(const Sale &sale, int column, int role) 
     case Qt::DisplayRole:
         switch (column) {
         case First: return QString(QStringLiteral("#") + sale.invoiceNumber);
-        case Second: return Formatting::formatDate(sale.saleDate, QStringLiteral("dd/MM/yyyy"));
+        case Second: return Formatting::screenDate(sale.saleDate, QStringLiteral("dd/MM/yyyy"));
         case Third: return money(sale.total);
         case Fourth: return StatusBadge::label(sale.shownStatus());
         default: return {};

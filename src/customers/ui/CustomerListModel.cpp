@@ -107,7 +107,7 @@ QVariant CustomerListModel::data(const QModelIndex &index, int role) const
             return QStringLiteral("%1 (F6) · %2 (Ctrl+E) · %3 (Delete)")
                 .arg(t(QStringLiteral("collectPayment"), QStringLiteral("Collect Payment")), editText(), deleteText());
         }
-        return QStringLiteral("Click to view history");
+        return t(QStringLiteral("clickToViewHistory"), QStringLiteral("Click to view history"));
     case Qt::DisplayRole:
         switch (index.column()) {
         case Name: return customer->name;

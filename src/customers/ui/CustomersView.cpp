@@ -60,7 +60,7 @@ CustomersView::CustomersView(const ViewContext &context, QWidget *parent)
     m_search->setText(m_customers.searchTerm());
     m_sort->setObjectName(QStringLiteral("choiceBox"));
     m_sort->setNoneRowShown(false);
-    m_sort->setAccessibleName(QStringLiteral("Sort"));
+    Localisation::instance().bind(m_sort, "accessibleName", QStringLiteral("sortOrder"), QStringLiteral("Sort"));
 
     m_table->setModel(m_model);
     m_table->setItemDelegateForColumn(CustomerListModel::Actions, m_actions);
@@ -298,8 +298,10 @@ void CustomersView::deleteRow(int row)
     if (!customer)
         return;
     const qint64 id = customer->id;
-    MessageBoxes::confirmThenWrite(this, QStringLiteral("Are you sure you want to delete this customer?"),
-                                   [this, id] { m_customers.deleteCustomer(id); });
+    MessageBoxes::confirmThenWrite(
+        this,
+        t(QStringLiteral("deleteCustomerConfirm"), QStringLiteral("Are you sure you want to delete this customer?")),
+        [this, id] { m_customers.deleteCustomer(id); });
 }
 
 void CustomersView::collectRow(int row)

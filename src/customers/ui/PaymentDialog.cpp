@@ -56,6 +56,13 @@ void setLook(QLabel *shown, const QString &objectName)
     shown->style()->polish(shown);
 }
 
+// The opening balance is stored under its English name; the list shows it in the user's language.
+QString billTitle(const PendingBill &bill)
+{
+    return bill.isOpeningBalance ? t(QStringLiteral("openingBalance"), QStringLiteral("Opening Balance"))
+                                 : bill.invoiceNumber;
+}
+
 } // namespace
 
 PaymentDialog::PaymentDialog(PaymentStore &payments, SalesStore &sales, Clock &clock, QWidget *window)
@@ -95,7 +102,8 @@ PaymentDialog::PaymentDialog(PaymentStore &payments, SalesStore &sales, Clock &c
 
     m_emptyState->setAlignment(Qt::AlignCenter);
     m_emptyState->setWordWrap(true);
-    m_billList->setAccessibleName(QStringLiteral("Pending Items (Oldest First)"));
+    Localisation::instance().bind(m_billList, "accessibleName", QStringLiteral("pendingItemsOldestFirst"),
+                                  QStringLiteral("Pending Items (Oldest First)"));
     // Enough lines to see the oldest bills at a glance and leave the form in view; more scroll.
     m_billList->setVisibleLines(4);
 
@@ -111,14 +119,17 @@ PaymentDialog::PaymentDialog(PaymentStore &payments, SalesStore &sales, Clock &c
     m_reminderBox->setObjectName(QStringLiteral("panelBox"));
     m_reminderTitle->setBuddy(m_reminderDate->lineEdit());
     m_remaining->setWordWrap(true);
-    m_reminderDate->lineEdit()->setAccessibleName(QStringLiteral("Next payment reminder date"));
+    Localisation::instance().bind(m_reminderDate->lineEdit(), "accessibleName",
+                                  QStringLiteral("nextPaymentReminderDate"),
+                                  QStringLiteral("Next payment reminder date"));
     auto *reminderLayout = new QVBoxLayout(m_reminderBox);
     reminderLayout->addWidget(m_reminderTitle);
     reminderLayout->addWidget(m_remaining);
     reminderLayout->addWidget(m_reminderDate);
 
     m_previewBox->setObjectName(QStringLiteral("panelBox"));
-    m_previewList->setAccessibleName(QStringLiteral("Payment Distribution Preview"));
+    Localisation::instance().bind(m_previewList, "accessibleName", QStringLiteral("paymentDistributionPreview"),
+                                  QStringLiteral("Payment Distribution Preview"));
     m_previewList->setFocusPolicy(Qt::NoFocus);
     m_excess->setWordWrap(true);
     auto *previewLayout = new QVBoxLayout(m_previewBox);
@@ -316,9 +327,9 @@ void PaymentDialog::showBills()
     lines.reserve(m_bills.size());
     for (const PendingBill &bill : m_bills) {
         BillLine line;
-        line.title = bill.invoiceNumber;
+        line.title = billTitle(bill);
         if (!bill.saleDate.isEmpty())
-            line.detail = Formatting::formatDate(bill.saleDate);
+            line.detail = Formatting::screenDate(bill.saleDate);
         line.amount = money(bill.balance);
         if (!bill.isOpeningBalance)
             line.amountNote = t(QStringLiteral("ofAmount"), QStringLiteral("of %1")).arg(money(bill.total));
@@ -399,7 +410,7 @@ void PaymentDialog::refreshPreview(double amount)
     lines.reserve(shares.size());
     for (const BillShare &share : shares) {
         BillLine line;
-        line.title = m_bills.at(share.billIndex).invoiceNumber;
+        line.title = billTitle(m_bills.at(share.billIndex));
         line.amount = money(share.share);
         if (share.coversBill)
             line.tag = t(QStringLiteral("fullTag"), QStringLiteral("FULL"));

@@ -66,7 +66,8 @@ PendingDebtsView::PendingDebtsView(const ViewContext &context, QWidget *parent)
     m_language->setOptions({{GujaratiChoice, QStringLiteral("ગુજરાતી (Gujarati)")},
                             {HindiChoice, QStringLiteral("हिंदी (Hindi)")}});
     m_language->setValue(GujaratiChoice);
-    m_language->setAccessibleName(QStringLiteral("Message language"));
+    Localisation::instance().bind(m_language, "accessibleName", QStringLiteral("messageLanguage"),
+                                  QStringLiteral("Message language"));
     m_header->addAction(m_language);
     m_total->setAccessibleName(QStringLiteral("totalPending"));
     m_count->setAccessibleName(QStringLiteral("customersWithDebt"));
@@ -266,6 +267,7 @@ void PendingDebtsView::remindRow(int row)
     } catch (const OperationError &) {
         // The link itself is logged by the opener; the user is told what to do.
         m_context.notifier.error(
-            QStringLiteral("WhatsApp could not be opened. Check that a web browser is set as the default."));
+            t(QStringLiteral("whatsappOpenFailed"),
+              QStringLiteral("WhatsApp could not be opened. Check that a web browser is set as the default.")));
     }
 }

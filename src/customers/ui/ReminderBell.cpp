@@ -220,7 +220,7 @@ QWidget *ReminderDropDown::makeBlock(const Reminder &reminder)
     addText(ReminderStore::shownTitle(reminder), "reminderTitle");
     if (!reminder.description.isEmpty())
         addText(ReminderStore::shownDescription(reminder), "reminderDescription");
-    addText(Formatting::formatDate(reminder.reminderDate), "reminderDate");
+    addText(Formatting::screenDate(reminder.reminderDate), "reminderDate");
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(theme.px(0.5));

@@ -1,6 +1,7 @@
 // The invoice on screen: share, print, save as a PDF bill, close.
 #include "documents/ui/InvoicePreview.h"
 
+#include "app/Localisation.h"
 #include "app/ui/Button.h"
 #include "app/ui/ThemeManager.h"
 #include "documents/InvoicePrintLayout.h"
@@ -20,15 +21,17 @@
 
 InvoicePreview::InvoicePreview(QWidget *window, Notifier &notifier, InvoiceData data, bool autoSave,
                                ScopedFileSystem files)
-    : ModalDialog(QStringLiteral("Invoice Preview"), window),
+    : ModalDialog(t(QStringLiteral("invoicePreview"), QStringLiteral("Invoice Preview")), window),
       m_notifier(notifier),
       m_document(std::move(data)),
       m_autoSave(autoSave),
       m_files(std::move(files)),
-      m_shareButton(new Button(QStringLiteral("Share WhatsApp"), Button::Variant::Primary)),
-      m_printButton(new Button(QStringLiteral("Print Invoice"), Button::Variant::Secondary)),
-      m_saveButton(new Button(QStringLiteral("Save Bill"), Button::Variant::Primary)),
-      m_closeButton(new Button(QStringLiteral("Close"), Button::Variant::Ghost)),
+      m_shareButton(
+          new Button(t(QStringLiteral("shareWhatsApp"), QStringLiteral("Share WhatsApp")), Button::Variant::Primary)),
+      m_printButton(
+          new Button(t(QStringLiteral("printInvoice"), QStringLiteral("Print Invoice")), Button::Variant::Secondary)),
+      m_saveButton(new Button(t(QStringLiteral("saveBill"), QStringLiteral("Save Bill")), Button::Variant::Primary)),
+      m_closeButton(new Button(t(QStringLiteral("close"), QStringLiteral("Close")), Button::Variant::Ghost)),
       m_view(new DocumentView),
       m_scroll(new QScrollArea)
 {
@@ -109,9 +112,12 @@ void InvoicePreview::autoSave()
     writePdf(billFileName(), [this](const PdfFileOutcome &outcome) {
         switch (outcome.status) {
         case PdfFileOutcome::Status::Saved:
-            m_notifier.success(QStringLiteral("Bill saved to Downloads: %1").arg(outcome.fileName));
+            m_notifier.success(t(QStringLiteral("billSavedToDownloads"), QStringLiteral("Bill saved to Downloads: %1"))
+                                   .arg(outcome.fileName));
             break;
-        case PdfFileOutcome::Status::WriteFailed: m_notifier.error(QStringLiteral("Failed to auto-save bill")); break;
+        case PdfFileOutcome::Status::WriteFailed:
+            m_notifier.error(t(QStringLiteral("billAutoSaveFailed"), QStringLiteral("Failed to auto-save bill")));
+            break;
         case PdfFileOutcome::Status::RenderFailed:
             // Nobody asked for this save: a bill that could not be drawn is only logged.
             break;
@@ -126,16 +132,21 @@ void InvoicePreview::saveBill()
         return;
     m_saving = true;
     m_saveButton->setEnabled(false);
-    m_saveButton->setText(QStringLiteral("Saving..."));
+    m_saveButton->setText(t(QStringLiteral("saving"), QStringLiteral("Saving...")));
     writePdf(billFileName(), [this](const PdfFileOutcome &outcome) {
         switch (outcome.status) {
         case PdfFileOutcome::Status::Saved:
-            m_notifier.success(QStringLiteral("Bill saved to Downloads: %1").arg(outcome.fileName));
+            m_notifier.success(t(QStringLiteral("billSavedToDownloads"), QStringLiteral("Bill saved to Downloads: %1"))
+                                   .arg(outcome.fileName));
             break;
-        case PdfFileOutcome::Status::WriteFailed: m_notifier.error(QStringLiteral("Failed to save bill")); break;
-        case PdfFileOutcome::Status::RenderFailed: m_notifier.error(QStringLiteral("Failed to download bill")); break;
+        case PdfFileOutcome::Status::WriteFailed:
+            m_notifier.error(t(QStringLiteral("billSaveFailed"), QStringLiteral("Failed to save bill")));
+            break;
+        case PdfFileOutcome::Status::RenderFailed:
+            m_notifier.error(t(QStringLiteral("billDownloadFailed"), QStringLiteral("Failed to download bill")));
+            break;
         }
-        m_saveButton->setText(QStringLiteral("Save Bill"));
+        m_saveButton->setText(t(QStringLiteral("saveBill"), QStringLiteral("Save Bill")));
         m_saveButton->setEnabled(true);
         m_saving = false;
     });
@@ -147,20 +158,22 @@ void InvoicePreview::shareWhatsApp()
         return;
     m_sharing = true;
     m_shareButton->setEnabled(false);
-    m_shareButton->setText(QStringLiteral("Generating..."));
+    m_shareButton->setText(t(QStringLiteral("generating"), QStringLiteral("Generating...")));
     writePdf(shareFileName(), [this](const PdfFileOutcome &outcome) {
-        m_shareButton->setText(QStringLiteral("Share WhatsApp"));
+        m_shareButton->setText(t(QStringLiteral("shareWhatsApp"), QStringLiteral("Share WhatsApp")));
         m_shareButton->setEnabled(true);
         m_sharing = false;
         switch (outcome.status) {
-        case PdfFileOutcome::Status::RenderFailed: m_notifier.error(QStringLiteral("Failed to generate PDF")); return;
+        case PdfFileOutcome::Status::RenderFailed:
+            m_notifier.error(t(QStringLiteral("pdfGenerateFailed"), QStringLiteral("Failed to generate PDF")));
+            return;
         case PdfFileOutcome::Status::WriteFailed:
             // Without the file there is nothing to attach: say so rather than open an empty chat.
-            m_notifier.error(QStringLiteral("Failed to save PDF"));
+            m_notifier.error(t(QStringLiteral("pdfSaveFailed"), QStringLiteral("Failed to save PDF")));
             return;
         case PdfFileOutcome::Status::Saved: break;
         }
-        m_notifier.success(QStringLiteral("PDF saved to downloads!"));
+        m_notifier.success(t(QStringLiteral("pdfSavedToDownloads"), QStringLiteral("PDF saved to downloads!")));
         openChat();
     });
 }
@@ -201,7 +214,8 @@ void InvoicePreview::printInvoice()
         InvoicePrintLayout::choose(m_document, m_document.data().display.printDuplicateBill);
     InvoicePrintLayout::configure(printer, mode);
     QPrintDialog dialog(&printer, window());
-    dialog.setWindowTitle(QStringLiteral("Invoice - %1").arg(m_document.data().sale.invoiceNumber));
+    dialog.setWindowTitle(t(QStringLiteral("invoice"), QStringLiteral("Invoice")) + QStringLiteral(" - ")
+                          + m_document.data().sale.invoiceNumber);
     if (dialog.exec() != QDialog::Accepted)
         return;
     InvoicePrintLayout::paint(m_document, printer, mode);

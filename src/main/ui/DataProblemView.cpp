@@ -124,8 +124,7 @@ QString DataProblemView::problemKey(DataFileProblem problem)
 
 QString DataProblemView::momentText(const QDateTime &moment)
 {
-    return Formatting::formatDate(moment.date()) + QStringLiteral(", ")
-           + moment.time().toString(QStringLiteral("HH:mm"));
+    return Formatting::screenDateTime(moment);
 }
 
 QString DataProblemView::title() const

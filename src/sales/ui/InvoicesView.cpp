@@ -147,7 +147,8 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
     m_search->lineEdit()->setClearButtonEnabled(true);
     m_type->setObjectName(QStringLiteral("choiceBox"));
     m_type->setNoneRowShown(false);
-    m_type->setAccessibleName(QStringLiteral("Customer type"));
+    Localisation::instance().bind(m_type, "accessibleName", QStringLiteral("customerType"),
+                                  QStringLiteral("Customer type"));
     m_type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_clearDate->hide();
 
@@ -155,7 +156,7 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
         {QStringLiteral("invoiceNo"), QStringLiteral("Invoice No"),
          [](const Sale &s) { return QVariant(s.invoiceNumber); }},
         {QStringLiteral("date"), QStringLiteral("Date"),
-         [](const Sale &s) { return QVariant(Formatting::formatDate(s.saleDate)); }},
+         [](const Sale &s) { return QVariant(Formatting::screenDate(s.saleDate)); }},
         {QStringLiteral("customer"), QStringLiteral("Customer"),
          [this](const Sale &s) { return QVariant(m_register.customerNameOf(s)); }},
         {QStringLiteral("reference"), QStringLiteral("Reference"),
@@ -171,7 +172,7 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
     };
     // Where the date column does not fit, the date goes under the invoice number.
     columns[InvoiceNo].secondLine = [this](const Sale &s) {
-        return QVariant(m_dateFolded ? Formatting::formatDate(s.saleDate) : QString());
+        return QVariant(m_dateFolded ? Formatting::screenDate(s.saleDate) : QString());
     };
     m_model = new RecordTableModel<Sale>(&m_register, columns, this);
 
@@ -216,10 +217,10 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
     // The reminder cell: the date, which opens the calendar to change it, and "×" that clears it.
     const auto reminderText = [this](const QModelIndex &index) -> QString {
         if (!index.isValid())
-            return Formatting::formatDate(QDate(2026, 9, 30));
+            return Formatting::widestScreenDate(m_table->font());
         const Sale *sale = saleAt(index.row());
         if (sale && !sale->reminderDate.isEmpty())
-            return Formatting::formatDate(sale->reminderDate);
+            return Formatting::screenDate(sale->reminderDate);
         return t(QStringLiteral("setReminder"), QStringLiteral("Set"));
     };
     m_reminders = new RowActionsDelegate(
@@ -263,7 +264,7 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
         };
         fixed = {{InvoiceNo, std::max(metrics.horizontalAdvance(QStringLiteral("walking-00000")) + padding,
                                       heading(QStringLiteral("invoiceNo"), QStringLiteral("Invoice No")))},
-                 {Date, std::max(metrics.horizontalAdvance(Formatting::formatDate(QDate(2026, 9, 30))) + padding,
+                 {Date, std::max(metrics.horizontalAdvance(Formatting::widestScreenDate(m_table->font())) + padding,
                                  heading(QStringLiteral("date"), QStringLiteral("Date")))},
                  {Total, std::max(metrics.horizontalAdvance(QStringLiteral("₹00,00,000.00")) + padding,
                                   heading(QStringLiteral("total"), QStringLiteral("Total")))},

@@ -648,7 +648,8 @@ void LineEntryDialog::rebuildGodownRows()
         NumberEntry::allow(shown.field, 2);
         shown.field->setPlaceholderText(QStringLiteral("0"));
         shown.field->setFixedWidth(theme.px(8));
-        shown.field->setAccessibleName(QStringLiteral("%1 quantity").arg(allocation.godownName));
+        shown.field->setAccessibleName(
+            t(QStringLiteral("godownQuantityOf"), QStringLiteral("%1 quantity")).arg(allocation.godownName));
         shown.field->setEnabled(allocation.available > 0);
         shown.name->setBuddy(shown.field);
         grid->addWidget(shown.name, row, 0);
@@ -788,7 +789,7 @@ void LineEntryDialog::fillSizesTable()
         remove->setObjectName(QStringLiteral("linkButton"));
         remove->setText(QStringLiteral("×"));
         remove->setToolTip(t(QStringLiteral("removeSize"), QStringLiteral("Remove size %1")).arg(row + 1));
-        remove->setAccessibleName(QStringLiteral("Remove size %1").arg(row + 1));
+        remove->setAccessibleName(t(QStringLiteral("removeSizeNumber"), QStringLiteral("Remove size %1")).arg(row + 1));
         remove->setAutoRaise(true);
         remove->setCursor(Qt::PointingHandCursor);
         connect(remove, &QToolButton::clicked, this, [this, row] { removeSize(row); });

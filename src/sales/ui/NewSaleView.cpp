@@ -133,7 +133,7 @@ NewSaleView::NewSaleView(const ViewContext &context, QWidget *parent)
     auto *closeNotice = new QToolButton;
     closeNotice->setText(QStringLiteral("×"));
     closeNotice->setAutoRaise(true);
-    closeNotice->setAccessibleName(QStringLiteral("Close"));
+    Localisation::instance().bind(closeNotice, "accessibleName", QStringLiteral("close"), QStringLiteral("Close"));
     auto *notice = new QHBoxLayout(m_restoredNotice);
     notice->setContentsMargins(0, 0, 0, 0);
     notice->addWidget(m_restoredText, 1);
@@ -264,7 +264,8 @@ void NewSaleView::buildCustomerCard(Card *card)
     auto *clear = new QToolButton;
     clear->setText(QStringLiteral("×"));
     clear->setAutoRaise(true);
-    clear->setAccessibleName(QStringLiteral("Clear customer"));
+    Localisation::instance().bind(clear, "accessibleName", QStringLiteral("clearCustomer"),
+                                  QStringLiteral("Clear customer"));
     auto *tag = new QHBoxLayout(m_customerTag);
     const Theme &theme = ThemeManager::instance().theme();
     tag->setContentsMargins(theme.px(0.75), theme.px(0.25), theme.px(0.25), theme.px(0.25));
@@ -675,7 +676,7 @@ void NewSaleView::showRecentSales()
         QLabel *status = WidgetStyles::styledLabel(statusStyle(sale.shownStatus()));
         status->setText(StatusBadge::label(sale.shownStatus()));
         QLabel *date = styled("mutedText");
-        date->setText(Formatting::formatDate(sale.saleDate));
+        date->setText(Formatting::screenDate(sale.saleDate));
         QLabel *total = styled("strongText");
         total->setText(Formatting::formatCurrency(sale.total));
         grid->addWidget(number, 0, 0);

@@ -185,8 +185,8 @@ QWidget *PaymentReminderPanel::makeRow(const DueReminder &reminder)
     amountLine->addWidget(label(Formatting::formatCurrency(reminder.sale.balance) + QLatin1Char(' ')
                                     + t(QStringLiteral("pendingSuffix"), QStringLiteral("pending")),
                                 "reminderBalance"));
-    amountLine->addWidget(label(Formatting::formatDate(reminder.sale.reminderDate, QStringLiteral("dd MMM")),
-                                "reminderDue"));
+    amountLine->addWidget(
+        label(Formatting::screenDate(reminder.sale.reminderDate, QStringLiteral("dd MMM")), "reminderDue"));
     amountLine->addStretch(1);
     texts->addLayout(amountLine);
 

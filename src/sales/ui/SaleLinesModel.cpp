@@ -75,8 +75,9 @@ QVariant SaleLinesModel::data(const QModelIndex &index, int role) const
         return tags.join(QStringLiteral(" • "));
     }
     case Qt::ToolTipRole:
-        return index.column() == Actions ? QStringLiteral("%1 (Delete)").arg(QStringLiteral("Remove"))
-                                         : QVariant();
+        return index.column() == Actions
+                   ? QStringLiteral("%1 (Delete)").arg(t(QStringLiteral("remove"), QStringLiteral("Remove")))
+                   : QVariant();
     case Qt::DisplayRole:
         switch (index.column()) {
         case Number: return index.row() + 1;

@@ -114,12 +114,13 @@ QString chooseImageFile(QWidget *parent)
                                             + QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.svg *.ico)"));
 }
 
-// The states as the select offers them, "Gujarat (24)"; an option's value is its code as a number.
+// The states as the select offers them, "ગુજરાત (24)" in the interface's language; an option's value is
+// its code as a number.
 QList<SearchableSelect::Option> stateOptions()
 {
     QList<SearchableSelect::Option> options;
     for (const GstState &state : GstStates::all())
-        options.append({state.code.toInt(), state.label()});
+        options.append({state.code.toInt(), state.shownLabel()});
     return options;
 }
 
@@ -194,7 +195,6 @@ CompanyCard::CompanyCard(const ViewContext &context, QWidget *parent)
     m_addressBox = new FieldBox(QString(), m_address);
     m_termsBox = new FieldBox(QString(), m_terms);
     m_state->setObjectName(QStringLiteral("companyState"));
-    m_state->setOptions(stateOptions());
     m_stateBox = new FieldBox(QString(), m_state);
     m_bankHeading->setObjectName(QStringLiteral("sectionTitle"));
     m_accountNumber->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -305,6 +305,7 @@ void CompanyCard::retranslate()
     m_gstin->setLabel(t(QStringLiteral("gstin"), QStringLiteral("GSTIN")));
     m_stateBox->setLabel(t(QStringLiteral("state"), QStringLiteral("State")));
     m_state->setPlaceholderText(t(QStringLiteral("selectState"), QStringLiteral("— Select state —")));
+    m_state->setOptions(stateOptions());
     m_bankHeading->setText(t(QStringLiteral("bankDetails"), QStringLiteral("Bank Details")));
     m_bankName->setLabel(t(QStringLiteral("bankName"), QStringLiteral("Bank Name")));
     m_accountNumber->setLabel(t(QStringLiteral("accountNumber"), QStringLiteral("Account Number")));

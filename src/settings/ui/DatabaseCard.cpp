@@ -7,6 +7,7 @@
 #include "app/ui/MessageBoxes.h"
 #include "app/ui/RecordTable.h"
 #include "app/ui/RecordTableModel.h"
+#include "documents/Formatting.h"
 #include "settings/LocalBackups.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ namespace {
 
 QString takenText(const BackupCopy &copy)
 {
-    return QLocale(QLocale::English, QLocale::India).toString(copy.takenAt, QStringLiteral("dd MMM yyyy, HH:mm"));
+    return Formatting::screenDateTime(copy.takenAt);
 }
 
 // A titled panel of the card: its title, its line, and its buttons at the right.
@@ -80,7 +81,9 @@ DatabaseCard::DatabaseCard(const ViewContext &context, QWidget *parent)
     m_table->setStretchColumn(1);
     m_table->setColumnFitter([this](QList<RecordTable::Width> &fixed, QList<RecordTable::Width> &) {
         const QFontMetrics metrics(m_table->font());
-        fixed.append({0, metrics.horizontalAdvance(QStringLiteral("00 Mmm 0000, 00:00")) + 32});
+        fixed.append(
+            {0, metrics.horizontalAdvance(Formatting::widestScreenDate(m_table->font()) + QStringLiteral(", 00:00"))
+                    + 32});
         fixed.append({2, metrics.horizontalAdvance(QStringLiteral("0000.0 MB")) + 32});
     });
 

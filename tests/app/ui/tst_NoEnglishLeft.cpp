@@ -3,6 +3,7 @@
 // title and toast is either in the chosen language or a name, number or code that stays Latin.
 #include "TestEnvironment.h"
 
+#include "support/LanguageTable.h"
 #include "support/ui/ViewDriving.h"
 
 #include "DemoShopWriter.h"
@@ -20,7 +21,6 @@
 #include "data/Database.h"
 #include "data/DatabaseSchema.h"
 #include "main/TemporaryKeyValueStore.h"
-#include "sales/GstStates.h"
 #include "sales/ui/InvoiceEditorDialog.h"
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/NewSaleView.h"
@@ -31,10 +31,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,19 +102,6 @@ const QStringList allowedWords{
     QStringLiteral("English"),
     QStringLiteral("Gujarati"),
     QStringLiteral("Hindi"),
-    // Dates keep the one "dd MMM yyyy" form of the printed bill in every language.
-    QStringLiteral("Jan"),
-    QStringLiteral("Feb"),
-    QStringLiteral("Mar"),
-    QStringLiteral("Apr"),
-    QStringLiteral("May"),
-    QStringLiteral("Jun"),
-    QStringLiteral("Jul"),
-    QStringLiteral("Aug"),
-    QStringLiteral("Sep"),
-    QStringLiteral("Oct"),
-    QStringLiteral("Nov"),
-    QStringLiteral("Dec"),
 };
 
 // Examples of what a field takes, which are Latin by nature: an e-mail address, a code mixing
@@ -139,14 +124,6 @@ const QStringList dataColumns{
     QStringLiteral("bank_ifsc"),      QStringLiteral("bank_account_number"),
     QStringLiteral("hsn_code"),
 };
-
-QJsonObject languageTable(const QString &language)
-{
-    QFile file(QStringLiteral(":/locales/%1.json").arg(language));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
 
 QString plain(const QString &text)
 {
@@ -444,9 +421,6 @@ void NoEnglishLeftTest::initTestCase()
                 names.insert(value.first().toString().trimmed());
         }
     }
-    // The states as the GST registration names them.
-    for (const GstState &state : GstStates::all())
-        names.insert(state.name);
     names.remove(QString());
     m_names = QStringList(names.begin(), names.end());
     QVERIFY(m_names.size() > 50);

@@ -14,7 +14,8 @@
 //     balances by payment state.
 //  4: the running value of all invoices, and the indexes of products and customers in use.
 //  5: HSN codes of products and categories, the shop's state and its bank details.
-inline constexpr int currentSchemaVersion = 5;
+//  6: the GST rate of each invoice and its round off to the rupee.
+inline constexpr int currentSchemaVersion = 6;
 
 // Splits the schema script into statements: comment lines dropped, trigger bodies kept whole.
 QStringList splitSqlStatements(const QString &script);

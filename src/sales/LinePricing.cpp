@@ -84,7 +84,7 @@ SizeDimensions billedDimensions(double length, double width, double qty, double 
 QString dimensionsText(const SizeDimensions &billed, const SizeDimensions &measured, const QString &mark, double qty,
                        const QString &noun)
 {
-    const auto pair = [&mark](const SizeDimensions &size) {
+    const auto pair = [&mark](const SizeDimensions &size) -> QString {
         return NumberText::plain(size.length) + mark + times + NumberText::plain(size.width) + mark;
     };
     QString text = pair(billed) + times + NumberText::plain(qty) + QLatin1Char(' ') + noun;

@@ -50,8 +50,6 @@ struct Bill
     bool roundToRupee = false;
 };
 
-Q_DECLARE_METATYPE(Bill)
-
 // Paise in a printed amount: "₹75,160.32" or "-₹0.40".
 qint64 paiseIn(const QString &text)
 {
@@ -85,7 +83,8 @@ QString pdfText(const QByteArray &pdf)
         const std::unique_ptr<Poppler::Page> page(document->page(index));
         pages.append(page->text(QRectF()).simplified());
     }
-    return pages.join(QLatin1Char(' '));
+    // The faces set "ff" as one ligature glyph.
+    return pages.join(QLatin1Char(' ')).replace(QStringLiteral("\uFB00"), QStringLiteral("ff"));
 }
 
 class Shop
@@ -143,6 +142,8 @@ private:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Bill)
 
 class PrintedBillAddsUpTest : public QObject
 {
@@ -220,30 +221,40 @@ void PrintedBillAddsUpTest::everyPrintedFigureRecomputes()
         const std::optional<InvoiceData> data = StoredInvoice::load(sales, saleId, company, display);
         QVERIFY(data);
         const QString text = pdfText(InvoiceDocument(*data).pdf());
-        const auto fail = [&](const char *what) { return qPrintable(layout + QStringLiteral(": ") + QLatin1String(what) + QStringLiteral("\n") + text); };
+        const auto fail = [&](const char *what) {
+            return QString(layout + QStringLiteral(": ") + QString::fromUtf8(what) + QLatin1Char('\n') + text).toUtf8();
+        };
 
         // Each line: quantity × rate = amount, to the paisa (measured lines by the printed area).
-        const QRegularExpression linePattern(QStringLiteral("([0-9.]+) (sq\\.ft|box) ") + moneyPattern
+        // A quantity's unit may wrap below it in a narrow cell, and so come later in the text.
+        const QRegularExpression linePattern(QStringLiteral("([0-9]+(?:\\.[0-9]+)?)(?: sq\\.ft| box)? ") + moneyPattern
                                              + QStringLiteral("(?: /sq\\.ft)?(?: [0-9]{4})?(?: [0-9.]+%)? ")
                                              + moneyPattern);
         qint64 linesSum = 0;
         int lineCount = 0;
-        for (auto match = linePattern.globalMatch(text); match.hasNext();) {
+        // The line table ends where the totals begin; the tax summary's rows look alike.
+        const QString lineTable = text.left(text.indexOf(QStringLiteral("Subtotal")));
+        for (auto match = linePattern.globalMatch(lineTable); match.hasNext();) {
             const QRegularExpressionMatch line = match.next();
             const qint64 hundredths = std::llround(line.captured(1).toDouble() * 100);
-            const qint64 rate = paiseIn(line.captured(3));
-            const qint64 amount = paiseIn(line.captured(4));
-            QVERIFY2(shareOf(hundredths, rate, 100) == amount, fail("quantity × rate ≠ amount"));
+            const qint64 rate = paiseIn(line.captured(2));
+            const qint64 amount = paiseIn(line.captured(3));
+            QVERIFY2(shareOf(hundredths, rate, 100) == amount, fail("quantity × rate ≠ amount").constData());
             linesSum += amount;
             ++lineCount;
         }
-        QVERIFY2(lineCount == bill.lines.size(), fail("not every line was read"));
+        QVERIFY2(lineCount == bill.lines.size(), fail("not every line was read").constData());
 
         const std::optional<qint64> subtotal = labelled(text, QStringLiteral("Subtotal"));
+        // "Total" or "Grand Total (₹)" with one amount; the tax summary's total row has several.
+        const QRegularExpressionMatch totalMatch =
+            QRegularExpression(QStringLiteral("(?<![A-Za-z])Total(?: \\(₹\\))? ") + moneyPattern + QStringLiteral("(?! ₹)"))
+                .match(text);
         const std::optional<qint64> total =
-            labelled(text, layout == QLatin1String("classic") ? QStringLiteral("Total") : QStringLiteral("Grand Total"));
-        QVERIFY2(subtotal && total, fail("subtotal or total missing"));
-        QVERIFY2(*subtotal == linesSum, fail("lines ≠ subtotal"));
+            totalMatch.hasMatch() ? std::optional<qint64>(paiseIn(totalMatch.captured(1))) : std::nullopt;
+        if (!subtotal || !total)
+            QFAIL(fail("subtotal or total missing").constData());
+        QVERIFY2(*subtotal == linesSum, fail("lines ≠ subtotal").constData());
         const qint64 discount = labelled(text, QStringLiteral("Discount")).value_or(0);
         const qint64 taxable = *subtotal - discount;
 
@@ -255,16 +266,17 @@ void PrintedBillAddsUpTest::everyPrintedFigureRecomputes()
             const std::optional<qint64> gst =
                 labelled(text, (bill.otherState ? QStringLiteral("IGST (") : QStringLiteral("GST (")) + rate
                                    + QStringLiteral("%)"));
-            QVERIFY2(gst, fail("the GST row does not name its kind and rate"));
-            QVERIFY2(bill.otherState || !text.contains(QStringLiteral("IGST")), fail("IGST on a bill within the state"));
+            QVERIFY2(gst, fail("the GST row does not name its kind and rate").constData());
+            QVERIFY2(bill.otherState || !text.contains(QStringLiteral("IGST")), fail("IGST on a bill within the state").constData());
             tax = *gst;
 
             // The HSN summary: each row's heads are its rate × its taxable value; the rows add up.
-            const QString head = bill.otherState ? QStringLiteral("IGST ") + rate + QStringLiteral("% Total")
-                                                 : QStringLiteral("CGST ") + half + QStringLiteral("% SGST ") + half
-                                                       + QStringLiteral("% Total");
+            const QString head =
+                bill.otherState ? QString(QStringLiteral("IGST ") + rate + QStringLiteral("% Total"))
+                                : QString(QStringLiteral("CGST ") + half + QStringLiteral("% SGST ") + half
+                                          + QStringLiteral("% Total"));
             const qsizetype summary = text.indexOf(QStringLiteral("HSN Taxable Amt ") + head);
-            QVERIFY2(summary >= 0, fail("no tax summary"));
+            QVERIFY2(summary >= 0, fail("no tax summary").constData());
             const QString rows = text.mid(summary);
             const QRegularExpression rowPattern(
                 QStringLiteral("(\\d{4}|Total) ") + moneyPattern + QStringLiteral(" ") + moneyPattern
@@ -280,35 +292,35 @@ void PrintedBillAddsUpTest::everyPrintedFigureRecomputes()
                 const qint64 rowTax = paiseIn(row.captured(bill.otherState ? 4 : 5));
                 if (row.captured(1) == QLatin1String("Total")) {
                     totalRowSeen = true;
-                    QVERIFY2(rowTaxable == rowsTaxable && rowTax == rowsTax, fail("summary rows ≠ total row"));
+                    QVERIFY2(rowTaxable == rowsTaxable && rowTax == rowsTax, fail("summary rows ≠ total row").constData());
                     continue;
                 }
                 if (bill.otherState) {
-                    QVERIFY2(first == shareOf(rowTaxable, basisPoints, 10000), fail("IGST ≠ rate × taxable"));
-                    QVERIFY2(rowTax == first, fail("row tax ≠ IGST"));
+                    QVERIFY2(first == shareOf(rowTaxable, basisPoints, 10000), fail("IGST ≠ rate × taxable").constData());
+                    QVERIFY2(rowTax == first, fail("row tax ≠ IGST").constData());
                 } else {
                     const qint64 second = paiseIn(row.captured(4));
-                    QVERIFY2(first == second, fail("CGST ≠ SGST"));
-                    QVERIFY2(first == shareOf(rowTaxable, basisPoints, 20000), fail("CGST ≠ rate × taxable"));
-                    QVERIFY2(rowTax == first + second, fail("row tax ≠ CGST + SGST"));
+                    QVERIFY2(first == second, fail("CGST ≠ SGST").constData());
+                    QVERIFY2(first == shareOf(rowTaxable, basisPoints, 20000), fail("CGST ≠ rate × taxable").constData());
+                    QVERIFY2(rowTax == first + second, fail("row tax ≠ CGST + SGST").constData());
                 }
                 rowsTaxable += rowTaxable;
                 rowsTax += rowTax;
             }
-            QVERIFY2(totalRowSeen, fail("no total row in the summary"));
-            QVERIFY2(rowsTaxable == taxable, fail("summary taxable ≠ subtotal − discount"));
-            QVERIFY2(rowsTax == tax, fail("summary tax ≠ the GST row"));
+            QVERIFY2(totalRowSeen, fail("no total row in the summary").constData());
+            QVERIFY2(rowsTaxable == taxable, fail("summary taxable ≠ subtotal − discount").constData());
+            QVERIFY2(rowsTax == tax, fail("summary tax ≠ the GST row").constData());
         } else {
-            QVERIFY2(!text.contains(QStringLiteral("GST (")), fail("a GST row without GST"));
+            QVERIFY2(!text.contains(QStringLiteral("GST (")), fail("a GST row without GST").constData());
         }
 
         const std::optional<qint64> roundOff = labelled(text, QStringLiteral("Round off"));
-        QVERIFY2(bill.roundToRupee || !roundOff, fail("a round off nobody asked for"));
-        QVERIFY2(taxable + tax + roundOff.value_or(0) == *total, fail("taxable + tax + round off ≠ total"));
+        QVERIFY2(bill.roundToRupee || !roundOff, fail("a round off nobody asked for").constData());
+        QVERIFY2(taxable + tax + roundOff.value_or(0) == *total, fail("taxable + tax + round off ≠ total").constData());
         if (bill.roundToRupee)
-            QVERIFY2(*total % 100 == 0, fail("the total is not whole rupees"));
-        QVERIFY2(*total == paiseIn(Formatting::formatCurrency(stored->total)), fail("printed total ≠ stored total"));
-        QVERIFY2(text.contains(Formatting::amountInWords(double(*total) / 100)), fail("words of another total"));
+            QVERIFY2(*total % 100 == 0, fail("the total is not whole rupees").constData());
+        QVERIFY2(*total == paiseIn(Formatting::formatCurrency(stored->total)), fail("printed total ≠ stored total").constData());
+        QVERIFY2(text.contains(Formatting::amountInWords(double(*total) / 100)), fail("words of another total").constData());
     }
 }
 

@@ -377,7 +377,8 @@ void InvoiceDocumentTest::layoutHeadings()
     const bool gst = gstRate > 0;
     QCOMPARE(lines.contains(gstHeading), gst);
     QCOMPARE(lines.contains(QStringLiteral("Tax Summary")), gst);
-    QCOMPARE(lines.contains(QStringLiteral("GST (18%)")), gst);
+    // The buyer (Gujarat) is in another state than the shop (Rajasthan): the tax is IGST.
+    QCOMPARE(lines.contains(QStringLiteral("IGST (18%)")), gst);
     QCOMPARE(lines.contains(QStringLiteral("18%")), gst);
     QCOMPARE(lines.contains(QStringLiteral("Declaration: We declare that this invoice shows the actual price of the "
                                            "goods/services described and that all particulars are true and correct.")),
@@ -479,13 +480,13 @@ void InvoiceDocumentTest::totalsRows_data()
 
     const QString total = QStringLiteral("Total");
     QTest::newRow("discount shown") << 500.0 << true << true
-                                    << QStringList{"Subtotal", "Discount", "GST (18%)", total, "Paid", "Balance"};
+                                    << QStringList{"Subtotal", "Discount", "IGST (18%)", total, "Paid", "Balance"};
     QTest::newRow("no discount hides its row")
-        << 0.0 << true << true << QStringList{"Subtotal", "GST (18%)", total, "Paid", "Balance"};
+        << 0.0 << true << true << QStringList{"Subtotal", "IGST (18%)", total, "Paid", "Balance"};
     QTest::newRow("discount switched off")
-        << 500.0 << true << false << QStringList{"Subtotal", "GST (18%)", total, "Paid", "Balance"};
+        << 500.0 << true << false << QStringList{"Subtotal", "IGST (18%)", total, "Paid", "Balance"};
     QTest::newRow("subtotal switched off")
-        << 500.0 << false << true << QStringList{"Discount", "GST (18%)", total, "Paid", "Balance"};
+        << 500.0 << false << true << QStringList{"Discount", "IGST (18%)", total, "Paid", "Balance"};
 }
 
 void InvoiceDocumentTest::totalsRows()
@@ -958,7 +959,7 @@ void InvoiceDocumentTest::pagesKeepWhatBelongsTogether()
         QVERIFY2(pages >= 1, qPrintable(context));
 
         const InvoiceData &data = bills.at(bill);
-        const QString words = flattened(Formatting::amountInWords(data.sale.total));
+        const QString words = flattened(Formatting::amountInWords(InvoiceDocument(data).figures().total));
         int rowsSeen = 0;
         for (int page = 0; page < pages; ++page) {
             const QString &text = billPages.at(page);
@@ -987,7 +988,7 @@ void InvoiceDocumentTest::pagesKeepWhatBelongsTogether()
         }
         QCOMPARE(rowsSeen, lines);
         const QString &last = billPages.last();
-        QVERIFY2(last.contains(Formatting::formatCurrency(data.sale.total)), qPrintable(context));
+        QVERIFY2(last.contains(Formatting::formatCurrency(InvoiceDocument(data).figures().total)), qPrintable(context));
         QVERIFY2(last.contains(words), qPrintable(context));
         QVERIFY2(last.contains(QStringLiteral("Thank you"), Qt::CaseInsensitive), qPrintable(context));
     }

@@ -383,7 +383,8 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
                 QStringLiteral("bank_branch TEXT")});
     // A bill's own GST rate and, when its total was rounded to the rupee, the round off: its printed
     // figures are worked out again from its lines with them. Bills made before carry neither.
-    addColumns(connection, QStringLiteral("sales"), {QStringLiteral("gst_rate REAL"), QStringLiteral("round_off REAL")});
+    addColumns(connection, QStringLiteral("sales"),
+               {QStringLiteral("gst_rate REAL"), QStringLiteral("round_off REAL")});
     // The fixed categories get their codes once: ceramic and vitrified tiles 6907, worked marble,
     // granite and Kota stone 6802. A code the shop clears is kept empty, not set again.
     runUpgradeStatement(connection, QStringLiteral("UPDATE product_categories SET hsn_code = CASE WHEN id = 1 "

@@ -169,18 +169,18 @@ public:
             {QStringLiteral("lineRows"), lineRows()},
             {QStringLiteral("placeOfSupplyLine"), placeOfSupplyLine()},
             {QStringLiteral("copyMark"), escaped(m_invoice.copyMark())},
-            {QStringLiteral("copyMarkLine"), m_layout == InvoiceDocument::Layout::Professional
-                                                 ? QString()
-                                                 : m_template.fillIf(QStringLiteral("copyMarkLine"), QStringLiteral("mark"),
-                                                                     escaped(m_invoice.copyMark()))},
+            {QStringLiteral("copyMarkLine"),
+             m_layout == InvoiceDocument::Layout::Professional
+                 ? QString()
+                 : m_template.fillIf(QStringLiteral("copyMarkLine"), QStringLiteral("mark"),
+                                     escaped(m_invoice.copyMark()))},
             {QStringLiteral("bankDetails"), bankDetails()},
             {QStringLiteral("upiCell"), upiCell()},
             {QStringLiteral("invoiceDate"), invoiceDate()},
             {QStringLiteral("totals"), totalsBlock()},
             {QStringLiteral("amountInWords"),
-             m_template.fill(
-                 QStringLiteral("amountInWords"),
-                 {{QStringLiteral("words"), Formatting::amountInWords(m_figures.total).toHtmlEscaped()}})},
+             m_template.fill(QStringLiteral("amountInWords"),
+                             {{QStringLiteral("words"), Formatting::amountInWords(m_figures.total).toHtmlEscaped()}})},
             {QStringLiteral("notes"),
              detailLine(QStringLiteral("notes"), QStringLiteral("notes"), m_data.sale.notes.trimmed())},
             {QStringLiteral("terms"), terms()},
@@ -379,8 +379,8 @@ private:
         if (display.showDiscount && Money::isPositive(figures.discount))
             row(QStringLiteral("Discount"), figures.discount);
         if (m_invoice.appliesGst())
-            row((figures.interState ? QStringLiteral("IGST (") : QStringLiteral("GST (")) + NumberText::plain(m_data.gstRate)
-                    + QStringLiteral("%)"),
+            row((figures.interState ? QStringLiteral("IGST (") : QStringLiteral("GST ("))
+                    + NumberText::plain(m_data.gstRate) + QStringLiteral("%)"),
                 figures.tax);
         if (figures.roundedToRupee && !Money::isSettled(figures.roundOff))
             row(QStringLiteral("Round off"), figures.roundOff);
@@ -392,14 +392,14 @@ private:
             payment += m_template.fill(QStringLiteral("paymentRow"), {{QStringLiteral("label"), label},
                                                                      {QStringLiteral("amount"), money(amount)}});
         }
-        return m_template.fill(QStringLiteral("totalsTable"),
-                               {{QStringLiteral("totalRows"), rows},
-                                {QStringLiteral("grandTotalLabel"), m_template.fill(QStringLiteral("grandTotalLabel"))},
-                                {QStringLiteral("grandTotal"), money(figures.total)},
-                                {QStringLiteral("paymentRows"),
-                                 m_layout == InvoiceDocument::Layout::Executive ? QString() : payment},
-                                {QStringLiteral("paidMark"),
-                                 m_invoice.settled() ? m_template.fill(QStringLiteral("paidMark")) : QString()}});
+        return m_template.fill(
+            QStringLiteral("totalsTable"),
+            {{QStringLiteral("totalRows"), rows},
+             {QStringLiteral("grandTotalLabel"), m_template.fill(QStringLiteral("grandTotalLabel"))},
+             {QStringLiteral("grandTotal"), money(figures.total)},
+             {QStringLiteral("paymentRows"), m_layout == InvoiceDocument::Layout::Executive ? QString() : payment},
+             {QStringLiteral("paidMark"),
+              m_invoice.settled() ? m_template.fill(QStringLiteral("paidMark")) : QString()}});
     }
 
     QString totalsBlock() const

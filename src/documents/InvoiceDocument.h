@@ -6,8 +6,8 @@
 #include "documents/DocumentParties.h"
 #include "documents/DocumentPdf.h"
 #include "sales/BillFigures.h"
-#include "sales/InvoiceRecords.h"
 #include "sales/GstStates.h"
+#include "sales/InvoiceRecords.h"
 #include "sales/SaleLine.h"
 
 #include <QByteArray>

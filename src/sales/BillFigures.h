@@ -48,6 +48,6 @@ struct BillFigures
     // `lineAmounts` and `lineHsn` go together, one per line. A bill-level discount is shared over
     // the codes in proportion to their lines' amounts, the last code taking what rounding left, so
     // that the rows' taxable values add up to the bill's exactly.
-    static BillFigures of(const QList<double> &lineAmounts, const QStringList &lineHsn, double discount,
-                          double gstRate, bool interState, bool roundToRupee);
+    static BillFigures of(const QList<double> &lineAmounts, const QStringList &lineHsn, double discount, double gstRate,
+                          bool interState, bool roundToRupee);
 };

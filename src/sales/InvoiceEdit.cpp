@@ -88,9 +88,9 @@ InvoiceEdit InvoiceEdit::open(const Sale &sale, const QList<SaleItemDetail> &ite
                    + QLatin1Char('%');
         // The exact rate behind the stored tax, so that an unchanged save writes the same tax.
         const double taxable = sale.subtotal - sale.discount;
-        own.rate = sale.gstRate ? *sale.gstRate
+        own.rate = sale.gstRate                       ? *sale.gstRate
                    : taxable > 0 && sale.subtotal > 0 ? sale.tax / taxable * 100.0
-                                                       : recovered;
+                                                      : recovered;
         edit.m_gstChoices.append(own);
         edit.m_gstRateId = ownGstRateId;
     }
@@ -260,8 +260,8 @@ double InvoiceEdit::leftToOtherGodowns(int row) const
 
 InvoiceTotals InvoiceEdit::totals() const
 {
-    return LinePricing::invoiceTotals(SaleBill::figures(m_lines, m_customerId, m_discount, gstPercent(), m_roundToRupee),
-                                      m_paid);
+    return LinePricing::invoiceTotals(
+        SaleBill::figures(m_lines, m_customerId, m_discount, gstPercent(), m_roundToRupee), m_paid);
 }
 
 SaleUpdate InvoiceEdit::update() const

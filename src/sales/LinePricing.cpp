@@ -75,7 +75,8 @@ SizeDimensions billedDimensions(double length, double width, double qty, double 
 {
     const double rounded = sizeArea(length, width, qty, true);
     const double measured = sizeArea(length, width, qty, false);
-    const bool wasRounded = std::abs(rounded - measured) > 1e-9 && std::abs(area - rounded) < 1e-6 * std::max(1.0, area);
+    const bool wasRounded =
+        std::abs(rounded - measured) > 1e-9 && std::abs(area - rounded) < 1e-6 * std::max(1.0, area);
     return wasRounded ? SizeDimensions{roundFigure(length), roundFigure(width)} : SizeDimensions{length, width};
 }
 
@@ -427,9 +428,9 @@ DocumentLineText documentLineText(const SaleLine &line, const MoneyFormatter &fo
             const SlabSize &size = sizes.at(i);
             const QString number = sizes.size() > 1 ? QString::number(i + 1) + QStringLiteral(". ") : QString();
             const SizeDimensions billed = billedDimensions(size.length, size.width, size.qty, size.area);
-            text.measurements.append(number + dimensionsText(billed, {size.length, size.width}, inchMark, size.qty, noun)
-                                     + QStringLiteral(" = ") + NumberText::twoDecimals(size.area)
-                                     + QStringLiteral(" sq.ft"));
+            text.measurements.append(
+                number + dimensionsText(billed, {size.length, size.width}, inchMark, size.qty, noun)
+                + QStringLiteral(" = ") + NumberText::twoDecimals(size.area) + QStringLiteral(" sq.ft"));
         }
     } else if (line.length.value_or(0) > 0 && line.width.value_or(0) > 0) {
         const SizeDimensions measured{*line.length, *line.width};

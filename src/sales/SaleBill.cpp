@@ -43,8 +43,8 @@ bool interState(std::optional<qint64> customerId)
     return PlaceOfSupply::of(buyerGstin, stateCode, shopGstin).interState;
 }
 
-BillFigures figures(const QList<qint64> &productIds, const QList<double> &lineAmounts,
-                    std::optional<qint64> customerId, double discount, double gstRate, bool roundToRupee)
+BillFigures figures(const QList<qint64> &productIds, const QList<double> &lineAmounts, std::optional<qint64> customerId,
+                    double discount, double gstRate, bool roundToRupee)
 {
     const bool acrossStates = gstRate > 0 && interState(customerId);
     return BillFigures::of(lineAmounts, gstRate > 0 ? hsnCodes(productIds) : QStringList(), discount, gstRate,

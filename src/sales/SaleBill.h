@@ -20,8 +20,8 @@ QStringList hsnCodes(const QList<qint64> &productIds);
 // Whether the tax is IGST: the buyer's GSTIN names a state other than the shop's. A walk-in buyer,
 // or one without a GSTIN, is supplied within the shop's state.
 bool interState(std::optional<qint64> customerId);
-BillFigures figures(const QList<qint64> &productIds, const QList<double> &lineAmounts,
-                    std::optional<qint64> customerId, double discount, double gstRate, bool roundToRupee);
+BillFigures figures(const QList<qint64> &productIds, const QList<double> &lineAmounts, std::optional<qint64> customerId,
+                    double discount, double gstRate, bool roundToRupee);
 // The same for the lines a screen holds.
 BillFigures figures(const QList<SaleLine> &lines, std::optional<qint64> customerId, double discount, double gstRate,
                     bool roundToRupee);

@@ -263,8 +263,8 @@ qint64 SalesStore::createSale(const SaleInput &input)
         ChangeHub::instance().record(DataKind::Sales);
         invoiceNumber = input.customerId ? nextCustomerInvoiceNumber() : freeWalkInInvoiceNumber();
 
-        const BillFigures figures = billOf(input.items, true, input.customerId, input.discount, input.tax,
-                                           input.gstRate, input.roundToRupee);
+        const BillFigures figures =
+            billOf(input.items, true, input.customerId, input.discount, input.tax, input.gstRate, input.roundToRupee);
         const double total = figures.total;
 
         // "Paid from advance" is the customer's own credit, not money received: the credit is
@@ -284,8 +284,8 @@ qint64 SalesStore::createSale(const SaleInput &input)
                 {invoiceNumber, optionalId(input.customerId),
                  input.saleDate.isEmpty() ? m_clock.now().toUTC().toString(Qt::ISODateWithMs) : input.saleDate,
                  figures.subtotal, figures.discount, figures.tax, total, paidStored, balance,
-                 statusFor(balance, paidStored), textOrNull(input.reference), textOrNull(input.notes),
-                 figures.gstRate, roundOffColumn(figures)})
+                 statusFor(balance, paidStored), textOrNull(input.reference), textOrNull(input.notes), figures.gstRate,
+                 roundOffColumn(figures)})
                 .lastInsertId;
         insertLines(id, input.items, false);
 

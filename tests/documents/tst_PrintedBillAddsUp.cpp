@@ -94,7 +94,8 @@ public:
     {
         executeNonQuery(QStringLiteral("UPDATE company_settings SET name = 'Stonewick Tiles', state_code = '24', "
                                        "gstin = '24ABCDE1234F1Z5' WHERE id = 1"));
-        executeNonQuery(QStringLiteral("INSERT INTO product_categories (id, name, hsn_code) VALUES (5, 'Cladding', '6810')"));
+        executeNonQuery(
+            QStringLiteral("INSERT INTO product_categories (id, name, hsn_code) VALUES (5, 'Cladding', '6810')"));
         m_godown = executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('Main')")).lastInsertId;
         m_withinState = executeNonQuery(QStringLiteral("INSERT INTO customers (name, gstin) VALUES "
                                                        "('Mehta Builders', '24AAACM1234F1Z5')"))
@@ -180,8 +181,7 @@ void PrintedBillAddsUpTest::everyPrintedFigureRecomputes_data()
     QTest::newRow("round figure sizes") << Bill{{rounded, tilesBySqFt}, 0, 12, false, false} << QString();
     QTest::newRow("5 % with odd halves") << Bill{{tiles, cladding}, 11.11, 5, false, false} << QString();
     QTest::newRow("rounded to the rupee") << Bill{{tiles, marble, cladding}, 99.99, 18, false, true} << QString();
-    QTest::newRow("rounded to the rupee across states")
-        << Bill{{tiles, rounded}, 0, 28, true, true} << QString();
+    QTest::newRow("rounded to the rupee across states") << Bill{{tiles, rounded}, 0, 28, true, true} << QString();
     QTest::newRow("no GST, rounded") << Bill{{tiles, kota}, 10, 0, false, true} << QString();
 }
 
@@ -247,9 +247,9 @@ void PrintedBillAddsUpTest::everyPrintedFigureRecomputes()
 
         const std::optional<qint64> subtotal = labelled(text, QStringLiteral("Subtotal"));
         // "Total" or "Grand Total (₹)" with one amount; the tax summary's total row has several.
-        const QRegularExpressionMatch totalMatch =
-            QRegularExpression(QStringLiteral("(?<![A-Za-z])Total(?: \\(₹\\))? ") + moneyPattern + QStringLiteral("(?! ₹)"))
-                .match(text);
+        const QRegularExpressionMatch totalMatch = QRegularExpression(QStringLiteral("(?<![A-Za-z])Total(?: \\(₹\\))? ")
+                                                                      + moneyPattern + QStringLiteral("(?! ₹)"))
+                                                       .match(text);
         const std::optional<qint64> total =
             totalMatch.hasMatch() ? std::optional<qint64>(paiseIn(totalMatch.captured(1))) : std::nullopt;
         if (!subtotal || !total)
@@ -267,21 +267,21 @@ void PrintedBillAddsUpTest::everyPrintedFigureRecomputes()
                 labelled(text, (bill.otherState ? QStringLiteral("IGST (") : QStringLiteral("GST (")) + rate
                                    + QStringLiteral("%)"));
             QVERIFY2(gst, fail("the GST row does not name its kind and rate").constData());
-            QVERIFY2(bill.otherState || !text.contains(QStringLiteral("IGST")), fail("IGST on a bill within the state").constData());
+            QVERIFY2(bill.otherState || !text.contains(QStringLiteral("IGST")),
+                     fail("IGST on a bill within the state").constData());
             tax = *gst;
 
             // The HSN summary: each row's heads are its rate × its taxable value; the rows add up.
-            const QString head =
-                bill.otherState ? QString(QStringLiteral("IGST ") + rate + QStringLiteral("% Total"))
-                                : QString(QStringLiteral("CGST ") + half + QStringLiteral("% SGST ") + half
-                                          + QStringLiteral("% Total"));
+            const QString head = bill.otherState ? QString(QStringLiteral("IGST ") + rate + QStringLiteral("% Total"))
+                                                 : QString(QStringLiteral("CGST ") + half + QStringLiteral("% SGST ")
+                                                           + half + QStringLiteral("% Total"));
             const qsizetype summary = text.indexOf(QStringLiteral("HSN Taxable Amt ") + head);
             QVERIFY2(summary >= 0, fail("no tax summary").constData());
             const QString rows = text.mid(summary);
-            const QRegularExpression rowPattern(
-                QStringLiteral("(\\d{4}|Total) ") + moneyPattern + QStringLiteral(" ") + moneyPattern
-                + (bill.otherState ? QString() : QStringLiteral(" ") + moneyPattern) + QStringLiteral(" ")
-                + moneyPattern);
+            const QRegularExpression rowPattern(QStringLiteral("(\\d{4}|Total) ") + moneyPattern + QStringLiteral(" ")
+                                                + moneyPattern
+                                                + (bill.otherState ? QString() : QStringLiteral(" ") + moneyPattern)
+                                                + QStringLiteral(" ") + moneyPattern);
             qint64 rowsTaxable = 0;
             qint64 rowsTax = 0;
             bool totalRowSeen = false;
@@ -292,16 +292,19 @@ void PrintedBillAddsUpTest::everyPrintedFigureRecomputes()
                 const qint64 rowTax = paiseIn(row.captured(bill.otherState ? 4 : 5));
                 if (row.captured(1) == QLatin1String("Total")) {
                     totalRowSeen = true;
-                    QVERIFY2(rowTaxable == rowsTaxable && rowTax == rowsTax, fail("summary rows ≠ total row").constData());
+                    QVERIFY2(rowTaxable == rowsTaxable && rowTax == rowsTax,
+                             fail("summary rows ≠ total row").constData());
                     continue;
                 }
                 if (bill.otherState) {
-                    QVERIFY2(first == shareOf(rowTaxable, basisPoints, 10000), fail("IGST ≠ rate × taxable").constData());
+                    QVERIFY2(first == shareOf(rowTaxable, basisPoints, 10000),
+                             fail("IGST ≠ rate × taxable").constData());
                     QVERIFY2(rowTax == first, fail("row tax ≠ IGST").constData());
                 } else {
                     const qint64 second = paiseIn(row.captured(4));
                     QVERIFY2(first == second, fail("CGST ≠ SGST").constData());
-                    QVERIFY2(first == shareOf(rowTaxable, basisPoints, 20000), fail("CGST ≠ rate × taxable").constData());
+                    QVERIFY2(first == shareOf(rowTaxable, basisPoints, 20000),
+                             fail("CGST ≠ rate × taxable").constData());
                     QVERIFY2(rowTax == first + second, fail("row tax ≠ CGST + SGST").constData());
                 }
                 rowsTaxable += rowTaxable;
@@ -319,8 +322,10 @@ void PrintedBillAddsUpTest::everyPrintedFigureRecomputes()
         QVERIFY2(taxable + tax + roundOff.value_or(0) == *total, fail("taxable + tax + round off ≠ total").constData());
         if (bill.roundToRupee)
             QVERIFY2(*total % 100 == 0, fail("the total is not whole rupees").constData());
-        QVERIFY2(*total == paiseIn(Formatting::formatCurrency(stored->total)), fail("printed total ≠ stored total").constData());
-        QVERIFY2(text.contains(Formatting::amountInWords(double(*total) / 100)), fail("words of another total").constData());
+        QVERIFY2(*total == paiseIn(Formatting::formatCurrency(stored->total)),
+                 fail("printed total ≠ stored total").constData());
+        QVERIFY2(text.contains(Formatting::amountInWords(double(*total) / 100)),
+                 fail("words of another total").constData());
     }
 }
 

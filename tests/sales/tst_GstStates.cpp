@@ -1,8 +1,8 @@
 // The place of supply of a bill and how its tax is shown, from the buyer's GSTIN and the shop's own
 // state, and the HSN code a bill shows for a product.
 #include "catalogue/HsnCodes.h"
-#include "sales/GstStates.h"
 #include "sales/BillFigures.h"
+#include "sales/GstStates.h"
 
 #include <QTest>
 
@@ -129,10 +129,9 @@ void GstStatesTest::taxSummaryByHsn_data()
                                      << 18.0 << false
                                      << QStringList{"A: 300, 27 + 27 | 0 = 54", "B: 300, 27 + 27 | 0 = 54",
                                                     "C: 300, 27 + 27 | 0 = 54"};
-    QTest::newRow("discount shared unevenly") << QList<double>{100, 200} << QStringList{"A", "B"} << 0.1 << 18.0
-                                              << true
-                                              << QStringList{"A: 99.97, 0 + 0 | 17.99 = 17.99",
-                                                             "B: 199.93, 0 + 0 | 35.99 = 35.99"};
+    QTest::newRow("discount shared unevenly")
+        << QList<double>{100, 200} << QStringList{"A", "B"} << 0.1 << 18.0 << true
+        << QStringList{"A: 99.97, 0 + 0 | 17.99 = 17.99", "B: 199.93, 0 + 0 | 35.99 = 35.99"};
     // Each half is rate / 2 × taxable on its own: the halves of a row are always equal.
     QTest::newRow("halves equal when the tax is odd")
         << QList<double>{4617.72} << QStringList{"6802"} << 0.0 << 18.0 << false
@@ -142,8 +141,8 @@ void GstStatesTest::taxSummaryByHsn_data()
     QTest::newRow("lines without a code last")
         << QList<double>{100, 200} << QStringList{"", "6802"} << 0.0 << 5.0 << false
         << QStringList{"6802: 200, 5 + 5 | 0 = 10", ": 100, 2.5 + 2.5 | 0 = 5"};
-    QTest::newRow("discount above the subtotal") << QList<double>{100} << QStringList{"6907"} << 150.0 << 18.0
-                                                 << false << QStringList{"6907: -50, -4.5 + -4.5 | 0 = -9"};
+    QTest::newRow("discount above the subtotal") << QList<double>{100} << QStringList{"6907"} << 150.0 << 18.0 << false
+                                                 << QStringList{"6907: -50, -4.5 + -4.5 | 0 = -9"};
     QTest::newRow("no lines") << QList<double>{} << QStringList{} << 0.0 << 18.0 << false
                               << QStringList{": 0, 0 + 0 | 0 = 0"};
 }

@@ -419,14 +419,15 @@ void LinePricingTest::tilesLines_data()
         << QVariant(1) << 400.0 << QVariant(0)
         << LineEntry{.allocations = {share(1, 10)}, .billBySqFt = true, .length = 24, .width = 24, .rate = 50}
         << QStringLiteral("SQFT") << 10.0 << 50.0 << 40.0 << 2000.0;
-    QTest::newRow("by sq.ft is never rounded") << QVariant(1) << 400.0 << QVariant(1)
-                                               << LineEntry{.allocations = {share(1, 2)},
-                                                            .billBySqFt = true,
-                                                            .length = 47,
-                                                            .width = 29,
-                                                            .roundFigure = true,
-                                                            .rate = 144}
-                                               << QStringLiteral("SQFT") << 2.0 << 144.0 << 2726.0 / 144.0 << 18.93 * 144;
+    QTest::newRow("by sq.ft is never rounded")
+        << QVariant(1) << 400.0 << QVariant(1)
+        << LineEntry{.allocations = {share(1, 2)},
+                     .billBySqFt = true,
+                     .length = 47,
+                     .width = 29,
+                     .roundFigure = true,
+                     .rate = 144}
+        << QStringLiteral("SQFT") << 2.0 << 144.0 << 2726.0 / 144.0 << 18.93 * 144;
     QTest::newRow("by sq.ft at the product's price")
         << QVariant(1) << 45.5 << QVariant(4)
         << LineEntry{.allocations = {share(1, 10)}, .billBySqFt = true, .length = 24, .width = 24, .rate = 0}
@@ -735,8 +736,8 @@ void LinePricingTest::documentLineTexts_data()
                     .polishingCharge = 500,
                     .edgeCuttingCharge = 250}
         << QStringLiteral("Kota Brown") << QString()
-        << QStringList{QStringLiteral("24\u00D724\u00D710 pcs (measured 23\u00D723)")}
-        << QString() << QStringLiteral("Polishing: Rs 500.00 Edge Cut: Rs 250.00") << QStringLiteral("40.00 sq.ft")
+        << QStringList{QStringLiteral("24\u00D724\u00D710 pcs (measured 23\u00D723)")} << QString()
+        << QStringLiteral("Polishing: Rs 500.00 Edge Cut: Rs 250.00") << QStringLiteral("40.00 sq.ft")
         << QStringLiteral("/sq.ft");
     QTest::newRow("tiles billed by sq.ft count boxes")
         << SaleLine{.productName = QStringLiteral("K-101"),

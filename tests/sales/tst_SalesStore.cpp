@@ -276,7 +276,7 @@ void SalesStoreTest::wholeSalesStoreEveryFigure_data()
     QTest::newRow("a balance under half a paisa is settled, not owed") << QVariant(0.0) << SaleMaker([](const Shop &s) {
         return sale(s.customer, {boxes(s.otherTile, 3, 33.33, QList<AllocationInput>{{s.c, 3}})}, 117.986, 17.9982);
     }) << QStringLiteral("99.99 117.99 117.986 0 PAID") << QStringLiteral("T-200 C=-3")
-                                                        << QStringList{QStringLiteral("CASH 117.986")}
+                                                                       << QStringList{QStringLiteral("CASH 117.986")}
                                                                        << 0.0 << QStringLiteral("Sale created: 1");
     QTest::newRow("products without a category or of the shop's own category take stock")
         << QVariant(0.0) << SaleMaker([](const Shop &s) {

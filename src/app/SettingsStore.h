@@ -73,7 +73,7 @@ public:
     void updateCompanySettings(const FieldChanges &changes);
 
     static const QStringList &companySettingsColumns();
-    // The record as stored: {"state": {the twelve fields}, "version": 0}.
+    // The record as stored: {"state": {the thirteen fields}, "version": 0}.
     QString persistedRecord() const;
 
 Q_SIGNALS:

@@ -10,6 +10,27 @@
 
 namespace SaleBill {
 
+namespace {
+
+bool buyerInOtherState(qint64 customerId)
+{
+    QString buyerGstin;
+    executeQueryEach(QStringLiteral("SELECT gstin FROM customers WHERE id = ?"), {customerId},
+                     [&buyerGstin](const SqliteStatement &row) { buyerGstin = row.text(0); });
+    if (buyerGstin.trimmed().isEmpty())
+        return false;
+    QString stateCode;
+    QString shopGstin;
+    executeQueryEach(QStringLiteral("SELECT state_code, gstin FROM company_settings WHERE id = 1"), {},
+                     [&stateCode, &shopGstin](const SqliteStatement &row) {
+                         stateCode = row.text(0);
+                         shopGstin = row.text(1);
+                     });
+    return PlaceOfSupply::of(buyerGstin, stateCode, shopGstin).interState;
+}
+
+} // namespace
+
 QStringList hsnCodes(const QList<qint64> &productIds)
 {
     QHash<qint64, QString> codes;
@@ -28,19 +49,13 @@ bool interState(std::optional<qint64> customerId)
 {
     if (!customerId)
         return false;
-    QString buyerGstin;
-    executeQueryEach(QStringLiteral("SELECT gstin FROM customers WHERE id = ?"), {*customerId},
-                     [&buyerGstin](const SqliteStatement &row) { buyerGstin = row.text(0); });
-    if (buyerGstin.trimmed().isEmpty())
+    try {
+        return buyerInOtherState(*customerId);
+    } catch (const OperationError &error) {
+        // The counter still shows a total; the store's own write would fail on the same file.
+        qCWarning(lcStores) << "Reading the place of supply failed:" << error.message();
         return false;
-    QString stateCode;
-    QString shopGstin;
-    executeQueryEach(QStringLiteral("SELECT state_code, gstin FROM company_settings WHERE id = 1"), {},
-                     [&stateCode, &shopGstin](const SqliteStatement &row) {
-                         stateCode = row.text(0);
-                         shopGstin = row.text(1);
-                     });
-    return PlaceOfSupply::of(buyerGstin, stateCode, shopGstin).interState;
+    }
 }
 
 BillFigures figures(const QList<qint64> &productIds, const QList<double> &lineAmounts, std::optional<qint64> customerId,

@@ -35,7 +35,8 @@ InvoiceData sample(const QString &layout, int lines, double gstRate, const QStri
         if (index % 3 == 2) {
             line.productName = QStringLiteral("Statuario Marble");
             line.unitType = QStringLiteral("SQFT");
-            line.slabSizes = QList<SlabSize>{{48, 30, 2, 20}, {36, 24, 1, 6}};
+            // The first size measured 47" × 29", billed as 48" × 30" by "Round Figure".
+            line.slabSizes = QList<SlabSize>{{47, 29, 2, 20}, {36, 24, 1, 6}};
             line.area = 26;
             line.quantity = 3;
             line.unitPrice = 240;
@@ -61,6 +62,8 @@ InvoiceData sample(const QString &layout, int lines, double gstRate, const QStri
     data.sale.paid = 10000;
     data.sale.balance = data.sale.total - 10000;
     data.sale.paymentStatus = QStringLiteral("PARTIAL");
+    // The shop rounds its totals to the rupee: the bill shows its round off.
+    data.sale.roundOff = 0.0;
     if (!customer.isEmpty())
         data.customer =
             DocumentCustomer{customer, QStringLiteral("+91 98765 43210"), QStringLiteral("12, Station Road, Vadodara"),

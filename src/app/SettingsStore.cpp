@@ -92,6 +92,7 @@ void SettingsStore::restore()
     takeFlag(state, "showSubtotal", m_display.showSubtotal);
     takeFlag(state, "showDiscount", m_display.showDiscount);
     takeFlag(state, "printDuplicateBill", m_display.printDuplicateBill);
+    takeFlag(state, "roundTotalToRupee", m_display.roundTotalToRupee);
     takeText(state, "invoiceTemplate", m_display.invoiceTemplate);
 }
 
@@ -109,6 +110,7 @@ QString SettingsStore::persistedRecord() const
     state.insert(QStringLiteral("showSubtotal"), m_display.showSubtotal);
     state.insert(QStringLiteral("showDiscount"), m_display.showDiscount);
     state.insert(QStringLiteral("printDuplicateBill"), m_display.printDuplicateBill);
+    state.insert(QStringLiteral("roundTotalToRupee"), m_display.roundTotalToRupee);
     state.insert(QStringLiteral("invoiceTemplate"), m_display.invoiceTemplate);
     QJsonObject record;
     record.insert(QStringLiteral("state"), state);
@@ -173,6 +175,7 @@ void SettingsStore::setInvoiceDisplaySettings(const InvoiceDisplayChanges &chang
     m_display.showSubtotal = changes.showSubtotal.value_or(m_display.showSubtotal);
     m_display.showDiscount = changes.showDiscount.value_or(m_display.showDiscount);
     m_display.printDuplicateBill = changes.printDuplicateBill.value_or(m_display.printDuplicateBill);
+    m_display.roundTotalToRupee = changes.roundTotalToRupee.value_or(m_display.roundTotalToRupee);
     m_display.invoiceTemplate = changes.invoiceTemplate.value_or(m_display.invoiceTemplate);
     save();
     Q_EMIT displaySettingsChanged();

@@ -18,6 +18,8 @@ struct InvoiceDisplaySettings
     bool showSubtotal = true;
     bool showDiscount = true;
     bool printDuplicateBill = true;
+    // New bills' totals to the nearest rupee, the difference printed as "Round off".
+    bool roundTotalToRupee = false;
     QString invoiceTemplate = QStringLiteral("classic"); // "classic", "professional" or "executive"
 };
 
@@ -30,6 +32,7 @@ struct InvoiceDisplayChanges
     std::optional<bool> showSubtotal;
     std::optional<bool> showDiscount;
     std::optional<bool> printDuplicateBill;
+    std::optional<bool> roundTotalToRupee;
     std::optional<QString> invoiceTemplate;
 };
 
@@ -70,7 +73,7 @@ public:
     void updateCompanySettings(const FieldChanges &changes);
 
     static const QStringList &companySettingsColumns();
-    // The record as stored: {"state": {the twelve fields}, "version": 0}.
+    // The record as stored: {"state": {the thirteen fields}, "version": 0}.
     QString persistedRecord() const;
 
 Q_SIGNALS:

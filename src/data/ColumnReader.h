@@ -26,6 +26,13 @@ public:
             return std::nullopt;
         return m_statement.integer(column);
     }
+    std::optional<double> optionalReal()
+    {
+        const int column = m_column++;
+        if (m_statement.isNull(column))
+            return std::nullopt;
+        return m_statement.real(column);
+    }
     // An integer column, with a fallback where the row holds NULL.
     qint64 integerOr(qint64 fallback) { return optionalInteger().value_or(fallback); }
     QVariant value() { return m_statement.value(m_column++); }

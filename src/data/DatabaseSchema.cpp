@@ -400,6 +400,10 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
                {QStringLiteral("state_code TEXT"), QStringLiteral("bank_name TEXT"),
                 QStringLiteral("bank_account_number TEXT"), QStringLiteral("bank_ifsc TEXT"),
                 QStringLiteral("bank_branch TEXT")});
+    // A bill's own GST rate and, when its total was rounded to the rupee, the round off: its printed
+    // figures are worked out again from its lines with them. Bills made before carry neither.
+    addColumns(connection, QStringLiteral("sales"),
+               {QStringLiteral("gst_rate REAL"), QStringLiteral("round_off REAL")});
     // The fixed categories get their codes once: ceramic and vitrified tiles 6907, worked marble,
     // granite and Kota stone 6802. A code the shop clears is kept empty, not set again.
     runUpgradeStatement(connection, QStringLiteral("UPDATE product_categories SET hsn_code = CASE WHEN id = 1 "

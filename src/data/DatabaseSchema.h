@@ -15,7 +15,8 @@
 //  4: the running value of all invoices, and the indexes of products and customers in use.
 //  5: HSN codes of products and categories, the shop's state and its bank details.
 //  6: one series of invoice numbers that never hands a number out twice, and cancelled invoices.
-inline constexpr int currentSchemaVersion = 6;
+//  7: the GST rate of each invoice and its round off to the rupee.
+inline constexpr int currentSchemaVersion = 7;
 
 // Splits the schema script into statements: comment lines dropped, trigger bodies kept whole.
 QStringList splitSqlStatements(const QString &script);

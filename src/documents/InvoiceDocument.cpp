@@ -8,7 +8,6 @@
 #include "documents/DocumentTemplate.h"
 #include "documents/Formatting.h"
 #include "sales/LinePricing.h"
-#include "sales/TaxSummary.h"
 
 #include <QFont>
 #include <QImage>
@@ -141,6 +140,7 @@ public:
         : m_invoice(invoice),
           m_data(invoice.data()),
           m_layout(invoice.layout()),
+          m_figures(invoice.figures()),
           m_template(invoiceTemplate(m_layout, baseFontPixels)),
           m_base(baseFontPixels),
           m_hasLogo(hasLogo),
@@ -169,18 +169,18 @@ public:
             {QStringLiteral("lineRows"), lineRows()},
             {QStringLiteral("placeOfSupplyLine"), placeOfSupplyLine()},
             {QStringLiteral("copyMark"), escaped(m_invoice.copyMark())},
-            {QStringLiteral("copyMarkLine"), m_layout == InvoiceDocument::Layout::Professional
-                                                 ? QString()
-                                                 : m_template.fillIf(QStringLiteral("copyMarkLine"), QStringLiteral("mark"),
-                                                                     escaped(m_invoice.copyMark()))},
+            {QStringLiteral("copyMarkLine"),
+             m_layout == InvoiceDocument::Layout::Professional
+                 ? QString()
+                 : m_template.fillIf(QStringLiteral("copyMarkLine"), QStringLiteral("mark"),
+                                     escaped(m_invoice.copyMark()))},
             {QStringLiteral("bankDetails"), bankDetails()},
             {QStringLiteral("upiCell"), upiCell()},
             {QStringLiteral("invoiceDate"), invoiceDate()},
             {QStringLiteral("totals"), totalsBlock()},
             {QStringLiteral("amountInWords"),
-             m_template.fill(
-                 QStringLiteral("amountInWords"),
-                 {{QStringLiteral("words"), Formatting::amountInWords(m_data.sale.total).toHtmlEscaped()}})},
+             m_template.fill(QStringLiteral("amountInWords"),
+                             {{QStringLiteral("words"), Formatting::amountInWords(m_figures.total).toHtmlEscaped()}})},
             {QStringLiteral("notes"),
              detailLine(QStringLiteral("notes"), QStringLiteral("notes"), m_data.sale.notes.trimmed())},
             {QStringLiteral("terms"), terms()},
@@ -332,7 +332,10 @@ private:
                                       {{QStringLiteral("hsn"), hsn.isEmpty() ? QStringLiteral("-") : escaped(hsn)},
                                        {QStringLiteral("gstRate"), gstRate}})
                     : QString();
-            const DocumentLineText text = LinePricing::documentLineText(m_data.lines.at(index), &money);
+            // The amount as the bill adds it up, to the paisa.
+            SaleLine line = m_data.lines.at(index);
+            line.total = m_figures.lineAmounts.value(index, line.total);
+            const DocumentLineText text = LinePricing::documentLineText(line, &money);
             QString details;
             if (!text.cuttingType.isEmpty())
                 details += m_template.fill(QStringLiteral("cuttingTag"),
@@ -366,6 +369,7 @@ private:
     QString totalsTable() const
     {
         const Sale &sale = m_data.sale;
+        const BillFigures &figures = m_figures;
         const InvoiceDisplaySettings &display = m_data.display;
         QString rows;
         const auto row = [&](const QString &label, double amount) {
@@ -373,11 +377,15 @@ private:
                                                                  {QStringLiteral("amount"), money(amount)}});
         };
         if (display.showSubtotal)
-            row(QStringLiteral("Subtotal"), sale.subtotal);
-        if (display.showDiscount && Money::isPositive(sale.discount))
-            row(QStringLiteral("Discount"), sale.discount);
+            row(QStringLiteral("Subtotal"), figures.subtotal);
+        if (display.showDiscount && Money::isPositive(figures.discount))
+            row(QStringLiteral("Discount"), figures.discount);
         if (m_invoice.appliesGst())
-            row(QStringLiteral("GST (") + NumberText::plain(m_data.gstRate) + QStringLiteral("%)"), sale.tax);
+            row((figures.interState ? QStringLiteral("IGST (") : QStringLiteral("GST ("))
+                    + NumberText::plain(m_data.gstRate) + QStringLiteral("%)"),
+                figures.tax);
+        if (figures.roundedToRupee && !Money::isSettled(figures.roundOff))
+            row(QStringLiteral("Round off"), figures.roundOff);
         // What has been paid and what is left, under the total (the executive layout shows them in its
         // payment box); a settled bill is stamped as paid.
         QString payment;
@@ -386,14 +394,14 @@ private:
             payment += m_template.fill(QStringLiteral("paymentRow"), {{QStringLiteral("label"), label},
                                                                      {QStringLiteral("amount"), money(amount)}});
         }
-        return m_template.fill(QStringLiteral("totalsTable"),
-                               {{QStringLiteral("totalRows"), rows},
-                                {QStringLiteral("grandTotalLabel"), m_template.fill(QStringLiteral("grandTotalLabel"))},
-                                {QStringLiteral("grandTotal"), money(sale.total)},
-                                {QStringLiteral("paymentRows"),
-                                 m_layout == InvoiceDocument::Layout::Executive ? QString() : payment},
-                                {QStringLiteral("paidMark"),
-                                 m_invoice.settled() ? m_template.fill(QStringLiteral("paidMark")) : QString()}});
+        return m_template.fill(
+            QStringLiteral("totalsTable"),
+            {{QStringLiteral("totalRows"), rows},
+             {QStringLiteral("grandTotalLabel"), m_template.fill(QStringLiteral("grandTotalLabel"))},
+             {QStringLiteral("grandTotal"), money(figures.total)},
+             {QStringLiteral("paymentRows"), m_layout == InvoiceDocument::Layout::Executive ? QString() : payment},
+             {QStringLiteral("paidMark"),
+              m_invoice.settled() ? m_template.fill(QStringLiteral("paidMark")) : QString()}});
     }
 
     QString totalsBlock() const
@@ -408,13 +416,7 @@ private:
     // By HSN code: the rate, the taxable value and the tax, as CGST and SGST or as IGST.
     QString taxSummaryTable() const
     {
-        const Sale &sale = m_data.sale;
-        QList<double> amounts;
-        for (const SaleLine &line : m_data.lines)
-            amounts.append(line.total);
-        const bool interState = m_invoice.placeOfSupply().interState;
-        const TaxSummary summary =
-            TaxSummary::of(amounts, m_data.lineHsn, sale.subtotal - sale.discount, sale.tax, interState);
+        const bool interState = m_figures.interState;
         const auto cell = [this](const QString &block, const QString &text, const char *align) -> QString {
             return m_template.fill(block, {{QStringLiteral("cellText"), text}, {QStringLiteral("align"), QLatin1String(align)}});
         };
@@ -441,12 +443,12 @@ private:
             return cells + cell(QStringLiteral("taxCell"), money(row.tax), "right");
         };
         QString rows;
-        for (const TaxSummaryRow &row : summary.rows)
+        for (const TaxSummaryRow &row : m_figures.rows)
             rows += m_template.fill(QStringLiteral("taxRow"),
                                     {{QStringLiteral("cells"), rowCells(row, row.hsn.isEmpty() ? QStringLiteral("-")
                                                                                                : escaped(row.hsn))}});
         rows += m_template.fill(QStringLiteral("taxTotalRow"),
-                                {{QStringLiteral("cells"), rowCells(summary.total, QStringLiteral("Total"))}});
+                                {{QStringLiteral("cells"), rowCells(m_figures.taxTotal, QStringLiteral("Total"))}});
         return m_template.fill(QStringLiteral("taxSummaryTable"),
                                {{QStringLiteral("headCells"), head}, {QStringLiteral("rows"), rows}});
     }
@@ -615,6 +617,7 @@ private:
     const InvoiceDocument &m_invoice;
     const InvoiceData &m_data;
     InvoiceDocument::Layout m_layout;
+    BillFigures m_figures;
     DocumentTemplate m_template;
     double m_base;
     bool m_hasLogo;
@@ -657,6 +660,17 @@ PlaceOfSupply InvoiceDocument::placeOfSupply() const
 {
     return PlaceOfSupply::of(m_data.customer ? m_data.customer->gstin : QString(), m_data.company.stateCode,
                              m_data.company.gstin);
+}
+
+BillFigures InvoiceDocument::figures() const
+{
+    QList<double> amounts;
+    for (const SaleLine &line : m_data.lines)
+        amounts.append(line.total);
+    // Worked out again from the lines, as the bill was made: a bill made before its figures were
+    // kept to the paisa prints figures that add up all the same.
+    return BillFigures::of(amounts, m_data.lineHsn, m_data.sale.discount, appliesGst() ? m_data.gstRate : 0,
+                           placeOfSupply().interState, m_data.sale.roundOff.has_value());
 }
 
 std::optional<double> InvoiceDocument::amountDue() const

@@ -5,8 +5,9 @@
 #include "documents/DocumentMarkup.h"
 #include "documents/DocumentParties.h"
 #include "documents/DocumentPdf.h"
-#include "sales/InvoiceRecords.h"
+#include "sales/BillFigures.h"
 #include "sales/GstStates.h"
+#include "sales/InvoiceRecords.h"
 #include "sales/SaleLine.h"
 
 #include <QByteArray>
@@ -55,6 +56,8 @@ public:
     InvoiceDocument asCopy(InvoiceCopy copy) const;
     // The buyer's state from its GSTIN, or else the shop's; whether the tax is IGST.
     PlaceOfSupply placeOfSupply() const;
+    // Every figure the bill prints, each to the paisa, from its lines.
+    BillFigures figures() const;
     // What the buyer still owes; none when the invoice is settled and no payment should be asked for.
     std::optional<double> amountDue() const;
     // Whether nothing is left to pay on a bill of some value: it is stamped "PAID".

@@ -1,12 +1,12 @@
 // Gathers what the invoice of a stored sale shows.
 #include "documents/StoredInvoice.h"
 
-#include "catalogue/HsnCodes.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 #include "main/LogCategories.h"
 #include "main/OperationError.h"
 #include "sales/LinePricing.h"
+#include "sales/SaleBill.h"
 #include "sales/SalesStore.h"
 
 SaleLine StoredInvoice::lineOf(const SaleItemDetail &item)
@@ -36,17 +36,7 @@ QStringList StoredInvoice::lineHsnCodes(const QList<SaleLine> &lines)
     QList<qint64> ids;
     for (const SaleLine &line : lines)
         ids.append(line.productId);
-    QHash<qint64, QString> codes;
-    try {
-        codes = HsnCodes::forProducts(ids);
-    } catch (const OperationError &error) {
-        // The bill still prints; its lines show no code.
-        qCWarning(lcStores) << "Reading the HSN codes failed:" << error.message();
-    }
-    QStringList shown;
-    for (const SaleLine &line : lines)
-        shown.append(codes.value(line.productId));
-    return shown;
+    return SaleBill::hsnCodes(ids);
 }
 
 std::optional<InvoiceData> StoredInvoice::load(SalesStore &sales, qint64 saleId, const QVariantMap &companySettings,
@@ -77,7 +67,7 @@ std::optional<InvoiceData> StoredInvoice::load(SalesStore &sales, qint64 saleId,
     }
     data.lineHsn = lineHsnCodes(data.lines);
     data.company = DocumentCompany::fromSettings(companySettings);
-    data.gstRate = LinePricing::recoveredGstRate(sale->subtotal, sale->discount, sale->tax);
+    data.gstRate = sale->gstRate.value_or(LinePricing::recoveredGstRate(sale->subtotal, sale->discount, sale->tax));
     data.display = display;
     return data;
 }

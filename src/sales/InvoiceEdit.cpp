@@ -6,6 +6,7 @@
 #include "catalogue/StockLedger.h"
 #include "documents/StoredInvoice.h"
 #include "sales/CuttingTypeStore.h"
+#include "sales/SaleBill.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -72,7 +73,9 @@ InvoiceEdit InvoiceEdit::open(const Sale &sale, const QList<SaleItemDetail> &ite
 
     // An invoice whose rate is no longer offered keeps it as a choice of its own: falling back to
     // "No GST" would save it without its tax.
-    const double recovered = LinePricing::recoveredGstRate(sale.subtotal, sale.discount, sale.tax);
+    edit.m_roundToRupee = sale.roundOff.has_value();
+    const double recovered =
+        sale.gstRate.value_or(LinePricing::recoveredGstRate(sale.subtotal, sale.discount, sale.tax));
     edit.m_gstChoices = activeRates;
     const auto same = std::find_if(activeRates.cbegin(), activeRates.cend(),
                                    [recovered](const GstRate &rate) { return LinePricing::sameGstRate(rate.rate, recovered); });
@@ -85,7 +88,9 @@ InvoiceEdit InvoiceEdit::open(const Sale &sale, const QList<SaleItemDetail> &ite
                    + QLatin1Char('%');
         // The exact rate behind the stored tax, so that an unchanged save writes the same tax.
         const double taxable = sale.subtotal - sale.discount;
-        own.rate = taxable > 0 && sale.subtotal > 0 ? sale.tax / taxable * 100.0 : recovered;
+        own.rate = sale.gstRate                       ? *sale.gstRate
+                   : taxable > 0 && sale.subtotal > 0 ? sale.tax / taxable * 100.0
+                                                      : recovered;
         edit.m_gstChoices.append(own);
         edit.m_gstRateId = ownGstRateId;
     }
@@ -255,7 +260,8 @@ double InvoiceEdit::leftToOtherGodowns(int row) const
 
 InvoiceTotals InvoiceEdit::totals() const
 {
-    return LinePricing::invoiceTotals(m_lines, m_discount, gstPercent(), m_paid);
+    return LinePricing::invoiceTotals(
+        SaleBill::figures(m_lines, m_customerId, m_discount, gstPercent(), m_roundToRupee), m_paid);
 }
 
 SaleUpdate InvoiceEdit::update() const
@@ -284,6 +290,8 @@ SaleUpdate InvoiceEdit::update() const
     const InvoiceTotals figures = totals();
     update.discount = m_discount;
     update.tax = figures.gstAmount;
+    update.gstRate = gstPercent();
+    update.roundToRupee = m_roundToRupee;
     update.paid = m_paid;
     update.reference = m_reference.trimmed().isEmpty() ? QString() : m_reference;
     update.notes = m_notes;

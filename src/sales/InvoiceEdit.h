@@ -111,6 +111,7 @@ private:
     QList<GstRate> m_gstChoices;
     qint64 m_gstRateId = 0;
     double m_paid = 0;
+    bool m_roundToRupee = false; // the bill keeps the choice it was made with
     QString m_reference;
     QString m_notes;
     QStringList m_returnNumbers;

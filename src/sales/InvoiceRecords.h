@@ -32,6 +32,8 @@ struct Sale
     QString customerName;
     QString cancelledAt; // year-month-day the invoice was cancelled on; null while it stands
     QString cancelReason;
+    std::optional<double> gstRate;  // percent; none on bills made before the rate was kept
+    std::optional<double> roundOff; // none unless the total was rounded to the rupee
 
     bool isCancelled() const { return !cancelledAt.isEmpty(); }
     // The word on the invoice's badge: its payment status, or CANCELLED.
@@ -71,7 +73,10 @@ struct SaleInput
     QString saleDate;                 // ISO-8601 date-time in UTC
     QList<SaleItemInput> items;
     double discount = 0;
-    double tax = 0;
+    double tax = 0; // kept for callers without a rate: the rate is then read from it
+    // The bill's GST rate; the store works the tax out from it by HSN code, to the paisa.
+    std::optional<double> gstRate;
+    bool roundToRupee = false;
     double paid = 0;
     QString paymentMethod; // "CASH" when empty
     QString reference;
@@ -86,6 +91,8 @@ struct SaleUpdate
     QList<SaleItemInput> items;
     double discount = 0;
     double tax = 0;
+    std::optional<double> gstRate;
+    bool roundToRupee = false;
     double paid = 0;
     QString reference;
     QString notes;

@@ -1,6 +1,8 @@
 // The pricing and measurement rules of sale lines, shared by the sale views, the sales store and the documents.
 #include "sales/LinePricing.h"
 
+#include "sales/BillFigures.h"
+
 #include "app/Localisation.h"
 #include "app/NumberText.h"
 #include "catalogue/ProductSize.h"
@@ -65,6 +67,44 @@ void takeStoneExtras(SaleLine &line, const LineEntry &entry)
     line.polishingCharge = entry.polishingCharge;
     line.edgeCuttingCharge = entry.edgeCuttingCharge;
     line.cuttingType = entry.cuttingType;
+}
+
+// The sizes a measured area was billed with: rounded up by "Round Figure" when the area is theirs,
+// else as measured.
+SizeDimensions billedDimensions(double length, double width, double qty, double area)
+{
+    const double rounded = sizeArea(length, width, qty, true);
+    const double measured = sizeArea(length, width, qty, false);
+    const bool wasRounded =
+        std::abs(rounded - measured) > 1e-9 && std::abs(area - rounded) < 1e-6 * std::max(1.0, area);
+    return wasRounded ? SizeDimensions{roundFigure(length), roundFigure(width)} : SizeDimensions{length, width};
+}
+
+// "99"×57"×2 pcs", and the measured sizes beside them when "Round Figure" changed them:
+// "99"×57"×2 pcs (measured 97"×56")".
+QString dimensionsText(const SizeDimensions &billed, const SizeDimensions &measured, const QString &mark, double qty,
+                       const QString &noun)
+{
+    const auto pair = [&mark](const SizeDimensions &size) -> QString {
+        return NumberText::plain(size.length) + mark + times + NumberText::plain(size.width) + mark;
+    };
+    QString text = pair(billed) + times + NumberText::plain(qty) + QLatin1Char(' ') + noun;
+    if (billed.length != measured.length || billed.width != measured.width)
+        text += QStringLiteral(" (measured ") + pair(measured) + QLatin1Char(')');
+    return text;
+}
+
+// The area a measured line was billed with, as printed beside its rate. Lines priced before areas
+// were billed to the hundredth were priced on the whole area: they print as many decimals as their
+// amount needs to follow from it.
+QString billedAreaText(const SaleLine &line)
+{
+    const double area = line.area.value_or(0);
+    const double amount = BillFigures::toPaisa(line.total);
+    if (measuredLineTotal(area, line.unitPrice, line.wastagePercent, line.polishingCharge, line.edgeCuttingCharge)
+        == amount)
+        return NumberText::twoDecimals(billedArea(area));
+    return QString::number(std::round(area * 10000) / 10000, 'f', 4);
 }
 
 double jsonNumber(const QJsonValue &value)
@@ -226,7 +266,7 @@ LineOutcome buildTilesLine(const PricedProduct &product, const LineEntry &entry)
     line.godownAllocations = positiveAllocations(entry.allocations);
     if (!entry.billBySqFt) {
         line.unitType = QStringLiteral("BOX");
-        line.total = boxes * rate;
+        line.total = BillFigures::toPaisa(boxes * rate);
         return accepted(std::move(line));
     }
     // A box count of 0 or less on the product means it was never filled in; one piece per box is
@@ -236,7 +276,7 @@ LineOutcome buildTilesLine(const PricedProduct &product, const LineEntry &entry)
     line.length = entry.length;
     line.width = entry.width;
     line.area = entry.length * entry.width / 144.0 * piecesPerBox * boxes;
-    line.total = *line.area * rate;
+    line.total = measuredLineTotal(*line.area, rate, 0, 0, 0);
     return accepted(std::move(line));
 }
 
@@ -253,10 +293,17 @@ LineOutcome buildLine(const PricedProduct &product, const LineEntry &entry)
 double measuredLineTotal(double area, double unitPrice, double wastagePercent, double polishingCharge,
                          double edgeCuttingCharge)
 {
-    double amount = area * unitPrice;
+    // Billed by the area the bill prints, to the hundredth of a square foot, so that the printed
+    // area times the rate is the amount to the paisa.
+    double amount = billedArea(area) * unitPrice;
     if (wastagePercent > 0)
         amount += amount * wastagePercent / 100.0;
-    return amount + polishingCharge + edgeCuttingCharge;
+    return BillFigures::toPaisa(amount + polishingCharge + edgeCuttingCharge);
+}
+
+double billedArea(double area)
+{
+    return BillFigures::toHundredths(area);
 }
 
 bool isMeasuredUnit(const QString &unitType)
@@ -270,7 +317,7 @@ double lineTotal(const SaleLine &line)
     if (area > 0 && (line.unitType == squareFeet || isStone(productClass(line.categoryId))))
         return measuredLineTotal(area, line.unitPrice, line.wastagePercent, line.polishingCharge,
                                  line.edgeCuttingCharge);
-    return line.quantity * line.unitPrice;
+    return BillFigures::toPaisa(line.quantity * line.unitPrice);
 }
 
 SaleItemInput itemInput(const SaleLine &line)
@@ -296,26 +343,33 @@ SaleItemInput itemInput(const SaleLine &line)
     return item;
 }
 
-InvoiceTotals invoiceTotals(double subtotal, double discount, double gstRate, double paid)
+InvoiceTotals invoiceTotals(const BillFigures &figures, double paid)
 {
     InvoiceTotals totals;
-    totals.subtotal = subtotal;
-    totals.discount = discount;
-    totals.taxable = subtotal - discount;
+    totals.subtotal = figures.subtotal;
+    totals.discount = figures.discount;
     // Computed with the plain difference; views show the taxable value as max(0, ...) only.
-    totals.gstAmount = totals.taxable * gstRate / 100.0;
-    totals.total = totals.taxable + totals.gstAmount;
+    totals.taxable = figures.taxable;
+    totals.gstAmount = figures.tax;
+    totals.roundOff = figures.roundOff;
+    totals.roundedToRupee = figures.roundedToRupee;
+    totals.total = figures.total;
     totals.paid = paid;
-    totals.balance = totals.total - paid;
+    totals.balance = BillFigures::toPaisa(totals.total - paid);
     return totals;
+}
+
+InvoiceTotals invoiceTotals(double subtotal, double discount, double gstRate, double paid)
+{
+    return invoiceTotals(BillFigures::of({subtotal}, {}, discount, gstRate, false, false), paid);
 }
 
 InvoiceTotals invoiceTotals(const QList<SaleLine> &lines, double discount, double gstRate, double paid)
 {
-    double subtotal = 0;
+    QList<double> amounts;
     for (const SaleLine &line : lines)
-        subtotal += line.total;
-    return invoiceTotals(subtotal, discount, gstRate, paid);
+        amounts.append(line.total);
+    return invoiceTotals(BillFigures::of(amounts, {}, discount, gstRate, false, false), paid);
 }
 
 double recoveredGstRate(double subtotal, double discount, double tax)
@@ -373,14 +427,19 @@ DocumentLineText documentLineText(const SaleLine &line, const MoneyFormatter &fo
         for (qsizetype i = 0; i < sizes.size(); ++i) {
             const SlabSize &size = sizes.at(i);
             const QString number = sizes.size() > 1 ? QString::number(i + 1) + QStringLiteral(". ") : QString();
-            text.measurements.append(number + NumberText::plain(size.length) + inchMark + times
-                                     + NumberText::plain(size.width) + inchMark + times + NumberText::plain(size.qty)
-                                     + QLatin1Char(' ') + noun + QStringLiteral(" = ")
-                                     + NumberText::twoDecimals(size.area) + QStringLiteral(" sq.ft"));
+            const SizeDimensions billed = billedDimensions(size.length, size.width, size.qty, size.area);
+            text.measurements.append(
+                number + dimensionsText(billed, {size.length, size.width}, inchMark, size.qty, noun)
+                + QStringLiteral(" = ") + NumberText::twoDecimals(size.area) + QStringLiteral(" sq.ft"));
         }
     } else if (line.length.value_or(0) > 0 && line.width.value_or(0) > 0) {
-        text.measurements.append(NumberText::plain(*line.length) + times + NumberText::plain(*line.width) + times
-                                 + NumberText::plain(line.quantity) + QLatin1Char(' ') + noun);
+        const SizeDimensions measured{*line.length, *line.width};
+        // Tiles are never rounded; a line read back has no category, and its area alone tells.
+        const bool mayBeRounded = !line.categoryId || isStone(productClass(line.categoryId));
+        const SizeDimensions billed =
+            mayBeRounded ? billedDimensions(measured.length, measured.width, line.quantity, line.area.value_or(0))
+                         : measured;
+        text.measurements.append(dimensionsText(billed, measured, QString(), line.quantity, noun));
     }
     if (line.wastagePercent > 0)
         text.wastage = QStringLiteral("(+") + NumberText::plain(line.wastagePercent) + QStringLiteral("% wastage)");
@@ -393,7 +452,7 @@ DocumentLineText documentLineText(const SaleLine &line, const MoneyFormatter &fo
     text.charges = charges.join(QLatin1Char(' '));
 
     const double area = line.area.value_or(0);
-    text.quantity = area > 0 ? QString(NumberText::twoDecimals(area) + QStringLiteral(" sq.ft"))
+    text.quantity = area > 0 ? QString(billedAreaText(line) + QStringLiteral(" sq.ft"))
                              : QString(NumberText::plain(line.quantity) + QLatin1Char(' ') + noun);
     text.rateUnit = QStringLiteral("/sq.ft");
     return text;

@@ -3,6 +3,7 @@
 // a document prints for a line.
 #pragma once
 
+#include "sales/BillFigures.h"
 #include "sales/InvoiceRecords.h"
 #include "sales/SaleLine.h"
 
@@ -66,6 +67,8 @@ struct InvoiceTotals
     double discount = 0;
     double taxable = 0; // subtotal − discount, may be negative
     double gstAmount = 0;
+    double roundOff = 0; // what rounding the total to the rupee added
+    bool roundedToRupee = false;
     double total = 0;
     double paid = 0;
     double balance = 0; // total − paid
@@ -116,9 +119,12 @@ LineOutcome buildTilesLine(const PricedProduct &product, const LineEntry &entry)
 // Picks the builder by the product's class.
 LineOutcome buildLine(const PricedProduct &product, const LineEntry &entry);
 
-// Area × rate, plus the wastage share when the percentage is above 0, plus the flat charges.
+// The billed area × rate, plus the wastage share when the percentage is above 0, plus the flat
+// charges; to the paisa.
 double measuredLineTotal(double area, double unitPrice, double wastagePercent, double polishingCharge,
                          double edgeCuttingCharge);
+// The area a measured line is billed and printed with: to the hundredth of a square foot.
+double billedArea(double area);
 // "SQFT", "SQMETER" and "SLAB" are priced by area; every other unit is counted.
 bool isMeasuredUnit(const QString &unitType);
 // The total a line is stored with, and re-worked with whenever the invoice editor changes it.
@@ -127,6 +133,8 @@ double lineTotal(const SaleLine &line);
 // discount or tax, the measured fields as held.
 SaleItemInput itemInput(const SaleLine &line);
 
+InvoiceTotals invoiceTotals(const BillFigures &figures, double paid);
+// Without HSN codes, within the state, not rounded to the rupee.
 InvoiceTotals invoiceTotals(double subtotal, double discount, double gstRate, double paid);
 InvoiceTotals invoiceTotals(const QList<SaleLine> &lines, double discount, double gstRate, double paid);
 // The GST percentage behind a stored invoice's figures, to two decimals; 0 when there is no taxable value.

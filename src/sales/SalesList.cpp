@@ -13,7 +13,8 @@ QString SalesList::selectSql()
     return QStringLiteral(
         "SELECT s.id, s.invoice_number, s.customer_id, s.sale_date, s.reminder_date, s.subtotal, "
         "s.discount, s.tax, s.total, s.paid, s.balance, s.payment_status, s.notes, s.created_at, "
-        "s.updated_at, s.reference, c.name, s.cancelled_at, s.cancel_reason FROM sales s LEFT JOIN customers c ON c.id = s.customer_id ");
+        "s.updated_at, s.reference, c.name, s.cancelled_at, s.cancel_reason, s.gst_rate, s.round_off "
+        "FROM sales s LEFT JOIN customers c ON c.id = s.customer_id ");
 }
 
 Sale SalesList::readSale(const SqliteStatement &row)
@@ -39,6 +40,8 @@ Sale SalesList::readSale(const SqliteStatement &row)
     sale.customerName = reader.text();
     sale.cancelledAt = reader.text();
     sale.cancelReason = reader.text();
+    sale.gstRate = reader.optionalReal();
+    sale.roundOff = reader.optionalReal();
     return sale;
 }
 

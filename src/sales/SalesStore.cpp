@@ -13,6 +13,7 @@
 #include "data/TransactionGuard.h"
 #include "sales/InvoiceSeries.h"
 #include "sales/LinePricing.h"
+#include "sales/SaleBill.h"
 #include "sales/SaleReturns.h"
 
 #include <QTimeZone>
@@ -104,23 +105,41 @@ QString badFigure(const QList<SaleItemInput> &items, double discount, double tax
     return {};
 }
 
+// The bill's figures, each to the paisa. A caller that gives no rate passes the tax it worked out;
+// the rate is read back from it, and the tax worked out again by HSN code like every other bill's.
+BillFigures billOf(const QList<SaleItemInput> &items, bool withLineDiscountAndTax, std::optional<qint64> customerId,
+                   double discount, double tax, std::optional<double> gstRate, bool roundToRupee)
+{
+    QList<qint64> productIds;
+    QList<double> amounts;
+    double subtotal = 0;
+    for (const SaleItemInput &item : items) {
+        productIds.append(item.productId);
+        amounts.append(SalesStore::lineTotal(item, withLineDiscountAndTax));
+        subtotal += amounts.last();
+    }
+    const double rate = gstRate ? *gstRate : LinePricing::recoveredGstRate(subtotal, discount, tax);
+    return SaleBill::figures(productIds, amounts, customerId, discount, rate, roundToRupee);
+}
+
+QVariant roundOffColumn(const BillFigures &figures)
+{
+    return figures.roundedToRupee ? QVariant(figures.roundOff) : QVariant();
+}
+
 } // namespace
 
 SalesStore::SalesStore(Notifier &notifier, Clock &clock, QObject *parent) : Store(notifier, parent), m_clock(clock) {}
 
 double SalesStore::lineTotal(const SaleItemInput &item, bool withLineDiscountAndTax)
 {
-    double amount = 0;
-    if (item.area && *item.area > 0) {
-        amount = *item.area * item.unitPrice;
-        if (item.wastagePercent > 0)
-            amount += amount * item.wastagePercent / 100.0;
-    } else {
-        amount = item.quantity * item.unitPrice;
-        if (withLineDiscountAndTax)
-            amount = amount - item.discount + item.tax;
-    }
-    return amount + item.polishingCharge + item.edgeCuttingCharge;
+    if (item.area && *item.area > 0)
+        return LinePricing::measuredLineTotal(*item.area, item.unitPrice, item.wastagePercent, item.polishingCharge,
+                                              item.edgeCuttingCharge);
+    double amount = item.quantity * item.unitPrice;
+    if (withLineDiscountAndTax)
+        amount = amount - item.discount + item.tax;
+    return BillFigures::toPaisa(amount + item.polishingCharge + item.edgeCuttingCharge);
 }
 
 void SalesStore::reload()
@@ -213,10 +232,9 @@ qint64 SalesStore::createSale(const SaleInput &input)
         // Walk-in and customer invoices alike: one series, advanced inside this transaction.
         invoiceNumber = InvoiceSeries::issueNext();
 
-        double subtotal = 0;
-        for (const SaleItemInput &item : input.items)
-            subtotal += lineTotal(item);
-        const double total = subtotal - input.discount + input.tax;
+        const BillFigures figures =
+            billOf(input.items, true, input.customerId, input.discount, input.tax, input.gstRate, input.roundToRupee);
+        const double total = figures.total;
 
         // "Paid from advance" is the customer's own credit, not money received: the credit is
         // applied once, automatically, and only money received counts as paid at the counter.
@@ -225,18 +243,19 @@ qint64 SalesStore::createSale(const SaleInput &input)
         const double credit = input.customerId ? std::max(0.0, -CustomerBalance::of(*input.customerId)) : 0.0;
         applied = std::min(credit, total - received);
         const double paidStored = received + applied;
-        const double balance = Money::settled(total - paidStored);
+        const double balance = Money::settled(BillFigures::toPaisa(total - paidStored));
 
         const qint64 id =
             executeNonQuery(
                 QStringLiteral("INSERT INTO sales (invoice_number, customer_id, sale_date, subtotal, discount, "
-                               "tax, total, paid, balance, payment_status, reference, notes, created_at) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               "tax, total, paid, balance, payment_status, reference, notes, created_at, gst_rate, "
+                               "round_off) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {invoiceNumber, optionalId(input.customerId),
                  input.saleDate.isEmpty() ? m_clock.now().toUTC().toString(Qt::ISODateWithMs) : input.saleDate,
-                 subtotal, input.discount, input.tax, total, paidStored, balance, statusFor(balance, paidStored),
-                 textOrNull(input.reference), textOrNull(input.notes),
-                 m_clock.now().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))})
+                 figures.subtotal, figures.discount, figures.tax, total, paidStored, balance,
+                 statusFor(balance, paidStored), textOrNull(input.reference), textOrNull(input.notes),
+                 m_clock.now().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), figures.gstRate,
+                 roundOffColumn(figures)})
                 .lastInsertId;
         insertLines(id, input.items, false);
 
@@ -379,19 +398,18 @@ void SalesStore::updateSale(const SaleUpdate &update)
             StockLedger::restoreSaleDeductions(update.saleId, QStringLiteral("SALE_EDIT"),
                                                QStringLiteral("Stock restored before invoice edit"));
 
-        double subtotal = 0;
-        for (const SaleItemInput &item : update.items)
-            subtotal += lineTotal(item, false);
-        const double total = subtotal - update.discount + update.tax;
-        const double balance = Money::settled(total - update.paid);
+        const BillFigures figures = billOf(update.items, false, update.customerId, update.discount, update.tax,
+                                           update.gstRate, update.roundToRupee);
+        const double total = figures.total;
+        const double balance = Money::settled(BillFigures::toPaisa(total - update.paid));
 
         executeNonQuery(
             QStringLiteral("UPDATE sales SET customer_id = ?, subtotal = ?, discount = ?, tax = ?, total = ?, "
                            "paid = ?, balance = ?, payment_status = ?, reference = ?, notes = ?, "
-                           "sale_date = COALESCE(?, sale_date) WHERE id = ?"),
-            {optionalId(update.customerId), subtotal, update.discount, update.tax, total, update.paid, balance,
-             statusFor(balance, update.paid), textOrNull(update.reference), textOrNull(update.notes),
-             textOrNull(update.saleDate), update.saleId});
+                           "sale_date = COALESCE(?, sale_date), gst_rate = ?, round_off = ? WHERE id = ?"),
+            {optionalId(update.customerId), figures.subtotal, figures.discount, figures.tax, total, update.paid,
+             balance, statusFor(balance, update.paid), textOrNull(update.reference), textOrNull(update.notes),
+             textOrNull(update.saleDate), figures.gstRate, roundOffColumn(figures), update.saleId});
         if (!keepLines) {
             executeNonQuery(QStringLiteral("DELETE FROM sale_items WHERE sale_id = ?"), {update.saleId});
             insertLines(update.saleId, update.items, true);

@@ -138,7 +138,7 @@ void ShellStateTest::everyChangeSavesTheWholeRecord()
     }
     const QJsonObject record = QJsonDocument::fromJson(storage.getItem(SettingsStore::storageKey)->toUtf8()).object();
     QCOMPARE(record.value(QStringLiteral("version")).toInt(-1), 0);
-    QCOMPARE(record.value(QStringLiteral("state")).toObject().keys().size(), 12);
+    QCOMPARE(record.value(QStringLiteral("state")).toObject().keys().size(), 13);
 
     SettingsStore restored(storage);
     QCOMPARE(restored.language(), QStringLiteral("hi"));

@@ -2,8 +2,8 @@
 // state, and the HSN code a bill shows for a product.
 #include "app/Localisation.h"
 #include "catalogue/HsnCodes.h"
+#include "sales/BillFigures.h"
 #include "sales/GstStates.h"
-#include "sales/TaxSummary.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -188,25 +188,37 @@ void GstStatesTest::taxSummaryByHsn_data()
 {
     QTest::addColumn<QList<double>>("amounts");
     QTest::addColumn<QStringList>("codes");
-    QTest::addColumn<double>("taxable");
-    QTest::addColumn<double>("tax");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<double>("rate");
     QTest::addColumn<bool>("interState");
     QTest::addColumn<QStringList>("rows"); // "code: taxable, cgst + sgst | igst = tax"
 
     QTest::newRow("two codes in the state")
-        << QList<double>{1000, 500, 250} << QStringList{"6907", "6802", "6907"} << 1750.0 << 315.0 << false
+        << QList<double>{1000, 500, 250} << QStringList{"6907", "6802", "6907"} << 0.0 << 18.0 << false
         << QStringList{"6802: 500, 45 + 45 | 0 = 90", "6907: 1250, 112.5 + 112.5 | 0 = 225"};
-    QTest::newRow("across states") << QList<double>{1000, 500} << QStringList{"6907", "6802"} << 1500.0 << 270.0
-                                   << true << QStringList{"6802: 500, 0 + 0 | 90 = 90", "6907: 1000, 0 + 0 | 180 = 180"};
-    // A discount shared over three equal codes: the last takes what rounding left.
-    QTest::newRow("discount shared") << QList<double>{333.33, 333.33, 333.34} << QStringList{"A", "B", "C"} << 900.0
-                                     << 162.01 << false
+    QTest::newRow("across states") << QList<double>{1000, 500} << QStringList{"6907", "6802"} << 0.0 << 18.0 << true
+                                   << QStringList{"6802: 500, 0 + 0 | 90 = 90", "6907: 1000, 0 + 0 | 180 = 180"};
+    // A discount shared over three codes in proportion to their lines; the last takes what
+    // rounding left, so the rows' taxable values add up to the bill's.
+    QTest::newRow("discount shared") << QList<double>{333.33, 333.33, 333.34} << QStringList{"A", "B", "C"} << 100.0
+                                     << 18.0 << false
                                      << QStringList{"A: 300, 27 + 27 | 0 = 54", "B: 300, 27 + 27 | 0 = 54",
-                                                    "C: 300, 27.01 + 27 | 0 = 54.01"};
+                                                    "C: 300, 27 + 27 | 0 = 54"};
+    QTest::newRow("discount shared unevenly")
+        << QList<double>{100, 200} << QStringList{"A", "B"} << 0.1 << 18.0 << true
+        << QStringList{"A: 99.97, 0 + 0 | 17.99 = 17.99", "B: 199.93, 0 + 0 | 35.99 = 35.99"};
+    // Each half is rate / 2 × taxable on its own: the halves of a row are always equal.
+    QTest::newRow("halves equal when the tax is odd")
+        << QList<double>{4617.72} << QStringList{"6802"} << 0.0 << 18.0 << false
+        << QStringList{"6802: 4617.72, 415.59 + 415.59 | 0 = 831.18"};
+    QTest::newRow("2.5 % halves") << QList<double>{100.1} << QStringList{"6907"} << 0.0 << 5.0 << false
+                                  << QStringList{"6907: 100.1, 2.5 + 2.5 | 0 = 5"};
     QTest::newRow("lines without a code last")
-        << QList<double>{100, 200} << QStringList{"", "6802"} << 300.0 << 15.0 << false
+        << QList<double>{100, 200} << QStringList{"", "6802"} << 0.0 << 5.0 << false
         << QStringList{"6802: 200, 5 + 5 | 0 = 10", ": 100, 2.5 + 2.5 | 0 = 5"};
-    QTest::newRow("no lines") << QList<double>{} << QStringList{} << 0.0 << 0.0 << false
+    QTest::newRow("discount above the subtotal") << QList<double>{100} << QStringList{"6907"} << 150.0 << 18.0 << false
+                                                 << QStringList{"6907: -50, -4.5 + -4.5 | 0 = -9"};
+    QTest::newRow("no lines") << QList<double>{} << QStringList{} << 0.0 << 18.0 << false
                               << QStringList{": 0, 0 + 0 | 0 = 0"};
 }
 
@@ -214,13 +226,13 @@ void GstStatesTest::taxSummaryByHsn()
 {
     QFETCH(QList<double>, amounts);
     QFETCH(QStringList, codes);
-    QFETCH(double, taxable);
-    QFETCH(double, tax);
+    QFETCH(double, discount);
+    QFETCH(double, rate);
     QFETCH(bool, interState);
     QFETCH(QStringList, rows);
-    const TaxSummary summary = TaxSummary::of(amounts, codes, taxable, tax, interState);
+    const BillFigures figures = BillFigures::of(amounts, codes, discount, rate, interState, false);
     QStringList described;
-    for (const TaxSummaryRow &row : summary.rows)
+    for (const TaxSummaryRow &row : figures.rows)
         described.append(QStringLiteral("%1: %2, %3 + %4 | %5 = %6")
                              .arg(row.hsn)
                              .arg(row.taxable)
@@ -230,9 +242,10 @@ void GstStatesTest::taxSummaryByHsn()
                              .arg(row.tax));
     QCOMPARE(described, rows);
     // The summary adds up to the bill to the paisa.
-    QCOMPARE(std::round(summary.total.taxable * 100), std::round(taxable * 100));
-    QCOMPARE(std::round(summary.total.tax * 100), std::round(tax * 100));
-    QCOMPARE(std::round((summary.total.cgst + summary.total.sgst + summary.total.igst) * 100), std::round(tax * 100));
+    QCOMPARE(std::round(figures.taxTotal.taxable * 100), std::round(figures.taxable * 100));
+    QCOMPARE(std::round(figures.taxTotal.tax * 100), std::round(figures.tax * 100));
+    QCOMPARE(std::round((figures.taxTotal.cgst + figures.taxTotal.sgst + figures.taxTotal.igst) * 100),
+             std::round(figures.tax * 100));
 }
 
 QTEST_APPLESS_MAIN(GstStatesTest)

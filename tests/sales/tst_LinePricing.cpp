@@ -246,7 +246,7 @@ void LinePricingTest::marbleAndGraniteLines_data()
         << 2000.0 << 1;
     QTest::newRow("input row 47x29x2 without rounding")
         << 2 << LineEntry{.length = 47, .width = 29, .qty = 2, .roundFigure = false, .rate = 100} << 2.0
-        << 2726.0 / 144.0 << 272600.0 / 144.0 << 1;
+        << 2726.0 / 144.0 << 1893.0 << 1; // billed on 18.93 sq.ft
     QTest::newRow("two listed sizes, 10% wastage")
         << 2
         << LineEntry{.length = 0,
@@ -275,7 +275,7 @@ void LinePricingTest::marbleAndGraniteLines_data()
                      .roundFigure = true,
                      .sizes = {slabSize(47, 29, 2, false)},
                      .rate = 144}
-        << 3.0 << 2726.0 / 144.0 + 4.0 << 2726.0 + 576.0 << 2;
+        << 3.0 << 2726.0 / 144.0 + 4.0 << 22.93 * 144 << 2;
     QTest::newRow("polishing and edge cutting added flat")
         << 2
         << LineEntry{.length = 48, .width = 30, .qty = 2, .rate = 100, .polishingCharge = 500, .edgeCuttingCharge = 250}
@@ -344,7 +344,7 @@ void LinePricingTest::kotaLines_data()
         << 10.0 << 40.0 << 2000.0 << QList<qint64>{1, 3};
     QTest::newRow("23x23, ten pieces, as entered")
         << LineEntry{.allocations = {share(1, 10)}, .length = 23, .width = 23, .roundFigure = false, .rate = 50} << 10.0
-        << 5290.0 / 144.0 << 5290.0 * 50.0 / 144.0 << QList<qint64>{1};
+        << 5290.0 / 144.0 << 36.74 * 50.0 << QList<qint64>{1};
     QTest::newRow("wastage and charges") << LineEntry{.allocations = {share(4, 5)},
                                                       .length = 24,
                                                       .width = 24,
@@ -419,14 +419,15 @@ void LinePricingTest::tilesLines_data()
         << QVariant(1) << 400.0 << QVariant(0)
         << LineEntry{.allocations = {share(1, 10)}, .billBySqFt = true, .length = 24, .width = 24, .rate = 50}
         << QStringLiteral("SQFT") << 10.0 << 50.0 << 40.0 << 2000.0;
-    QTest::newRow("by sq.ft is never rounded") << QVariant(1) << 400.0 << QVariant(1)
-                                               << LineEntry{.allocations = {share(1, 2)},
-                                                            .billBySqFt = true,
-                                                            .length = 47,
-                                                            .width = 29,
-                                                            .roundFigure = true,
-                                                            .rate = 144}
-                                               << QStringLiteral("SQFT") << 2.0 << 144.0 << 2726.0 / 144.0 << 2726.0;
+    QTest::newRow("by sq.ft is never rounded")
+        << QVariant(1) << 400.0 << QVariant(1)
+        << LineEntry{.allocations = {share(1, 2)},
+                     .billBySqFt = true,
+                     .length = 47,
+                     .width = 29,
+                     .roundFigure = true,
+                     .rate = 144}
+        << QStringLiteral("SQFT") << 2.0 << 144.0 << 2726.0 / 144.0 << 18.93 * 144;
     QTest::newRow("by sq.ft at the product's price")
         << QVariant(1) << 45.5 << QVariant(4)
         << LineEntry{.allocations = {share(1, 10)}, .billBySqFt = true, .length = 24, .width = 24, .rate = 0}
@@ -436,7 +437,7 @@ void LinePricingTest::tilesLines_data()
         << QStringLiteral("BOX") << 2.0 << 300.0 << 0.0 << 600.0;
     QTest::newRow("user-added category sold as tiles")
         << QVariant(7) << 300.0 << QVariant() << LineEntry{.allocations = {share(1, 1.5)}, .rate = 310.25}
-        << QStringLiteral("BOX") << 1.5 << 310.25 << 0.0 << 465.375;
+        << QStringLiteral("BOX") << 1.5 << 310.25 << 0.0 << 465.38; // 465.375 to the paisa
     QTest::newRow("stone extras do not apply") << QVariant(1) << 300.0 << QVariant()
                                                << LineEntry{.allocations = {share(1, 2)},
                                                             .cuttingType = QStringLiteral("Full Slab"),
@@ -564,8 +565,9 @@ void LinePricingTest::storedLineTotal_data()
     QTest::newRow("tiles by sq.ft")
         << SaleLine{.categoryId = 1, .quantity = 10, .unitPrice = 50, .unitType = QStringLiteral("SQFT"), .area = 160}
         << 8000.0;
-    QTest::newRow("paise are kept") << SaleLine{.quantity = 3, .unitPrice = 33.335, .unitType = QStringLiteral("BOX")}
-                                    << 100.005;
+    // 100.005 to the paisa, a half rounding away from zero.
+    QTest::newRow("to the paisa") << SaleLine{.quantity = 3, .unitPrice = 33.335, .unitType = QStringLiteral("BOX")}
+                                  << 100.01;
 }
 
 void LinePricingTest::storedLineTotal()
@@ -591,7 +593,8 @@ void LinePricingTest::invoiceTotals_data()
     QTest::newRow("5% paid in full") << 2000.0 << 0.0 << 5.0 << 2100.0 << 2000.0 << 100.0 << 2100.0 << 0.0;
     QTest::newRow("2.5%") << 10000.0 << 500.0 << 2.5 << 0.0 << 9500.0 << 237.5 << 9737.5 << 9737.5;
     QTest::newRow("no GST, overpaid") << 1000.0 << 100.0 << 0.0 << 1000.0 << 900.0 << 0.0 << 900.0 << -100.0;
-    QTest::newRow("paise not rounded") << 333.33 << 0.0 << 18.0 << 0.0 << 333.33 << 59.9994 << 393.3294 << 393.3294;
+    // Each half of 59.9994 is 29.9997, 30.00 to the paisa.
+    QTest::newRow("halves to the paisa") << 333.33 << 0.0 << 18.0 << 0.0 << 333.33 << 60.0 << 393.33 << 393.33;
     // A discount beyond the goods is computed with the plain difference: GST and total go negative.
     QTest::newRow("discount beyond subtotal") << 1000.0 << 1500.0 << 18.0 << 0.0 << -500.0 << -90.0 << -590.0 << -590.0;
 }
@@ -661,11 +664,12 @@ void LinePricingTest::gstRateRecovery()
 
 void LinePricingTest::gstRateSurvivesSaveAndReopen()
 {
-    // Whatever the amounts, an invoice saved at a configured rate must reopen at that same rate.
+    // Whatever the amounts, an invoice saved at a configured rate before bills kept their rate (its
+    // tax unrounded) must reopen at that same rate.
     for (const double rate : {0.0, 0.25, 2.5, 3.0, 5.0, 12.0, 18.0, 28.0}) {
         for (const double subtotal : {1.0, 99.99, 333.33, 9876.54, 12345678.91}) {
-            const InvoiceTotals saved = LinePricing::invoiceTotals(subtotal, subtotal / 7.0, rate, 0);
-            const double reopened = recoveredGstRate(saved.subtotal, saved.discount, saved.gstAmount);
+            const double discount = subtotal / 7.0;
+            const double reopened = recoveredGstRate(subtotal, discount, (subtotal - discount) * rate / 100.0);
             QVERIFY2(reopened == rate,
                      qPrintable(QStringLiteral("rate %1 on %2 came back as %3").arg(rate).arg(subtotal).arg(reopened)));
         }
@@ -701,13 +705,15 @@ void LinePricingTest::documentLineTexts_data()
         << QStringList{QStringLiteral("1. 48\"\u00D730\"\u00D72 pcs = 20.00 sq.ft"),
                        QStringLiteral("2. 36\"\u00D724\"\u00D71 pcs = 6.00 sq.ft")}
         << QStringLiteral("(+10% wastage)") << QString() << QStringLiteral("26.00 sq.ft") << QStringLiteral("/sq.ft");
-    QTest::newRow("one size is not numbered, entered decimals kept")
+    // 47.5" × 29" × 2 is 20 sq.ft only as 48" × 30": the sizes billed are printed, the measured beside them.
+    QTest::newRow("one size is not numbered, rounded sizes with the measured ones")
         << SaleLine{.productName = statuario,
                     .quantity = 2,
                     .unitType = QStringLiteral("SQFT"),
                     .area = 20,
                     .slabSizes = QList<SlabSize>{{47.5, 29, 2, 20}}}
-        << statuario << QString() << QStringList{QStringLiteral("47.5\"\u00D729\"\u00D72 pcs = 20.00 sq.ft")}
+        << statuario << QString()
+        << QStringList{QStringLiteral("48\"\u00D730\"\u00D72 pcs (measured 47.5\"\u00D729\") = 20.00 sq.ft")}
         << QString() << QString() << QStringLiteral("20.00 sq.ft") << QStringLiteral("/sq.ft");
     QTest::newRow("sizes left at 0 are not printed or counted")
         << SaleLine{.productName = statuario,
@@ -717,18 +723,21 @@ void LinePricingTest::documentLineTexts_data()
                     .slabSizes = QList<SlabSize>{{0, 0, 1, 0}, {47, 29, 2, 2726.0 / 144.0}}}
         << statuario << QString() << QStringList{QStringLiteral("47\"\u00D729\"\u00D72 pcs = 18.93 sq.ft")} << QString()
         << QString() << QStringLiteral("18.93 sq.ft") << QStringLiteral("/sq.ft");
+    // 40 sq.ft is ten pieces of 24 × 24: "Round Figure" billed them, and the measured sizes stand beside.
     QTest::newRow("kota without sizes prints its dimensions without inch marks")
         << SaleLine{.productName = QStringLiteral("Kota Brown"),
                     .categoryId = 4,
                     .quantity = 10,
+                    .total = 750,
                     .unitType = QStringLiteral("SQFT"),
                     .length = 23,
                     .width = 23,
                     .area = 40,
                     .polishingCharge = 500,
                     .edgeCuttingCharge = 250}
-        << QStringLiteral("Kota Brown") << QString() << QStringList{QStringLiteral("23\u00D723\u00D710 pcs")}
-        << QString() << QStringLiteral("Polishing: Rs 500.00 Edge Cut: Rs 250.00") << QStringLiteral("40.00 sq.ft")
+        << QStringLiteral("Kota Brown") << QString()
+        << QStringList{QStringLiteral("24\u00D724\u00D710 pcs (measured 23\u00D723)")} << QString()
+        << QStringLiteral("Polishing: Rs 500.00 Edge Cut: Rs 250.00") << QStringLiteral("40.00 sq.ft")
         << QStringLiteral("/sq.ft");
     QTest::newRow("tiles billed by sq.ft count boxes")
         << SaleLine{.productName = QStringLiteral("K-101"),
@@ -737,6 +746,7 @@ void LinePricingTest::documentLineTexts_data()
                     .categoryId = 1,
                     .quantity = 10,
                     .unitPrice = 50,
+                    .total = 8000,
                     .unitType = QStringLiteral("SQFT"),
                     .length = 24,
                     .width = 24,
@@ -747,6 +757,7 @@ void LinePricingTest::documentLineTexts_data()
     QTest::newRow("only the edge-cut charge")
         << SaleLine{.productName = statuario,
                     .quantity = 1,
+                    .total = 75.5,
                     .unitType = QStringLiteral("SQFT"),
                     .area = 10,
                     .edgeCuttingCharge = 75.5}

@@ -287,13 +287,13 @@ void SalesStoreTest::wholeSalesStoreEveryFigure_data()
                return sale(s.customer, {boxes(s.otherTile, 3, 33.33, QList<AllocationInput>{{s.c, 3}})}, 117.99,
                            17.9982);
            })
-        // An overpayment is recorded on the invoice as exactly its total.
-        << QStringLiteral("99.99 117.98819999999999 117.98819999999999 0 PAID") << QStringLiteral("T-200 C=-3")
+        // The total is kept to the paisa (each half of 17.9982 is 9.00), so paying it settles it exactly.
+        << QStringLiteral("99.99 117.99 117.99 0 PAID") << QStringLiteral("T-200 C=-3")
         << QStringList{QStringLiteral("CASH 117.99")} << 0.0 << QStringLiteral("Sale created: 1");
     QTest::newRow("a balance under half a paisa is settled, not owed") << QVariant(0.0) << SaleMaker([](const Shop &s) {
-        return sale(s.customer, {boxes(s.otherTile, 3, 33.33, QList<AllocationInput>{{s.c, 3}})}, 117.985, 17.9982);
-    }) << QStringLiteral("99.99 117.98819999999999 117.985 0 PAID") << QStringLiteral("T-200 C=-3")
-                                                                       << QStringList{QStringLiteral("CASH 117.985")}
+        return sale(s.customer, {boxes(s.otherTile, 3, 33.33, QList<AllocationInput>{{s.c, 3}})}, 117.986, 17.9982);
+    }) << QStringLiteral("99.99 117.99 117.986 0 PAID") << QStringLiteral("T-200 C=-3")
+                                                                       << QStringList{QStringLiteral("CASH 117.986")}
                                                                        << 0.0 << QStringLiteral("Sale created: 1");
     QTest::newRow("products without a category or of the shop's own category take stock")
         << QVariant(0.0) << SaleMaker([](const Shop &s) {

@@ -26,6 +26,7 @@
 #include "documents/ui/InvoicePreview.h"
 #include "main/KeyValueStore.h"
 #include "main/OperationError.h"
+#include "sales/SaleBill.h"
 #include "sales/SalePayment.h"
 #include "sales/SalesVocabulary.h"
 #include "sales/ui/CustomerPicker.h"
@@ -514,7 +515,15 @@ double NewSaleView::gstPercent() const
 
 InvoiceTotals NewSaleView::totals() const
 {
-    return LinePricing::invoiceTotals(m_state.lines, m_state.discount, gstPercent(), m_state.paid);
+    return LinePricing::invoiceTotals(
+        SaleBill::figures(m_state.lines, m_state.customerId, m_state.discount, gstPercent(), roundsToRupee()),
+        m_state.paid);
+}
+
+bool NewSaleView::roundsToRupee() const
+{
+    // As the settings screen last kept it.
+    return SettingsStore(m_context.persistentStore).displaySettings().roundTotalToRupee;
 }
 
 void NewSaleView::stateChanged()
@@ -765,7 +774,10 @@ bool NewSaleView::completeSale()
     const InvoiceTotals figures = totals();
     qint64 saleId = 0;
     try {
-        saleId = m_sales.createSale(m_state.toSaleInput(figures.gstAmount));
+        SaleInput input = m_state.toSaleInput(figures.gstAmount);
+        input.gstRate = gstPercent();
+        input.roundToRupee = figures.roundedToRupee;
+        saleId = m_sales.createSale(input);
     } catch (const OperationError &) {
         return false; // the store has said why; the form and the draft stay
     }

@@ -47,6 +47,7 @@ public:
 
     const NewSaleState &state() const { return m_state; }
     InvoiceTotals totals() const;
+    bool roundsToRupee() const;
     double gstPercent() const;
     // The credit of the chosen customer (0 without one).
     double availableCredit() const;

@@ -55,6 +55,8 @@ const FlagText flagTexts[] = {
      "Space for customer signature"},
     {"showAuthorizedSignature", "showAuthorizedSignature", "Show Authorized Signature", "showAuthorizedSignatureDesc",
      "Space for company seal/signature"},
+    {"roundTotalToRupee", "roundTotalToRupee", "Round total to the rupee", "roundTotalToRupeeDesc",
+     "New bills end on a whole rupee, with a Round off line"},
     {"printDuplicateBill", "printDuplicateBill", "Print Duplicate Bill (A5 x 2)", "printDuplicateBillDesc",
      "Print 2 copies on one page - one for customer & one for shop"},
 };
@@ -76,6 +78,8 @@ bool flagValue(const InvoiceDisplaySettings &display, const QString &flag)
         return display.showReceiverSignature;
     if (flag == QLatin1String("showAuthorizedSignature"))
         return display.showAuthorizedSignature;
+    if (flag == QLatin1String("roundTotalToRupee"))
+        return display.roundTotalToRupee;
     return display.printDuplicateBill;
 }
 
@@ -94,6 +98,8 @@ InvoiceDisplayChanges changeOf(const QString &flag, bool on)
         changes.showAuthorizedSignature = on;
     else if (flag == QLatin1String("printDuplicateBill"))
         changes.printDuplicateBill = on;
+    else if (flag == QLatin1String("roundTotalToRupee"))
+        changes.roundTotalToRupee = on;
     return changes;
 }
 

@@ -185,8 +185,8 @@ void LineEntryDialogTest::addsTheLineItWasGiven_data()
         << "SQFT" << "24\"×24\"×10: 40.00 sq.ft" << "Total: ₹1,800.00";
     QTest::newRow("kota 23x23 without rounding")
         << kota << "23x23" << 30.0 << 1 << QStringList{"6", "4"} << false << false << "45" << 10.0
-        << 23.0 * 23.0 / 144.0 * 10 << 23.0 * 23.0 / 144.0 * 10 * 45 << "SQFT" << "23\"×23\"×10: 36.74 sq.ft"
-        << "Total: ₹1,653.13";
+        << 23.0 * 23.0 / 144.0 * 10 << 36.74 * 45 << "SQFT" << "23\"×23\"×10: 36.74 sq.ft"
+        << "Total: ₹1,653.30"; // billed on the 36.74 sq.ft shown
     QTest::newRow("tiles at rate 0 take the price")
         << tiles << "600x600" << 850.0 << 4 << QStringList{"5", "3"} << false << true << "" << 8.0 << 0.0 << 6800.0
         << "BOX" << "8 × ₹850.00" << "Item Total: ₹6,800.00";
@@ -526,18 +526,18 @@ void LineEntryDialogTest::tileSizeReadInItsUnit_data()
     QTest::newRow("60x60 read as cm") << "60x60"
                                       << ""
                                       << "Size 60x60 read as 60 × 60 cm = 23.62\" × 23.62\" a piece" << false << false
-                                      << 23.62 * 23.62 / 144 * 4 * 10 * 50;
+                                      << 154.97 * 50; // 154.9734 sq.ft, billed as shown
     QTest::newRow("800x800 mm as written") << "800x800 mm"
                                            << ""
                                            << "Size 800x800 mm read as 800 × 800 mm = 31.50\" × 31.50\" a piece"
-                                           << false << false << 31.5 * 31.5 / 144 * 4 * 10 * 50;
+                                           << false << false << 275.63 * 50; // 275.625 sq.ft
     // 80" × 80" is 44 sq.ft a piece.
     QTest::newRow("sides typed as 80 inches: asked, and kept out") << "60x60"
                                                                    << "80"
                                                                    << "" << true << false << 0.0;
     QTest::newRow("sides typed as 80 inches: asked, and added") << "60x60"
                                                                 << "80"
-                                                                << "" << true << true << 80.0 * 80 / 144 * 4 * 10 * 50;
+                                                                << "" << true << true << 1777.78 * 50; // 1777.7778 sq.ft
 }
 
 void LineEntryDialogTest::tileSizeReadInItsUnit()

@@ -886,7 +886,8 @@ void SettingsCardsTest::switchesFlipTheirFlag()
                                     {QStringLiteral("showInvoiceTerms"), display.showInvoiceTerms},
                                     {QStringLiteral("showReceiverSignature"), display.showReceiverSignature},
                                     {QStringLiteral("showAuthorizedSignature"), display.showAuthorizedSignature},
-                                    {QStringLiteral("printDuplicateBill"), display.printDuplicateBill}};
+                                    {QStringLiteral("printDuplicateBill"), display.printDuplicateBill},
+                                    {QStringLiteral("roundTotalToRupee"), display.roundTotalToRupee}};
     };
     QHash<QString, bool> expected = flags(m_settings->displaySettings());
     ToggleSwitch *toggle = card->flagSwitch(flag);

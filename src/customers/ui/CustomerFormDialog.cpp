@@ -91,7 +91,10 @@ CustomerFormDialog::CustomerFormDialog(CustomerStore &customers, QWidget *window
     opening->addWidget(m_amount);
     opening->addWidget(m_hint);
 
-    auto *buttons = new QHBoxLayout;
+    // Under the scrolling fields, always in view: with every field showing a message the form
+    // outgrows a small window.
+    auto *buttons = new QHBoxLayout(footer());
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_submit);
@@ -106,7 +109,6 @@ CustomerFormDialog::CustomerFormDialog(CustomerStore &customers, QWidget *window
     layout->addWidget(m_addressBox);
     layout->addWidget(m_gstin);
     layout->addWidget(m_opening);
-    layout->addLayout(buttons);
     const QList<QWidget *> order{m_name->lineEdit(), m_phone->lineEdit(), m_email->lineEdit(), m_address,
                                  m_gstin->lineEdit(), m_debit, m_creditButton, m_amount->lineEdit(), m_cancel, m_submit};
     for (qsizetype i = 1; i < order.size(); ++i)

@@ -196,7 +196,8 @@ InvoiceDisplayCard::InvoiceDisplayCard(const ViewContext &context, QWidget *pare
         line->addLayout(words, 1);
         line->addWidget(row.toggle, 0, Qt::AlignVCenter);
         if (!apart) {
-            flagGrid->addWidget(holder, index / 2, index % 2);
+            // Level with its neighbour when that one wraps onto more lines.
+            flagGrid->addWidget(holder, index / 2, index % 2, Qt::AlignTop);
             ++index;
         }
         connect(row.toggle, &ToggleSwitch::toggled, this, [this, flag](bool on) { setFlag(flag, on); });

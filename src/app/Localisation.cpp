@@ -2,6 +2,7 @@
 #include "app/Localisation.h"
 
 #include "main/LogCategories.h"
+#include "main/OperationError.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -101,4 +102,9 @@ void Localisation::bind(QObject *target, const char *property, const QString &ke
 QString t(const QString &key, const QString &fallback)
 {
     return Localisation::instance().text(key, fallback);
+}
+
+QString t(const MessageText &message)
+{
+    return message.key.isEmpty() ? message.filled() : message.fill(t(message.key, message.english));
 }

@@ -50,3 +50,7 @@ private:
 
 // Shorthand for Localisation::instance().text(key, fallback).
 QString t(const QString &key, const QString &fallback = {});
+
+struct MessageText;
+// A message raised below the screens, in the current language.
+QString t(const MessageText &message);

@@ -16,7 +16,8 @@ namespace {
 struct BackupOutcome
 {
     bool taken = false;
-    QString text; // the copy's path, or why there is none
+    QString path;
+    MessageText failure{}; // why there is no copy
 };
 
 DataFileVerdict verdictOf(const OperationError &error)
@@ -200,9 +201,9 @@ bool DataStartup::startBackup(BackupKind kind)
         try {
             const BackupCopy copy = backups.takeFromFile(kind);
             backups.prune();
-            return BackupOutcome{true, copy.path};
+            return BackupOutcome{true, copy.path, {}};
         } catch (const OperationError &error) {
-            return BackupOutcome{false, error.message()};
+            return BackupOutcome{false, {}, error.text()};
         }
     });
     m_backup = QFuture<void>(work);
@@ -211,9 +212,9 @@ bool DataStartup::startBackup(BackupKind kind)
         watcher->deleteLater();
         const BackupOutcome outcome = watcher->result();
         if (outcome.taken)
-            Q_EMIT backupTaken(outcome.text);
+            Q_EMIT backupTaken(outcome.path);
         else
-            Q_EMIT backupFailed(outcome.text);
+            Q_EMIT backupFailed(outcome.failure);
     });
     watcher->setFuture(work);
     return true;
@@ -223,7 +224,8 @@ bool DataStartup::restoreLatest()
 {
     const std::optional<BackupCopy> latest = m_backups.latest();
     if (!latest)
-        throw OperationError(QStringLiteral("There is no backup to restore."));
+        throw OperationError(
+            MessageText{QStringLiteral("noBackupToRestore"), QStringLiteral("There is no backup to restore."), {}});
     return restoreFrom(latest->path);
 }
 

@@ -8,6 +8,7 @@
 #include "data/DataFileCheck.h"
 #include "data/DatabaseBackups.h"
 #include "data/FullCheckSchedule.h"
+#include "main/OperationError.h"
 
 #include <QFuture>
 #include <QObject>
@@ -74,7 +75,7 @@ Q_SIGNALS:
     // The check passed (or was not needed) and the schema routine has run.
     void ready();
     void backupTaken(const QString &path);
-    void backupFailed(const QString &message);
+    void backupFailed(const MessageText &message);
 
 private:
     bool fail(const DataFileVerdict &verdict);

@@ -18,6 +18,23 @@
 
 namespace {
 
+MessageText folderNotMade(const QString &folder)
+{
+    return {QStringLiteral("backupFolderNotMade"),
+            QStringLiteral("The backup folder %1 could not be created."),
+            {QDir::toNativeSeparators(folder)}};
+}
+
+MessageText notMade(const QString &why)
+{
+    return {QStringLiteral("backupNotMade"), QStringLiteral("The backup could not be made: %1"), {why}};
+}
+
+MessageText notCopied(const QString &why)
+{
+    return {QStringLiteral("backupNotCopied"), QStringLiteral("The backup could not be copied: %1"), {why}};
+}
+
 // The whole file in one step: the copy reads one snapshot under one read lock, which in
 // write-ahead-log mode holds no writer back. Copied in parts, a write by the shop between two parts
 // would start the copy over, and a busy afternoon could keep it from ever finishing.
@@ -115,27 +132,27 @@ QString DatabaseBackups::freshPath(BackupKind kind, const QDateTime &at) const
 BackupCopy DatabaseBackups::take(sqlite3 *source, BackupKind kind, const std::function<void(double)> &progress) const
 {
     if (!QDir().mkpath(folder()))
-        throw OperationError(QStringLiteral("The backup folder %1 could not be created.").arg(folder()));
+        throw OperationError(folderNotMade(folder()));
     AppPaths::restrictToOwner(folder(), true);
     const QDateTime at = stamp();
     const QString finalPath = freshPath(kind, at);
     const QString temporary = finalPath + partSuffix;
     removeWithCompanions(temporary);
 
-    const auto fail = [&temporary](const QString &why) -> BackupCopy {
+    const auto fail = [&temporary](const MessageText &why) -> BackupCopy {
         removeWithCompanions(temporary);
-        qCWarning(lcDatabase) << "Backup failed:" << why;
-        throw OperationError(QStringLiteral("The backup could not be made: %1").arg(why));
+        qCWarning(lcDatabase) << "Backup failed:" << why.filled();
+        throw OperationError(why);
     };
 
     PlainConnection copy(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!copy.opened())
-        return fail(copy.errorText());
+        return fail(notMade(copy.errorText()));
     AppPaths::restrictToOwner(temporary);
     copy.run("PRAGMA synchronous = FULL");
     sqlite3_backup *backup = sqlite3_backup_init(copy.handle(), "main", source, "main");
     if (!backup)
-        return fail(copy.errorText());
+        return fail(notMade(copy.errorText()));
     int result = SQLITE_OK;
     do {
         result = sqlite3_backup_step(backup, pagesPerStep);
@@ -147,17 +164,21 @@ BackupCopy DatabaseBackups::take(sqlite3 *source, BackupKind kind, const std::fu
     } while (result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     if (result != SQLITE_DONE)
-        return fail(QString::fromUtf8(sqlite3_errstr(result)));
+        return fail(notMade(QString::fromUtf8(sqlite3_errstr(result))));
 
     // One self-contained file: a copy in write-ahead-log mode would need companions to be read.
     if (!copy.run("PRAGMA journal_mode = DELETE"))
-        return fail(copy.errorText());
+        return fail(notMade(copy.errorText()));
     copy.close();
     const DataFileVerdict verdict = DataFileCheck::quickCheck(temporary);
     if (!verdict.ok())
-        return fail(QStringLiteral("the copy did not pass its check (%1)").arg(verdict.detail));
+        return fail({QStringLiteral("backupCopyFailedCheck"),
+                     QStringLiteral("The backup could not be made: the copy did not pass its check (%1)"),
+                     {verdict.detail}});
     if (!QFile::rename(temporary, finalPath))
-        return fail(QStringLiteral("the copy could not be named %1").arg(finalPath));
+        return fail({QStringLiteral("backupCopyNotNamed"),
+                     QStringLiteral("The backup could not be made: the copy could not be named %1"),
+                     {QDir::toNativeSeparators(finalPath)}});
     qCInfo(lcDatabase) << "Backup written:" << finalPath;
     return BackupCopy{finalPath, kind, at};
 }
@@ -166,7 +187,7 @@ BackupCopy DatabaseBackups::takeFromFile(BackupKind kind, const std::function<vo
 {
     PlainConnection source(m_databasePath, SQLITE_OPEN_READONLY);
     if (!source.opened())
-        throw OperationError(QStringLiteral("The backup could not be made: %1").arg(source.errorText()));
+        throw OperationError(notMade(source.errorText()));
     return take(source.handle(), kind, progress);
 }
 
@@ -254,9 +275,13 @@ std::optional<BackupCopy> DatabaseBackups::restore(const QString &backupPath) co
 {
     const DataFileVerdict verdict = DataFileCheck::quickCheck(backupPath);
     if (!verdict.ok() || !holdsShop(backupPath))
-        throw OperationError(QStringLiteral("The backup %1 cannot be used: %2")
-                                 .arg(QDir::toNativeSeparators(backupPath),
-                                      verdict.ok() ? QStringLiteral("it holds no shop") : verdict.detail));
+        throw OperationError(verdict.ok()
+                                 ? MessageText{QStringLiteral("backupHoldsNoShop"),
+                                               QStringLiteral("The backup %1 cannot be used: it holds no shop"),
+                                               {QDir::toNativeSeparators(backupPath)}}
+                                 : MessageText{QStringLiteral("backupUnusable"),
+                                               QStringLiteral("The backup %1 cannot be used: %2"),
+                                               {QDir::toNativeSeparators(backupPath), verdict.detail}});
 
     // The file being replaced is kept exactly as it is, write-ahead log included, before anything
     // changes: whatever was wrong with it, it may still hold the latest bills.
@@ -264,7 +289,7 @@ std::optional<BackupCopy> DatabaseBackups::restore(const QString &backupPath) co
     const QString log = m_databasePath + QStringLiteral("-wal");
     if (QFileInfo::exists(m_databasePath)) {
         if (!QDir().mkpath(folder()))
-            throw OperationError(QStringLiteral("The backup folder %1 could not be created.").arg(folder()));
+            throw OperationError(folderNotMade(folder()));
         AppPaths::restrictToOwner(folder(), true);
         const QDateTime at = stamp();
         const QString safety = freshPath(BackupKind::BeforeRestore, at);
@@ -272,8 +297,11 @@ std::optional<BackupCopy> DatabaseBackups::restore(const QString &backupPath) co
                             && (!QFileInfo::exists(log) || QFile::copy(log, safety + QStringLiteral("-wal")));
         if (!copied) {
             removeWithCompanions(safety);
-            throw OperationError(QStringLiteral("The current data file could not be kept aside, so nothing was "
-                                                "restored. Free some disk space and try again."));
+            throw OperationError(MessageText{QStringLiteral("restoreNothingKeptAside"),
+                                             QStringLiteral("The current data file could not be kept aside, so "
+                                                            "nothing was restored. Free some disk space and try "
+                                                            "again."),
+                                             {}});
         }
         AppPaths::restrictToOwner(safety);
         kept = BackupCopy{safety, BackupKind::BeforeRestore, at};
@@ -282,13 +310,12 @@ std::optional<BackupCopy> DatabaseBackups::restore(const QString &backupPath) co
     QFile source(backupPath);
     QSaveFile target(m_databasePath);
     if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
-        throw OperationError(QStringLiteral("The backup could not be copied: %1")
-                                 .arg(source.isOpen() ? target.errorString() : source.errorString()));
+        throw OperationError(notCopied(source.isOpen() ? target.errorString() : source.errorString()));
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
         if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
             target.cancelWriting();
-            throw OperationError(QStringLiteral("The backup could not be copied: %1").arg(target.errorString()));
+            throw OperationError(notCopied(target.errorString()));
         }
     }
     // The log and its index belong to the file being replaced; left in place, SQLite would replay
@@ -296,7 +323,7 @@ std::optional<BackupCopy> DatabaseBackups::restore(const QString &backupPath) co
     QFile::remove(log);
     QFile::remove(m_databasePath + QStringLiteral("-shm"));
     if (!target.commit())
-        throw OperationError(QStringLiteral("The backup could not be copied: %1").arg(target.errorString()));
+        throw OperationError(notCopied(target.errorString()));
     AppPaths::restrictToOwner(m_databasePath);
     qCInfo(lcDatabase) << "Restored" << backupPath << "over" << m_databasePath;
     return kept;

@@ -10,9 +10,13 @@
 #include "catalogue/GodownStockStore.h"
 #include "customers/CustomerStore.h"
 #include "customers/PaymentStore.h"
+#include "data/DataStartup.h"
+#include "data/DatabaseBackups.h"
+#include "data/SqliteConnection.h"
 #include "main/OperationError.h"
 #include "sales/GstRateStore.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <functional>
@@ -48,6 +52,8 @@ private Q_SLOTS:
     void cleanup() { Localisation::instance().setLanguage(QStringLiteral("en")); }
     void failureToastIsInTheLanguage_data();
     void failureToastIsInTheLanguage();
+    void backupFailureIsInTheLanguage_data();
+    void backupFailureIsInTheLanguage();
 };
 
 void StoreMessagesTest::failureToastIsInTheLanguage_data()
@@ -124,6 +130,55 @@ void StoreMessagesTest::failureToastIsInTheLanguage()
     // Gujarati or Devanagari letters: a real translation, not an English copy.
     QVERIFY(translated.contains(QRegularExpression(QStringLiteral("[\\x{0900}-\\x{097F}\\x{0A80}-\\x{0AFF}]"))));
     QCOMPARE(notifier.errors(), QStringList{translated});
+}
+
+void StoreMessagesTest::backupFailureIsInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("key");
+    for (const QString &language : {QStringLiteral("gu"), QStringLiteral("hi")}) {
+        QTest::addRow("%s no backup", qPrintable(language))
+            << language << QStringLiteral("no backup") << QStringLiteral("noBackupToRestore");
+        QTest::addRow("%s copy of no shop", qPrintable(language))
+            << language << QStringLiteral("copy of no shop") << QStringLiteral("backupHoldsNoShop");
+    }
+}
+
+// The data layer raises its failures with their keys; the screen that shows one translates it,
+// and the path it names comes through untouched, "%2" in a folder's name included.
+void StoreMessagesTest::backupFailureIsInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, failure);
+    QFETCH(QString, key);
+
+    ScratchDatabase database;
+    const QString folder = QDir(database.directory()).filePath(QStringLiteral("copies %2"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("empty.db"));
+    const DatabaseBackups backups(QDir(folder).filePath(QStringLiteral("shop.db")));
+
+    Localisation::instance().setLanguage(language);
+    std::optional<MessageText> raised;
+    try {
+        if (failure == QLatin1String("no backup")) {
+            DataStartup startup;
+            startup.restoreLatest();
+        } else {
+            SqliteConnection::open(path)->execute(QStringLiteral("CREATE TABLE notes (text TEXT)"));
+            backups.restore(path);
+        }
+    } catch (const OperationError &error) {
+        raised = error.text();
+    }
+    QVERIFY(raised);
+    QCOMPARE(raised->key, key);
+    const QString shown = t(*raised);
+    QVERIFY(shown.contains(QRegularExpression(QStringLiteral("[\\x{0900}-\\x{097F}\\x{0A80}-\\x{0AFF}]"))));
+    QCOMPARE(shown, raised->fill(languageTable(language).value(key).toString()));
+    if (failure == QLatin1String("copy of no shop"))
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(path)), qPrintable(shown));
 }
 
 STONEWICK_TEST_MAIN(StoreMessagesTest)

@@ -516,7 +516,10 @@ void DataStartupTest::backupsOnDemandAndFailedOnesAreTold()
     QSignalSpy failed(&startup, &DataStartup::backupFailed);
     QVERIFY(startup.open());
     QVERIFY(failed.wait(5000));
-    QVERIFY(failed.first().first().toString().contains(QLatin1String("backup")));
+    const MessageText why = failed.first().first().value<MessageText>();
+    QCOMPARE(why.key, QStringLiteral("backupFolderNotMade"));
+    QCOMPARE(why.filled(),
+             QStringLiteral("The backup folder %1 could not be created.").arg(QDir::toNativeSeparators(folder)));
     QCOMPARE(customerCount(), 20);
 
     QVERIFY(QFile::remove(folder));

@@ -132,7 +132,8 @@ bool ApplicationHost::start(const std::optional<QString> &dataDirectory)
         if (m_backups->takeOutcome())
             Q_EMIT m_backups->backupTaken(path);
     });
-    QObject::connect(m_dataStartup.get(), &DataStartup::backupFailed, window, [this](const QString &message) {
+    QObject::connect(m_dataStartup.get(), &DataStartup::backupFailed, window, [this](const MessageText &why) {
+        const QString message = t(why);
         if (m_backups->takeOutcome())
             Q_EMIT m_backups->backupFailed(message);
         else
@@ -227,7 +228,7 @@ void ApplicationHost::restoreChosenBackup(const QString &path)
     } catch (const OperationError &error) {
         // The file in use was opened again as it was.
         QApplication::restoreOverrideCursor();
-        Q_EMIT m_backups->restoreFailed(error.message());
+        Q_EMIT m_backups->restoreFailed(t(error.text()));
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -254,7 +255,7 @@ void ApplicationHost::restoreLatestBackup()
     } catch (const OperationError &error) {
         QApplication::restoreOverrideCursor();
         QMessageBox::warning(m_mainWindow.get(), AppInfo::productName,
-                             t(QStringLiteral("restoreBackupFailed")).arg(error.message()));
+                             t(QStringLiteral("restoreBackupFailed")).arg(t(error.text())));
         showProblem();
     }
 }

@@ -41,3 +41,12 @@ QHash<qint64, QString> HsnCodes::forProducts(const QList<qint64> &productIds)
                      });
     return codes;
 }
+
+QStringList HsnCodes::inOrder(const QList<qint64> &productIds)
+{
+    const QHash<qint64, QString> codes = forProducts(productIds);
+    QStringList ordered;
+    for (const qint64 id : productIds)
+        ordered.append(codes.value(id));
+    return ordered;
+}

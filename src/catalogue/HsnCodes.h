@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace HsnCodes {
 
@@ -25,5 +26,8 @@ QString effective(const QString &productCode, const QString &categoryCode);
 // The code each of the products shows, by product id; products not found are left out. Raises
 // OperationError when the products cannot be read.
 QHash<qint64, QString> forProducts(const QList<qint64> &productIds);
+// The code of each product in the order given, one per entry, empty where there is none. Raises
+// OperationError as forProducts does.
+QStringList inOrder(const QList<qint64> &productIds);
 
 } // namespace HsnCodes

@@ -344,6 +344,91 @@ bool upgradeReturnsTables(SqliteConnection &connection)
     return true;
 }
 
+// The state a GSTIN names, in SQL: the two digits of a known state before a PAN (five letters,
+// four digits, a letter), one letter or digit, "Z" and one letter or digit; '' for anything else.
+// It reads GSTINs as the bills printed them, case and spaces around aside.
+QString gstinStateSql(const QString &column)
+{
+    const QString gstin = QStringLiteral("upper(trim(COALESCE(%1, '')))").arg(column);
+    return QStringLiteral(
+               "(CASE WHEN %1 GLOB '[0-9][0-9][A-Z][A-Z][A-Z][A-Z][A-Z][0-9][0-9][0-9][0-9][A-Z][0-9A-Z]Z[0-9A-Z]' "
+               "AND (substr(%1, 1, 2) BETWEEN '01' AND '38' OR substr(%1, 1, 2) = '97') "
+               "THEN substr(%1, 1, 2) ELSE '' END)")
+        .arg(gstin);
+}
+
+// A state code as chosen in a form, when it is one of a known state; '' for anything else.
+QString knownStateSql(const QString &column)
+{
+    const QString code = QStringLiteral("trim(COALESCE(%1, ''))").arg(column);
+    return QStringLiteral("(CASE WHEN length(%1) = 2 AND (%1 BETWEEN '01' AND '38' OR %1 = '97') THEN %1 ELSE '' END)")
+        .arg(code);
+}
+
+// An invoice is printed as it was issued: its buyer, delivery, place of supply, tax heads and the
+// shop's own details, and each line's description and HSN code, are kept with it, as the bill
+// printed them. Invoices made before take them once from the records as they stand, which is what
+// they printed until now; `inter_state` stays null until a bill has its details.
+void addIssuedDetails(SqliteConnection &connection)
+{
+    addColumns(connection, QStringLiteral("customers"), {QStringLiteral("state_code TEXT")});
+    addColumns(
+        connection, QStringLiteral("sales"),
+        {QStringLiteral("buyer_name TEXT"), QStringLiteral("buyer_phone TEXT"), QStringLiteral("buyer_address TEXT"),
+         QStringLiteral("buyer_gstin TEXT"), QStringLiteral("buyer_state_code TEXT"),
+         QStringLiteral("delivery_address TEXT"), QStringLiteral("delivery_state_code TEXT"),
+         QStringLiteral("supply_state_code TEXT"), QStringLiteral("inter_state INTEGER"),
+         QStringLiteral("shop_name TEXT"), QStringLiteral("shop_address TEXT"), QStringLiteral("shop_phone TEXT"),
+         QStringLiteral("shop_email TEXT"), QStringLiteral("shop_gstin TEXT"), QStringLiteral("shop_state_code TEXT")});
+    addColumns(connection, QStringLiteral("sale_items"),
+               {QStringLiteral("item_name TEXT"), QStringLiteral("item_size TEXT"), QStringLiteral("item_company TEXT"),
+                QStringLiteral("hsn_code TEXT")});
+    if (connection.select(QStringLiteral("PRAGMA user_version")).first().first().toInt() >= 8)
+        return;
+
+    // A customer with a GSTIN is in the state it names.
+    runUpgradeStatement(connection, QStringLiteral("UPDATE customers SET state_code = %1 WHERE state_code IS NULL "
+                                                   "AND %1 <> ''")
+                                        .arg(gstinStateSql(QStringLiteral("gstin"))));
+    const QString shop = QStringLiteral("(SELECT %1 FROM company_settings WHERE id = 1)");
+    const QString buyer = QStringLiteral("(SELECT %1 FROM customers c WHERE c.id = sales.customer_id)");
+    const QString shopState = QStringLiteral("(CASE WHEN %1 <> '' THEN %1 ELSE %2 END)")
+                                  .arg(shop.arg(knownStateSql(QStringLiteral("state_code"))),
+                                       shop.arg(gstinStateSql(QStringLiteral("gstin"))));
+    runUpgradeStatement(
+        connection,
+        QStringLiteral(
+            "UPDATE sales SET buyer_name = COALESCE(%1, ''), buyer_phone = COALESCE(%2, ''), "
+            "buyer_address = COALESCE(%3, ''), buyer_gstin = COALESCE(%4, ''), "
+            "buyer_state_code = COALESCE(%5, ''), delivery_address = '', delivery_state_code = '', "
+            "shop_name = COALESCE(%6, ''), shop_address = COALESCE(%7, ''), shop_phone = COALESCE(%8, ''), "
+            "shop_email = COALESCE(%9, ''), shop_gstin = COALESCE(%10, ''), shop_state_code = COALESCE(%11, '') "
+            "WHERE inter_state IS NULL")
+            .arg(buyer.arg(QStringLiteral("c.name")), buyer.arg(QStringLiteral("c.phone")),
+                 buyer.arg(QStringLiteral("c.address")), buyer.arg(QStringLiteral("c.gstin")),
+                 buyer.arg(knownStateSql(QStringLiteral("c.state_code"))), shop.arg(QStringLiteral("trim(name)")),
+                 shop.arg(QStringLiteral("trim(address)")), shop.arg(QStringLiteral("trim(phone)")),
+                 shop.arg(QStringLiteral("trim(email)")))
+            .arg(shop.arg(QStringLiteral("trim(gstin)")), shopState));
+    // Until now the place of supply was the state of the buyer's GSTIN, else the shop's.
+    const QString buyerGstinState = gstinStateSql(QStringLiteral("buyer_gstin"));
+    runUpgradeStatement(connection,
+                        QStringLiteral("UPDATE sales SET supply_state_code = CASE WHEN %1 <> '' THEN %1 "
+                                       "ELSE shop_state_code END, inter_state = (%1 <> '' AND shop_state_code <> '' "
+                                       "AND %1 <> shop_state_code) WHERE inter_state IS NULL")
+                            .arg(buyerGstinState));
+    runUpgradeStatement(
+        connection,
+        QStringLiteral("UPDATE sale_items SET item_name = COALESCE((SELECT p.design_no FROM products p WHERE "
+                       "p.id = sale_items.product_id), ''), item_size = COALESCE((SELECT p.size FROM products p "
+                       "WHERE p.id = sale_items.product_id), ''), item_company = COALESCE((SELECT c.name FROM "
+                       "products p JOIN companies c ON c.id = p.company_id WHERE p.id = sale_items.product_id), ''), "
+                       "hsn_code = COALESCE((SELECT CASE WHEN trim(COALESCE(p.hsn_code, '')) <> '' THEN "
+                       "trim(p.hsn_code) ELSE trim(COALESCE(k.hsn_code, '')) END FROM products p LEFT JOIN "
+                       "product_categories k ON k.id = p.category_id WHERE p.id = sale_items.product_id), '') "
+                       "WHERE hsn_code IS NULL"));
+}
+
 void runScript(SqliteConnection &connection, const QStringList &statements)
 {
     for (const QString &statement : statements) {
@@ -423,6 +508,8 @@ void runUpgradeSteps(SqliteConnection &connection, const QStringList &script)
                                        "SELECT '', COALESCE(MAX(CAST(invoice_number AS INTEGER)), 0) FROM sales "
                                        "WHERE invoice_number GLOB '[0-9]*'"));
     addColumns(connection, QStringLiteral("app_settings"), {QStringLiteral("invoice_prefix TEXT DEFAULT ''")});
+
+    addIssuedDetails(connection);
 
     try {
         // The rebuilt tables get their indexes and update trigger from the script straight away.

@@ -16,7 +16,9 @@
 //  5: HSN codes of products and categories, the shop's state and its bank details.
 //  6: one series of invoice numbers that never hands a number out twice, and cancelled invoices.
 //  7: the GST rate of each invoice and its round off to the rupee.
-inline constexpr int currentSchemaVersion = 7;
+//  8: each invoice keeps its parties, place of supply and line descriptions as issued; customers
+//     have a state.
+inline constexpr int currentSchemaVersion = 8;
 
 // Splits the schema script into statements: comment lines dropped, trigger bodies kept whole.
 QStringList splitSqlStatements(const QString &script);

@@ -13,6 +13,7 @@ struct DocumentCustomer
     QString phone{};
     QString address{};
     QString gstin{};
+    QString stateCode{}; // the GST code of the buyer's state; empty when not known
 };
 
 struct DocumentCompany

@@ -658,7 +658,10 @@ InvoiceDocument InvoiceDocument::asCopy(InvoiceCopy copy) const
 
 PlaceOfSupply InvoiceDocument::placeOfSupply() const
 {
-    return PlaceOfSupply::of(m_data.customer ? m_data.customer->gstin : QString(), m_data.company.stateCode,
+    if (m_data.issuedPlace)
+        return *m_data.issuedPlace;
+    return PlaceOfSupply::of(m_data.delivery.stateCode, m_data.customer ? m_data.customer->gstin : QString(),
+                             m_data.customer ? m_data.customer->stateCode : QString(), m_data.company.stateCode,
                              m_data.company.gstin);
 }
 

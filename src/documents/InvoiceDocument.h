@@ -27,8 +27,11 @@ struct InvoiceData
     Sale sale{};
     QList<SaleLine> lines{};
     QStringList lineHsn{}; // the HSN code each line shows, in the lines' order; empty for none
-    std::optional<DocumentCustomer> customer{}; // none for a walk-in sale
+    std::optional<DocumentCustomer> customer{}; // none for a walk-in sale nobody was named for
     DocumentCompany company{};
+    BillDelivery delivery{};
+    // As the invoice was issued; none works it out from the parties above.
+    std::optional<PlaceOfSupply> issuedPlace{};
     double gstRate = 0; // percent; 0 means no GST on this invoice
     InvoiceDisplaySettings display{};
     InvoiceCopy copy = InvoiceCopy::Only;
@@ -54,7 +57,8 @@ public:
     QString copyMark() const;
     // The same bill as the given copy.
     InvoiceDocument asCopy(InvoiceCopy copy) const;
-    // The buyer's state from its GSTIN, or else the shop's; whether the tax is IGST.
+    // The place of supply the invoice was issued with; else the delivery state, the buyer's (its
+    // GSTIN's, else the one chosen for it) or the shop's; whether the tax is IGST.
     PlaceOfSupply placeOfSupply() const;
     // Every figure the bill prints, each to the paisa, from its lines.
     BillFigures figures() const;

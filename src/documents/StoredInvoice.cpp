@@ -5,9 +5,32 @@
 #include "data/Database.h"
 #include "main/LogCategories.h"
 #include "main/OperationError.h"
+#include "sales/BillParties.h"
 #include "sales/LinePricing.h"
 #include "sales/SaleBill.h"
 #include "sales/SalesStore.h"
+
+#include <algorithm>
+
+namespace {
+
+std::optional<DocumentCustomer> currentCustomer(qint64 customerId)
+{
+    std::optional<DocumentCustomer> found;
+    try {
+        executeQueryEach(
+            QStringLiteral("SELECT name, phone, address, gstin, state_code FROM customers WHERE id = ?"), {customerId},
+            [&found](const SqliteStatement &row) {
+                ColumnReader reader(row);
+                found = DocumentCustomer{reader.text(), reader.text(), reader.text(), reader.text(), reader.text()};
+            });
+    } catch (const OperationError &error) {
+        qCWarning(lcStores) << "Reading the invoice's customer failed:" << error.message();
+    }
+    return found;
+}
+
+} // namespace
 
 SaleLine StoredInvoice::lineOf(const SaleItemDetail &item)
 {
@@ -47,26 +70,41 @@ std::optional<InvoiceData> StoredInvoice::load(SalesStore &sales, qint64 saleId,
         return std::nullopt;
     InvoiceData data;
     data.sale = *sale;
-    for (const SaleItemDetail &item : sales.getSaleItems(saleId))
+    const QList<SaleItemDetail> items = sales.getSaleItems(saleId);
+    for (const SaleItemDetail &item : items)
         data.lines.append(lineOf(item));
-    if (sale->customerId) {
-        try {
-            executeQueryEach(QStringLiteral("SELECT name, phone, address, gstin FROM customers WHERE id = ?"),
-                             {*sale->customerId}, [&data](const SqliteStatement &row) {
-                                 ColumnReader reader(row);
-                                 DocumentCustomer customer;
-                                 customer.name = reader.text();
-                                 customer.phone = reader.text();
-                                 customer.address = reader.text();
-                                 customer.gstin = reader.text();
-                                 data.customer = customer;
-                             });
-        } catch (const OperationError &error) {
-            qCWarning(lcStores) << "Reading the invoice's customer failed:" << error.message();
-        }
-    }
-    data.lineHsn = lineHsnCodes(data.lines);
     data.company = DocumentCompany::fromSettings(companySettings);
+    std::optional<BillParties> issued;
+    try {
+        issued = BillParties::issued(saleId);
+    } catch (const OperationError &error) {
+        qCWarning(lcStores) << "Reading the invoice's parties failed:" << error.message();
+    }
+    if (issued) {
+        // Printed as issued: the buyer, the shop's own details and the tax heads stay what they were.
+        // The shop's bank, UPI id, terms and logo are how it is paid today, and print as they stand.
+        if (sale->customerId || !issued->buyer.name.trimmed().isEmpty())
+            data.customer = DocumentCustomer{issued->buyer.name, issued->buyer.phone, issued->buyer.address,
+                                             issued->buyer.gstin, issued->buyer.stateCode};
+        data.delivery = issued->delivery;
+        data.company.name = issued->shop.name;
+        data.company.address = issued->shop.address;
+        data.company.phone = issued->shop.phone;
+        data.company.email = issued->shop.email;
+        data.company.gstin = issued->shop.gstin;
+        data.company.stateCode = issued->shop.stateCode;
+        data.issuedPlace = issued->place;
+    } else if (sale->customerId) {
+        data.customer = currentCustomer(*sale->customerId);
+    }
+    // Each line's code as it was issued; today's only for a line that never kept one.
+    const bool allKept =
+        std::all_of(items.cbegin(), items.cend(), [](const SaleItemDetail &item) { return item.hsnCode.has_value(); });
+    data.lineHsn = allKept ? QStringList(items.size(), QString()) : lineHsnCodes(data.lines);
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        if (items.at(index).hsnCode)
+            data.lineHsn[index] = *items.at(index).hsnCode;
+    }
     data.gstRate = sale->gstRate.value_or(LinePricing::recoveredGstRate(sale->subtotal, sale->discount, sale->tax));
     data.display = display;
     return data;

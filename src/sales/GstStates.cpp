@@ -92,13 +92,22 @@ QString PlaceOfSupply::text() const
     return state ? state->label() : QString();
 }
 
-PlaceOfSupply PlaceOfSupply::of(const QString &buyerGstin, const QString &shopStateCode, const QString &shopGstin)
+std::optional<GstState> PlaceOfSupply::shopState(const QString &shopStateCode, const QString &shopGstin)
 {
-    std::optional<GstState> shop = GstStates::byCode(shopStateCode);
-    if (!shop)
-        shop = GstStates::ofGstin(shopGstin);
+    const std::optional<GstState> chosen = GstStates::byCode(shopStateCode);
+    return chosen ? chosen : GstStates::ofGstin(shopGstin);
+}
+
+PlaceOfSupply PlaceOfSupply::of(const QString &deliveryStateCode, const QString &buyerGstin,
+                                const QString &buyerStateCode, const QString &shopStateCode, const QString &shopGstin)
+{
+    const std::optional<GstState> shop = shopState(shopStateCode, shopGstin);
     PlaceOfSupply place;
-    place.state = GstStates::ofGstin(buyerGstin);
+    place.state = GstStates::byCode(deliveryStateCode);
+    if (!place.state)
+        place.state = GstStates::ofGstin(buyerGstin);
+    if (!place.state)
+        place.state = GstStates::byCode(buyerStateCode);
     if (!place.state) {
         place.state = shop;
         return place;

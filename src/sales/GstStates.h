@@ -43,9 +43,19 @@ struct PlaceOfSupply
     // "Gujarat (24)", or empty when no state is known.
     QString text() const;
 
-    // From the buyer's GSTIN when it has one, otherwise the shop's own state: the state chosen in
-    // the shop's details, or else the one its GSTIN names.
-    static PlaceOfSupply of(const QString &buyerGstin, const QString &shopStateCode, const QString &shopGstin);
+    // The state the goods go to: the delivery state when the bill names one; else the buyer's, the
+    // one its GSTIN names or else the one chosen for it; else the shop's own, the state chosen in
+    // the shop's details or else the one its GSTIN names. The tax is IGST when that state is known
+    // and is not the shop's.
+    static PlaceOfSupply of(const QString &deliveryStateCode, const QString &buyerGstin, const QString &buyerStateCode,
+                            const QString &shopStateCode, const QString &shopGstin);
+    // The same for a bill without a delivery state, to a buyer known only by its GSTIN.
+    static PlaceOfSupply of(const QString &buyerGstin, const QString &shopStateCode, const QString &shopGstin)
+    {
+        return of(QString(), buyerGstin, QString(), shopStateCode, shopGstin);
+    }
+    // The shop's state: the one chosen in its details, else the one its GSTIN names.
+    static std::optional<GstState> shopState(const QString &shopStateCode, const QString &shopGstin);
 };
 
 struct TaxSplit

@@ -5,6 +5,9 @@
 #include "app/NumberText.h"
 #include "catalogue/StockLedger.h"
 #include "documents/StoredInvoice.h"
+#include "main/LogCategories.h"
+#include "main/OperationError.h"
+#include "sales/BillParties.h"
 #include "sales/CuttingTypeStore.h"
 #include "sales/SaleBill.h"
 
@@ -64,6 +67,15 @@ InvoiceEdit InvoiceEdit::open(const Sale &sale, const QList<SaleItemDetail> &ite
     edit.m_saleId = sale.id;
     edit.m_invoiceNumber = sale.invoiceNumber;
     edit.m_customerId = sale.customerId;
+    edit.m_issuedCustomerId = sale.customerId;
+    try {
+        if (const std::optional<BillParties> issued = BillParties::issued(sale.id)) {
+            edit.m_issuedBuyer = issued->buyer;
+            edit.m_delivery = issued->delivery;
+        }
+    } catch (const OperationError &error) {
+        qCWarning(lcStores) << "Reading the invoice's parties failed:" << error.message();
+    }
     edit.m_saleDate = sale.saleDate.left(10);
     edit.m_discount = sale.discount;
     edit.m_paid = sale.paid;
@@ -261,7 +273,9 @@ double InvoiceEdit::leftToOtherGodowns(int row) const
 InvoiceTotals InvoiceEdit::totals() const
 {
     return LinePricing::invoiceTotals(
-        SaleBill::figures(m_lines, m_customerId, m_discount, gstPercent(), m_roundToRupee), m_paid);
+        SaleBill::figures(m_lines, m_customerId, m_discount, gstPercent(), m_roundToRupee,
+                          m_customerId == m_issuedCustomerId ? m_issuedBuyer : BillBuyer{}, m_delivery),
+        m_paid);
 }
 
 SaleUpdate InvoiceEdit::update() const

@@ -105,6 +105,10 @@ private:
     qint64 m_saleId = 0;
     QString m_invoiceNumber;
     std::optional<qint64> m_customerId;
+    // What the invoice was issued to and where it goes: the sales store keeps them on an edit.
+    std::optional<qint64> m_issuedCustomerId;
+    BillBuyer m_issuedBuyer;
+    BillDelivery m_delivery;
     QString m_saleDate;
     QList<SaleLine> m_lines;
     double m_discount = 0;

@@ -40,6 +40,24 @@ struct Sale
     QString shownStatus() const { return isCancelled() ? InvoiceState::cancelled : paymentStatus; }
 };
 
+// The buyer as a bill names them. At the counter: what was taken down for a buyer without a record
+// (a walk-in buyer's name, address and state), or what a customer's record lacks.
+struct BillBuyer
+{
+    QString name;
+    QString phone;
+    QString address;
+    QString gstin;
+    QString stateCode; // two-digit GST state code; empty when not known
+};
+
+// Where the goods go when not to the buyer's own address; its state is the place of supply.
+struct BillDelivery
+{
+    QString address;
+    QString stateCode;
+};
+
 struct AllocationInput
 {
     qint64 godownId = 0;
@@ -81,6 +99,8 @@ struct SaleInput
     QString paymentMethod; // "CASH" when empty
     QString reference;
     QString notes;
+    BillBuyer buyer;
+    BillDelivery delivery;
 };
 
 struct SaleUpdate
@@ -96,6 +116,9 @@ struct SaleUpdate
     double paid = 0;
     QString reference;
     QString notes;
+    // None keeps what the invoice was issued with.
+    std::optional<BillBuyer> buyer;
+    std::optional<BillDelivery> delivery;
 };
 
 struct StockDeduction
@@ -126,6 +149,7 @@ struct SaleItemDetail
     QString cuttingType;
     std::optional<QList<SlabSize>> slabSizes;
     std::optional<QList<StockDeduction>> stockDeductions;
+    std::optional<QString> hsnCode; // as the line was issued; none on a line that never kept one
 };
 
 struct SalePaidFrom

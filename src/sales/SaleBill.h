@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sales/BillFigures.h"
+#include "sales/InvoiceRecords.h"
 #include "sales/SaleLine.h"
 
 #include <QList>
@@ -17,13 +18,11 @@ namespace SaleBill {
 // The code each product shows on a bill, in the given order; empty where neither the product nor
 // its category has one, or when the codes cannot be read (the bill still adds up).
 QStringList hsnCodes(const QList<qint64> &productIds);
-// Whether the tax is IGST: the buyer's GSTIN names a state other than the shop's. A walk-in buyer,
-// or one without a GSTIN, is supplied within the shop's state.
-bool interState(std::optional<qint64> customerId);
-BillFigures figures(const QList<qint64> &productIds, const QList<double> &lineAmounts, std::optional<qint64> customerId,
-                    double discount, double gstRate, bool roundToRupee);
-// The same for the lines a screen holds.
+// Whether the tax is IGST: the place of supply (the delivery state, else the buyer's, else the
+// shop's) is a state other than the shop's. False when the records cannot be read.
+bool interState(std::optional<qint64> customerId, const BillBuyer &takenDown = {}, const BillDelivery &delivery = {});
+// The figures of the lines a screen holds, as the sales store will work them out.
 BillFigures figures(const QList<SaleLine> &lines, std::optional<qint64> customerId, double discount, double gstRate,
-                    bool roundToRupee);
+                    bool roundToRupee, const BillBuyer &takenDown = {}, const BillDelivery &delivery = {});
 
 } // namespace SaleBill

@@ -6,11 +6,13 @@
 #include "app/Localisation.h"
 #include "app/Money.h"
 #include "app/NumberText.h"
+#include "catalogue/HsnCodes.h"
 #include "catalogue/StockLedger.h"
 #include "customers/CustomerBalance.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
 #include "data/TransactionGuard.h"
+#include "sales/BillParties.h"
 #include "sales/InvoiceSeries.h"
 #include "sales/LinePricing.h"
 #include "sales/SaleBill.h"
@@ -33,6 +35,12 @@ QString statusFor(double balance, double paid)
     if (!Money::isPositive(balance))
         return PaymentStatus::paid;
     return Money::isPositive(paid) ? PaymentStatus::partial : PaymentStatus::pending;
+}
+
+// Empty text, never NULL: a line's kept description is told from one that was never kept.
+QString keptText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 QVariant optionalId(const std::optional<qint64> &id)
@@ -107,19 +115,27 @@ QString badFigure(const QList<SaleItemInput> &items, double discount, double tax
 
 // The bill's figures, each to the paisa. A caller that gives no rate passes the tax it worked out;
 // the rate is read back from it, and the tax worked out again by HSN code like every other bill's.
-BillFigures billOf(const QList<SaleItemInput> &items, bool withLineDiscountAndTax, std::optional<qint64> customerId,
-                   double discount, double tax, std::optional<double> gstRate, bool roundToRupee)
+// The tax goes by the HSN code each line is issued with and by the place of supply.
+BillFigures billOf(const QList<SaleItemInput> &items, bool withLineDiscountAndTax, const QStringList &hsnCodes,
+                   bool interState, double discount, double tax, std::optional<double> gstRate, bool roundToRupee)
 {
-    QList<qint64> productIds;
     QList<double> amounts;
     double subtotal = 0;
     for (const SaleItemInput &item : items) {
-        productIds.append(item.productId);
         amounts.append(SalesStore::lineTotal(item, withLineDiscountAndTax));
         subtotal += amounts.last();
     }
     const double rate = gstRate ? *gstRate : LinePricing::recoveredGstRate(subtotal, discount, tax);
-    return SaleBill::figures(productIds, amounts, customerId, discount, rate, roundToRupee);
+    return BillFigures::of(amounts, rate > 0 ? hsnCodes : QStringList(), discount, rate, rate > 0 && interState,
+                           roundToRupee);
+}
+
+QStringList productHsnCodes(const QList<SaleItemInput> &items)
+{
+    QList<qint64> productIds;
+    for (const SaleItemInput &item : items)
+        productIds.append(item.productId);
+    return HsnCodes::inOrder(productIds);
 }
 
 QVariant roundOffColumn(const BillFigures &figures)
@@ -178,28 +194,54 @@ std::optional<Sale> SalesStore::getSaleById(qint64 id)
 void SalesStore::insertLines(qint64 saleId, const QList<SaleItemInput> &items, bool updating) const
 {
     for (const SaleItemInput &item : items) {
+        // The line keeps the product's description and HSN code as it was billed.
+        std::optional<qint64> categoryId;
+        QString designNo;
+        QString size;
+        QString company;
+        QString hsnCode;
+        executeQueryEach(QStringLiteral("SELECT p.category_id, p.design_no, p.size, c.name, p.hsn_code, k.hsn_code "
+                                        "FROM products p LEFT JOIN companies c ON c.id = p.company_id "
+                                        "LEFT JOIN product_categories k ON k.id = p.category_id WHERE p.id = ?"),
+                         {item.productId}, [&](const SqliteStatement &row) {
+                             ColumnReader reader(row);
+                             categoryId = reader.optionalInteger();
+                             if (categoryId == 0)
+                                 categoryId.reset();
+                             designNo = reader.text();
+                             size = reader.text();
+                             company = reader.text();
+                             const QString own = reader.text();
+                             hsnCode = HsnCodes::effective(own, reader.text());
+                         });
         const qint64 saleItemId =
             executeNonQuery(
                 QStringLiteral(
                     "INSERT INTO sale_items (sale_id, product_id, quantity, unit_price, discount, tax, total, "
                     "unit_type, length, width, area, wastage_percent, polishing_charge, edge_cutting_charge, "
-                    "cutting_type, slab_sizes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {saleId, item.productId, item.quantity, item.unitPrice, updating ? 0.0 : item.discount,
-                 updating ? 0.0 : item.tax, lineTotal(item, !updating),
-                 item.unitType.isEmpty() ? QStringLiteral("BOX") : item.unitType, positiveOrNull(item.length),
-                 positiveOrNull(item.width), positiveOrNull(item.area), item.wastagePercent, item.polishingCharge,
-                 item.edgeCuttingCharge, textOrNull(item.cuttingType),
-                 item.slabSizes ? QVariant(LinePricing::slabSizesToJson(*item.slabSizes)) : QVariant()})
+                    "cutting_type, slab_sizes, item_name, item_size, item_company, hsn_code) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {saleId,
+                 item.productId,
+                 item.quantity,
+                 item.unitPrice,
+                 updating ? 0.0 : item.discount,
+                 updating ? 0.0 : item.tax,
+                 lineTotal(item, !updating),
+                 item.unitType.isEmpty() ? QStringLiteral("BOX") : item.unitType,
+                 positiveOrNull(item.length),
+                 positiveOrNull(item.width),
+                 positiveOrNull(item.area),
+                 item.wastagePercent,
+                 item.polishingCharge,
+                 item.edgeCuttingCharge,
+                 textOrNull(item.cuttingType),
+                 item.slabSizes ? QVariant(LinePricing::slabSizesToJson(*item.slabSizes)) : QVariant(),
+                 keptText(designNo),
+                 keptText(size),
+                 keptText(company),
+                 keptText(hsnCode)})
                 .lastInsertId;
-
-        std::optional<qint64> categoryId;
-        QString designNo;
-        executeQueryEach(QStringLiteral("SELECT category_id, design_no FROM products WHERE id = ?"), {item.productId},
-                         [&categoryId, &designNo](const SqliteStatement &row) {
-                             if (!row.isNull(0) && row.integer(0) != 0)
-                                 categoryId = row.integer(0);
-                             designNo = row.text(1);
-                         });
         QList<GodownShare> shares;
         double shared = 0;
         for (const AllocationInput &allocation : item.godownAllocations.value_or(QList<AllocationInput>{})) {
@@ -232,8 +274,9 @@ qint64 SalesStore::createSale(const SaleInput &input)
         // Walk-in and customer invoices alike: one series, advanced inside this transaction.
         invoiceNumber = InvoiceSeries::issueNext();
 
-        const BillFigures figures =
-            billOf(input.items, true, input.customerId, input.discount, input.tax, input.gstRate, input.roundToRupee);
+        const BillParties parties = BillParties::current(input.customerId, input.buyer, input.delivery);
+        const BillFigures figures = billOf(input.items, true, productHsnCodes(input.items), parties.place.interState,
+                                           input.discount, input.tax, input.gstRate, input.roundToRupee);
         const double total = figures.total;
 
         // "Paid from advance" is the customer's own credit, not money received: the credit is
@@ -257,6 +300,7 @@ qint64 SalesStore::createSale(const SaleInput &input)
                  m_clock.now().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), figures.gstRate,
                  roundOffColumn(figures)})
                 .lastInsertId;
+        parties.keep(id);
         insertLines(id, input.items, false);
 
         if (input.customerId) {
@@ -295,9 +339,10 @@ QList<SaleItemDetail> SalesStore::getSaleItems(qint64 saleId)
     read(QString(), [saleId, &items] {
         executeQueryEach(
             QStringLiteral(
-                "SELECT si.id, si.product_id, p.design_no, si.quantity, si.unit_price, si.total, p.size, c.name, "
-                "si.unit_type, si.length, si.width, si.area, si.wastage_percent, si.polishing_charge, "
-                "si.edge_cutting_charge, si.cutting_type, si.slab_sizes FROM sale_items si "
+                "SELECT si.id, si.product_id, COALESCE(si.item_name, p.design_no), si.quantity, si.unit_price, "
+                "si.total, COALESCE(si.item_size, p.size), COALESCE(si.item_company, c.name), si.unit_type, "
+                "si.length, si.width, si.area, si.wastage_percent, si.polishing_charge, si.edge_cutting_charge, "
+                "si.cutting_type, si.slab_sizes, si.hsn_code FROM sale_items si "
                 "LEFT JOIN products p ON p.id = si.product_id LEFT JOIN companies c ON c.id = p.company_id "
                 "WHERE si.sale_id = ? ORDER BY si.id"),
             {saleId}, [&items](const SqliteStatement &row) {
@@ -326,6 +371,9 @@ QList<SaleItemDetail> SalesStore::getSaleItems(qint64 saleId)
                 const QString slabSizes = reader.text();
                 if (!slabSizes.isNull())
                     item.slabSizes = LinePricing::slabSizesFromJson(slabSizes);
+                const QString hsnCode = reader.text();
+                if (!hsnCode.isNull())
+                    item.hsnCode = hsnCode;
                 items.append(item);
             });
         executeQueryEach(
@@ -398,8 +446,25 @@ void SalesStore::updateSale(const SaleUpdate &update)
             StockLedger::restoreSaleDeductions(update.saleId, QStringLiteral("SALE_EDIT"),
                                                QStringLiteral("Stock restored before invoice edit"));
 
-        const BillFigures figures = billOf(update.items, false, update.customerId, update.discount, update.tax,
-                                           update.gstRate, update.roundToRupee);
+        // An edit issues the bill again with the records as they stand; what was taken down at the
+        // counter, and the delivery, stay unless the edit gives them anew.
+        const std::optional<BillParties> issued = BillParties::issued(update.saleId);
+        BillBuyer takenDown = update.buyer.value_or(BillBuyer{});
+        if (!update.buyer && issued && before->customerId == update.customerId)
+            takenDown = issued->buyer;
+        const BillParties parties = BillParties::current(
+            update.customerId, takenDown, update.delivery.value_or(issued ? issued->delivery : BillDelivery{}));
+        QStringList hsnCodes;
+        if (keepLines) {
+            const QStringList today = productHsnCodes(update.items);
+            const QList<SaleItemDetail> kept = getSaleItems(update.saleId);
+            for (qsizetype index = 0; index < kept.size(); ++index)
+                hsnCodes.append(kept.at(index).hsnCode.value_or(today.value(index)));
+        } else {
+            hsnCodes = productHsnCodes(update.items);
+        }
+        const BillFigures figures = billOf(update.items, false, hsnCodes, parties.place.interState, update.discount,
+                                           update.tax, update.gstRate, update.roundToRupee);
         const double total = figures.total;
         const double balance = Money::settled(BillFigures::toPaisa(total - update.paid));
 
@@ -410,6 +475,7 @@ void SalesStore::updateSale(const SaleUpdate &update)
             {optionalId(update.customerId), figures.subtotal, figures.discount, figures.tax, total, update.paid,
              balance, statusFor(balance, update.paid), textOrNull(update.reference), textOrNull(update.notes),
              textOrNull(update.saleDate), figures.gstRate, roundOffColumn(figures), update.saleId});
+        parties.keep(update.saleId);
         if (!keepLines) {
             executeNonQuery(QStringLiteral("DELETE FROM sale_items WHERE sale_id = ?"), {update.saleId});
             insertLines(update.saleId, update.items, true);

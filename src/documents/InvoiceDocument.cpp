@@ -368,7 +368,6 @@ private:
 
     QString totalsTable() const
     {
-        const Sale &sale = m_data.sale;
         const BillFigures &figures = m_figures;
         const InvoiceDisplaySettings &display = m_data.display;
         QString rows;
@@ -389,8 +388,9 @@ private:
         // What has been paid and what is left, under the total (the executive layout shows them in its
         // payment box); a settled bill is stamped as paid.
         QString payment;
-        for (const auto &[label, amount] : {std::pair{QStringLiteral("Paid"), sale.paid},
-                                            std::pair{QStringLiteral("Balance"), sale.balance}}) {
+        const InvoiceDocument::Payment paid = m_invoice.payment();
+        for (const auto &[label, amount] : {std::pair{QStringLiteral("Paid"), paid.paid},
+                                            std::pair{QStringLiteral("Balance"), paid.balance}}) {
             payment += m_template.fill(QStringLiteral("paymentRow"), {{QStringLiteral("label"), label},
                                                                      {QStringLiteral("amount"), money(amount)}});
         }
@@ -610,8 +610,9 @@ private:
         addLine(values, QStringLiteral("customerGstinLine"), QStringLiteral("gstin"),
                 customerField(&DocumentCustomer::gstin));
         values.insert(QStringLiteral("paymentStatus"), paymentState().toHtmlEscaped());
-        values.insert(QStringLiteral("paid"), money(sale.paid).toHtmlEscaped());
-        values.insert(QStringLiteral("balance"), money(sale.balance).toHtmlEscaped());
+        const InvoiceDocument::Payment paid = m_invoice.payment();
+        values.insert(QStringLiteral("paid"), money(paid.paid).toHtmlEscaped());
+        values.insert(QStringLiteral("balance"), money(paid.balance).toHtmlEscaped());
     }
 
     const InvoiceDocument &m_invoice;
@@ -683,7 +684,23 @@ std::optional<double> InvoiceDocument::amountDue() const
     // Nothing is due on a cancelled one.
     if (sale.isCancelled() || sale.paymentStatus == PaymentStatus::paid || !Money::isPositive(sale.balance))
         return std::nullopt;
-    return sale.balance;
+    const double balance = payment().balance;
+    return Money::isPositive(balance) ? std::optional<double>(balance) : std::nullopt;
+}
+
+InvoiceDocument::Payment InvoiceDocument::payment() const
+{
+    const Sale &sale = m_data.sale;
+    Payment shown{sale.paid, sale.balance};
+    const double shift = BillFigures::toPaisa(figures().total - sale.total);
+    // More than a rupee apart is not rounding: the stored figures are shown as they are.
+    if (Money::isSettled(shift) || std::abs(shift) >= 1)
+        return shown;
+    if (sale.paymentStatus == PaymentStatus::paid && Money::isSettled(sale.paid - sale.total))
+        shown.paid = BillFigures::toPaisa(sale.paid + shift);
+    else
+        shown.balance = BillFigures::toPaisa(sale.balance + shift);
+    return shown;
 }
 
 bool InvoiceDocument::settled() const

@@ -62,6 +62,15 @@ public:
     PlaceOfSupply placeOfSupply() const;
     // Every figure the bill prints, each to the paisa, from its lines.
     BillFigures figures() const;
+    // What the bill prints as paid and as left to pay. They add up to the printed total: a bill made
+    // before totals were kept to the paisa may print a total a paisa away from the one stored, and
+    // its balance (or, when it was paid in full, what was paid) moves with it.
+    struct Payment
+    {
+        double paid = 0;
+        double balance = 0;
+    };
+    Payment payment() const;
     // What the buyer still owes; none when the invoice is settled and no payment should be asked for.
     std::optional<double> amountDue() const;
     // Whether nothing is left to pay on a bill of some value: it is stamped "PAID".

@@ -285,6 +285,8 @@ private Q_SLOTS:
     void totalsRows();
     void paymentInTotals_data();
     void paymentInTotals();
+    void olderBillPaymentAddsUpToThePrintedTotal_data();
+    void olderBillPaymentAddsUpToThePrintedTotal();
     void termsLines_data();
     void termsLines();
     void termsShownOnlyWhenSwitchedOn();
@@ -553,6 +555,53 @@ void InvoiceDocumentTest::paymentInTotals()
     QCOMPARE(lines.count(QStringLiteral("Paid")), 1);
     QCOMPARE(lines.contains(QStringLiteral("PAID")), stamped);
     QCOMPARE(document.settled(), stamped);
+}
+
+void InvoiceDocumentTest::olderBillPaymentAddsUpToThePrintedTotal_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<double>("storedOff"); // the stored total less the printed one
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<double>("paidShare"); // of the stored total
+
+    for (const char *layout : {"classic", "professional", "executive"}) {
+        QTest::addRow("%s, a paisa above, unpaid", layout) << layout << 0.01 << PaymentStatus::pending << 0.0;
+        QTest::addRow("%s, a paisa below, part paid", layout) << layout << -0.01 << PaymentStatus::partial << 0.5;
+        QTest::addRow("%s, a paisa above, paid in full", layout) << layout << 0.01 << PaymentStatus::paid << 1.0;
+        QTest::addRow("%s, a paisa below, paid in full", layout) << layout << -0.01 << PaymentStatus::paid << 1.0;
+        QTest::addRow("%s, stored as printed", layout) << layout << 0.0 << PaymentStatus::partial << 0.25;
+    }
+}
+
+// A bill stored before totals were kept to the paisa prints a total worked out again from its
+// lines; what it prints as paid and left to pay still adds up to that total.
+void InvoiceDocumentTest::olderBillPaymentAddsUpToThePrintedTotal()
+{
+    QFETCH(QString, layout);
+    QFETCH(double, storedOff);
+    QFETCH(QString, status);
+    QFETCH(double, paidShare);
+
+    InvoiceData data = invoice(layout, 18);
+    const double printedTotal = InvoiceDocument(data).figures().total;
+    data.sale.total = printedTotal + storedOff;
+    data.sale.paid = std::round(data.sale.total * paidShare * 100) / 100;
+    data.sale.balance = data.sale.total - data.sale.paid;
+    data.sale.paymentStatus = status;
+    const InvoiceDocument document(data);
+    const QStringList lines = textLines(document);
+    const auto paiseAfter = [&lines](const QString &label) {
+        const qsizetype at = lines.indexOf(label);
+        QString digits = lines.value(at + 1);
+        digits.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
+        return at < 0 ? -1 : std::llround(digits.toDouble() * 100);
+    };
+    QVERIFY(lines.contains(Formatting::formatCurrency(printedTotal)));
+    QCOMPARE(paiseAfter(QStringLiteral("Paid")) + paiseAfter(QStringLiteral("Balance")),
+             std::llround(printedTotal * 100));
+    if (const std::optional<double> due = document.amountDue())
+        QCOMPARE(std::llround(*due * 100), paiseAfter(QStringLiteral("Balance")));
+    QCOMPARE(document.settled(), status == PaymentStatus::paid);
 }
 
 void InvoiceDocumentTest::termsLines_data()

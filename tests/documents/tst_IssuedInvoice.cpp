@@ -3,6 +3,7 @@
 // came from change. Invoices made before they were kept take them from the records once, and print
 // exactly as before.
 #include "TestEnvironment.h"
+#include "support/IssuedInvoices.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
 
@@ -20,18 +21,6 @@ QVariant scalar(const QString &sql, const QVariantList &params = {})
 {
     const DatabaseRows rows = executeQuery(sql, params);
     return rows.isEmpty() ? QVariant() : rows.first().first();
-}
-
-const QVariantMap shopRow()
-{
-    QVariantMap row;
-    executeQueryEach(QStringLiteral("SELECT name, address, phone, email, gstin, state_code FROM company_settings "
-                                    "WHERE id = 1"),
-                     {}, [&row](const SqliteStatement &statement) {
-                         for (int column = 0; column < 6; ++column)
-                             row.insert(statement.columnName(column), statement.value(column));
-                     });
-    return row;
 }
 
 // The shop of Ahmedabad (Gujarat, 24) with one tile of HSN 6907 in stock and four buyers.
@@ -81,14 +70,6 @@ struct Shop
         return input;
     }
 };
-
-QString printed(SalesStore &sales, qint64 saleId, const QString &layout = QStringLiteral("classic"))
-{
-    InvoiceDisplaySettings display;
-    display.invoiceTemplate = layout;
-    const std::optional<InvoiceData> data = StoredInvoice::load(sales, saleId, shopRow(), display);
-    return data ? InvoiceDocument(*data).plainText() : QString();
-}
 
 } // namespace
 
@@ -161,7 +142,7 @@ void IssuedInvoiceTest::placeOfSupplyFollowsDeliveryThenBuyerThenShop()
     // ₹8,500 at 18 %: the tax heads follow the place of supply.
     const std::optional<Sale> sale = sales.getSaleById(saleId);
     QCOMPARE(sale->tax, 1530.0);
-    const QString text = printed(sales, saleId);
+    const QString text = printedInvoice(sales, saleId);
     QVERIFY2(text.contains(QStringLiteral("IGST")) == interState, qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("CGST")) == !interState, qPrintable(text));
 }
@@ -179,7 +160,7 @@ void IssuedInvoiceTest::reprintIsTheSameAfterTheRecordsChange()
     QStringList before;
     for (const QString &layout :
          {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")})
-        before.append(printed(sales, saleId, layout));
+        before.append(printedInvoice(sales, saleId, layout));
     QVERIFY(before.first().contains(QStringLiteral("Plot 7, GIDC")));
     QVERIFY(before.first().contains(QStringLiteral("69072100")));
 
@@ -195,7 +176,7 @@ void IssuedInvoiceTest::reprintIsTheSameAfterTheRecordsChange()
     QStringList after;
     for (const QString &layout :
          {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")})
-        after.append(printed(sales, saleId, layout));
+        after.append(printedInvoice(sales, saleId, layout));
     for (int layout = 0; layout < before.size(); ++layout)
         QCOMPARE(after.at(layout), before.at(layout));
 }
@@ -248,7 +229,7 @@ void IssuedInvoiceTest::walkInBuyerTakenDownIsPrinted()
                             QString(), QStringLiteral("27")};
     const qint64 saleId = sales.createSale(input);
     QVERIFY(saleId > 0);
-    const QString text = printed(sales, saleId);
+    const QString text = printedInvoice(sales, saleId);
     QVERIFY2(text.contains(QStringLiteral("Ketan Joshi")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("12 Shanti Nagar, Nashik")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("IGST")), qPrintable(text));
@@ -263,24 +244,16 @@ void IssuedInvoiceTest::olderInvoicesTakeTheirDetailsOnceAndPrintAsBefore()
     RecordingNotifier notifier;
     SalesStore sales(notifier);
     // Bills of the old shape named a buyer's state only by its GSTIN.
-    executeNonQuery(QStringLiteral("UPDATE customers SET state_code = NULL"));
     executeNonQuery(QStringLiteral("UPDATE customers SET gstin = ' 27aaacp1234f1z3 ' WHERE id = ?"), {shop.pune});
     QList<qint64> saleIds;
     for (const std::optional<qint64> &buyer : {std::optional<qint64>(shop.local), std::optional<qint64>(shop.pune),
                                                std::optional<qint64>(shop.plain), std::optional<qint64>()})
         saleIds.append(sales.createSale(shop.sale(buyer)));
-    executeNonQuery(QStringLiteral("UPDATE sales SET buyer_name = NULL, buyer_phone = NULL, buyer_address = NULL, "
-                                   "buyer_gstin = NULL, buyer_state_code = NULL, delivery_address = NULL, "
-                                   "delivery_state_code = NULL, supply_state_code = NULL, inter_state = NULL, "
-                                   "shop_name = NULL, shop_address = NULL, shop_phone = NULL, shop_email = NULL, "
-                                   "shop_gstin = NULL, shop_state_code = NULL"));
-    executeNonQuery(QStringLiteral("UPDATE sale_items SET item_name = NULL, item_size = NULL, item_company = NULL, "
-                                   "hsn_code = NULL"));
-    executeNonQuery(QStringLiteral("PRAGMA user_version = 7"));
+    forgetIssuedDetails();
     QStringList before;
     for (const qint64 saleId : saleIds) {
         QVERIFY(!BillParties::issued(saleId));
-        before.append(printed(sales, saleId));
+        before.append(printedInvoice(sales, saleId));
     }
     QVERIFY(before.at(1).contains(QStringLiteral("IGST")));
 
@@ -291,13 +264,13 @@ void IssuedInvoiceTest::olderInvoicesTakeTheirDetailsOnceAndPrintAsBefore()
     QCOMPARE(scalar(QStringLiteral("SELECT state_code FROM customers WHERE id = ?"), {shop.pune}).toString(),
              QStringLiteral("27"));
     for (int index = 0; index < saleIds.size(); ++index)
-        QCOMPARE(printed(sales, saleIds.at(index)), before.at(index));
+        QCOMPARE(printedInvoice(sales, saleIds.at(index)), before.at(index));
 
     executeNonQuery(QStringLiteral("UPDATE customers SET gstin = '', address = 'elsewhere'"));
     executeNonQuery(QStringLiteral("UPDATE products SET hsn_code = '1234'"));
     executeNonQuery(QStringLiteral("UPDATE company_settings SET name = 'Renamed', state_code = '27'"));
     for (int index = 0; index < saleIds.size(); ++index)
-        QCOMPARE(printed(sales, saleIds.at(index)), before.at(index));
+        QCOMPARE(printedInvoice(sales, saleIds.at(index)), before.at(index));
 }
 
 STONEWICK_TEST_MAIN(IssuedInvoiceTest)

@@ -4,6 +4,8 @@
 
 #include "support/Errors.h"
 #include "support/FixedClock.h"
+#include "support/IssuedInvoices.h"
+#include "support/RecordingNotifier.h"
 
 #include "DemoShopWriter.h"
 
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void shopHoldsWhatTheScreensShow();
     void booksCheckFindsEachFault_data();
     void booksCheckFindsEachFault();
+    void olderFilePrintsEveryBillAsBefore();
     void refusesToOverwrite_data();
     void refusesToOverwrite();
     void replacesDatabaseWhenAsked();
@@ -262,6 +265,40 @@ void DemoShopWriterTest::refusesToOverwrite()
     configureDatabaseDirectory(QString());
     if (usersOwnFolder)
         QVERIFY(QDir(folder).removeRecursively());
+}
+
+// The demo shop as a file of the shape before invoices kept what they were issued with: the upgrade
+// keeps every row, and every bill prints word for word as it did.
+void DemoShopWriterTest::olderFilePrintsEveryBillAsBefore()
+{
+    forgetIssuedDetails();
+    const qint64 sales = scalar(QStringLiteral("SELECT COUNT(*) FROM sales"));
+    const qint64 lines = scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items"));
+    QVERIFY(sales > 40);
+    RecordingNotifier notifier;
+    SalesStore store(notifier);
+    QList<qint64> ids;
+    executeQueryEach(QStringLiteral("SELECT id FROM sales ORDER BY id"), {},
+                     [&ids](const SqliteStatement &row) { ids.append(row.integer(0)); });
+    const QStringList layouts{QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")};
+    // Every bill in one layout and every tenth in all three: the layouts print the same data.
+    const auto layoutsOf = [&layouts, &ids](qint64 id) {
+        return ids.indexOf(id) % 10 == 0 ? layouts : layouts.mid(0, 1);
+    };
+    QHash<QPair<qint64, QString>, QString> before;
+    for (const qint64 id : ids) {
+        for (const QString &layout : layoutsOf(id))
+            before.insert({id, layout}, printedInvoice(store, id, layout));
+    }
+
+    initDatabase();
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM sales")), sales);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items")), lines);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE inter_state IS NULL")), 0);
+    for (const qint64 id : ids) {
+        for (const QString &layout : layoutsOf(id))
+            QCOMPARE(printedInvoice(store, id, layout), before.value({id, layout}));
+    }
 }
 
 void DemoShopWriterTest::replacesDatabaseWhenAsked()

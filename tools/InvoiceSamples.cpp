@@ -111,14 +111,35 @@ int main(int argc, char *argv[])
         }
     }
 
-    // The duplicate print of a short bill: both copies on one A4 sheet, each marked.
+    // Every choice of copies for a short bill, each copy marked; a bill to another state (IGST), a
+    // cancelled one and one printed without the signatory block.
     for (const QString &layout :
          {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
         const InvoiceDocument document(sample(layout, 3, 18, QStringLiteral("A & B Traders")));
-        const QString name = QStringLiteral("%1/%2-duplicate.pdf").arg(output, layout);
-        QPdfWriter writer(name);
-        InvoicePrintLayout::paint(document, writer, InvoicePrintLayout::choose(document, true));
-        std::printf("%s\n", qPrintable(name));
+        for (const auto &[copies, suffix] :
+             {std::pair{InvoicePrintCopies::TwoOnOnePage, "two-on-one-page"},
+              std::pair{InvoicePrintCopies::Two, "two-copies"}, std::pair{InvoicePrintCopies::Three, "three-copies"}}) {
+            const QString name = QStringLiteral("%1/%2-%3.pdf").arg(output, layout, QLatin1String(suffix));
+            QPdfWriter writer(name);
+            InvoicePrintLayout::paint(document, writer, InvoicePrintLayout::choose(document, copies));
+            std::printf("%s\n", qPrintable(name));
+        }
+        InvoiceData otherState = sample(layout, 3, 18, QStringLiteral("Pune Interiors"));
+        otherState.customer->gstin = QStringLiteral("27AAACP1234F1Z3");
+        otherState.company.stateCode = QStringLiteral("24");
+        InvoiceData cancelled = sample(layout, 3, 18, QStringLiteral("A & B Traders"));
+        cancelled.sale.cancelledAt = QStringLiteral("2026-12-15");
+        InvoiceData withoutSignatures = sample(layout, 3, 0, QStringLiteral("A & B Traders"));
+        withoutSignatures.display.showAuthorizedSignature = false;
+        withoutSignatures.display.showReceiverSignature = false;
+        for (const auto &[data, suffix] : {std::pair{otherState, "igst"}, std::pair{cancelled, "cancelled"},
+                                           std::pair{withoutSignatures, "unsigned"}}) {
+            const QString name = QStringLiteral("%1/%2-%3.pdf").arg(output, layout, QLatin1String(suffix));
+            QFile file(name);
+            file.open(QIODevice::WriteOnly);
+            file.write(InvoiceDocument(data).pdf());
+            std::printf("%s\n", qPrintable(name));
+        }
     }
 
     // The preview dialog as the user sees it.

@@ -1,10 +1,14 @@
 // The invoices register, its invoice preview and its delete dialog as the screenshot tool grabs them.
 #include "ScreenShots.h"
 
+#include "app/Notifier.h"
 #include "app/ui/LabelledInput.h"
 #include "data/Database.h"
+#include "sales/SalesStore.h"
 #include "sales/ui/InvoiceDeleteDialog.h"
 #include "sales/ui/InvoicesView.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -22,6 +26,13 @@ int rowWhere(InvoicesView *view, const std::function<bool(const Sale &)> &matche
     }
     return -1;
 }
+
+// The outcome of the shop's own actions is not part of the picture.
+class QuietNotifier : public Notifier
+{
+public:
+    void notify(Kind, const QString &) override {}
+};
 
 } // namespace
 
@@ -58,5 +69,23 @@ QList<ScreenShot> invoiceScreenShots()
                           row = 0;
                       invoices->deleteRow(row);
                   }});
+    // A cancelled tax invoice shown again: its title says so and it asks for no payment.
+    shots.append(
+        {QStringLiteral("invoices-preview-cancelled"), QStringLiteral("/invoices"), [](QWidget *view, MainLayout &) {
+             InvoicesView *invoices = asView(view);
+             if (!invoices)
+                 return;
+             const int row = rowWhere(
+                 invoices, [](const Sale &sale) { return !sale.isCancelled() && sale.tax > 0 && sale.balance > 0; });
+             if (row < 0)
+                 return;
+             const qint64 saleId = invoices->saleAt(row)->id;
+             QuietNotifier quiet;
+             SalesStore(quiet).cancelInvoice(saleId, QStringLiteral("Billed to the wrong customer"));
+             QCoreApplication::processEvents();
+             const int cancelled = rowWhere(invoices, [saleId](const Sale &sale) { return sale.id == saleId; });
+             if (cancelled >= 0)
+                 invoices->viewRow(cancelled);
+         }});
     return shots;
 }

@@ -34,6 +34,43 @@ void takeNumber(const QJsonObject &state, const char *name, int &field)
         field = value.toInt(field);
 }
 
+// The copies choice as kept in the record.
+const QList<std::pair<InvoicePrintCopies, QString>> &printCopiesNames()
+{
+    static const QList<std::pair<InvoicePrintCopies, QString>> names{
+        {InvoicePrintCopies::One, QStringLiteral("1")},
+        {InvoicePrintCopies::Two, QStringLiteral("2")},
+        {InvoicePrintCopies::Three, QStringLiteral("3")},
+        {InvoicePrintCopies::TwoOnOnePage, QStringLiteral("2-on-one-page")},
+    };
+    return names;
+}
+
+void takePrintCopies(const QJsonObject &state, InvoicePrintCopies &field)
+{
+    const QJsonValue value = state.value(QLatin1String("printCopies"));
+    if (!value.isString()) {
+        // A record from before the choice of copies kept only whether two shared a sheet.
+        const QJsonValue duplicate = state.value(QLatin1String("printDuplicateBill"));
+        if (duplicate.isBool())
+            field = duplicate.toBool() ? InvoicePrintCopies::TwoOnOnePage : InvoicePrintCopies::One;
+        return;
+    }
+    for (const auto &[copies, name] : printCopiesNames()) {
+        if (name == value.toString())
+            field = copies;
+    }
+}
+
+QString printCopiesName(InvoicePrintCopies copies)
+{
+    for (const auto &[choice, name] : printCopiesNames()) {
+        if (choice == copies)
+            return name;
+    }
+    return {};
+}
+
 // Row 1 of the shop's details, or none when the row is missing.
 std::optional<QVariantMap> readCompanySettings()
 {
@@ -88,10 +125,12 @@ void SettingsStore::restore()
     m_fontSize = std::clamp(m_fontSize, minimumFontSize, maximumFontSize);
     takeFlag(state, "showInvoiceTerms", m_display.showInvoiceTerms);
     takeFlag(state, "showReceiverSignature", m_display.showReceiverSignature);
-    takeFlag(state, "showAuthorizedSignature", m_display.showAuthorizedSignature);
+    // Kept under a key of its own since the block became the default: the older key was written off
+    // with every saved preference, so it never said that a shop chose to print bills unsigned.
+    takeFlag(state, "printAuthorisedSignatory", m_display.showAuthorizedSignature);
     takeFlag(state, "showSubtotal", m_display.showSubtotal);
     takeFlag(state, "showDiscount", m_display.showDiscount);
-    takeFlag(state, "printDuplicateBill", m_display.printDuplicateBill);
+    takePrintCopies(state, m_display.printCopies);
     takeFlag(state, "roundTotalToRupee", m_display.roundTotalToRupee);
     takeText(state, "invoiceTemplate", m_display.invoiceTemplate);
 }
@@ -106,10 +145,10 @@ QString SettingsStore::persistedRecord() const
     state.insert(QStringLiteral("fontSize"), m_fontSize);
     state.insert(QStringLiteral("showInvoiceTerms"), m_display.showInvoiceTerms);
     state.insert(QStringLiteral("showReceiverSignature"), m_display.showReceiverSignature);
-    state.insert(QStringLiteral("showAuthorizedSignature"), m_display.showAuthorizedSignature);
+    state.insert(QStringLiteral("printAuthorisedSignatory"), m_display.showAuthorizedSignature);
     state.insert(QStringLiteral("showSubtotal"), m_display.showSubtotal);
     state.insert(QStringLiteral("showDiscount"), m_display.showDiscount);
-    state.insert(QStringLiteral("printDuplicateBill"), m_display.printDuplicateBill);
+    state.insert(QStringLiteral("printCopies"), printCopiesName(m_display.printCopies));
     state.insert(QStringLiteral("roundTotalToRupee"), m_display.roundTotalToRupee);
     state.insert(QStringLiteral("invoiceTemplate"), m_display.invoiceTemplate);
     QJsonObject record;
@@ -174,7 +213,7 @@ void SettingsStore::setInvoiceDisplaySettings(const InvoiceDisplayChanges &chang
     m_display.showAuthorizedSignature = changes.showAuthorizedSignature.value_or(m_display.showAuthorizedSignature);
     m_display.showSubtotal = changes.showSubtotal.value_or(m_display.showSubtotal);
     m_display.showDiscount = changes.showDiscount.value_or(m_display.showDiscount);
-    m_display.printDuplicateBill = changes.printDuplicateBill.value_or(m_display.printDuplicateBill);
+    m_display.printCopies = changes.printCopies.value_or(m_display.printCopies);
     m_display.roundTotalToRupee = changes.roundTotalToRupee.value_or(m_display.roundTotalToRupee);
     m_display.invoiceTemplate = changes.invoiceTemplate.value_or(m_display.invoiceTemplate);
     save();

@@ -10,14 +10,20 @@
 
 #include <optional>
 
+// How many copies of a bill a print makes: the buyer's, the transporter's and the shop's, each on
+// its own sheet, or the first two on one A4 sheet when they fit.
+enum class InvoicePrintCopies { One, Two, Three, TwoOnOnePage };
+
 struct InvoiceDisplaySettings
 {
     bool showInvoiceTerms = false;
     bool showReceiverSignature = false;
-    bool showAuthorizedSignature = false;
+    // "For {shop}" over a space to sign and "Authorised Signatory": a tax invoice is signed by the
+    // supplier, so the block is printed unless the shop turns it off.
+    bool showAuthorizedSignature = true;
     bool showSubtotal = true;
     bool showDiscount = true;
-    bool printDuplicateBill = true;
+    InvoicePrintCopies printCopies = InvoicePrintCopies::TwoOnOnePage;
     // New bills' totals to the nearest rupee, the difference printed as "Round off".
     bool roundTotalToRupee = false;
     QString invoiceTemplate = QStringLiteral("classic"); // "classic", "professional" or "executive"
@@ -31,7 +37,7 @@ struct InvoiceDisplayChanges
     std::optional<bool> showAuthorizedSignature;
     std::optional<bool> showSubtotal;
     std::optional<bool> showDiscount;
-    std::optional<bool> printDuplicateBill;
+    std::optional<InvoicePrintCopies> printCopies;
     std::optional<bool> roundTotalToRupee;
     std::optional<QString> invoiceTemplate;
 };

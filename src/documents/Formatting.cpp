@@ -168,6 +168,27 @@ bool keptAsIs(unsigned char byte)
            || byte == '-' || byte == '.' || byte == '_';
 }
 
+// Letters, digits and * - . _ as they are, every other byte of the UTF-8 text as "%XX"; a blank as
+// "+" in form encoding.
+QString urlEncoded(const QString &text, bool blankAsPlus)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QString encoded;
+    for (const char c : text.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (keptAsIs(byte)) {
+            encoded += QLatin1Char(static_cast<char>(byte));
+        } else if (byte == ' ' && blankAsPlus) {
+            encoded += QLatin1Char('+');
+        } else {
+            encoded += QLatin1Char('%');
+            encoded += QLatin1Char(hex[byte >> 4]);
+            encoded += QLatin1Char(hex[byte & 0x0F]);
+        }
+    }
+    return encoded;
+}
+
 } // namespace
 
 QString formatCurrency(double amount)
@@ -300,27 +321,46 @@ QString amountInWords(double amount)
 
 QString formEncode(const QString &text)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    QString encoded;
-    for (const char c : text.toUtf8()) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (keptAsIs(byte)) {
-            encoded += QLatin1Char(static_cast<char>(byte));
-        } else if (byte == ' ') {
-            encoded += QLatin1Char('+');
-        } else {
-            encoded += QLatin1Char('%');
-            encoded += QLatin1Char(hex[byte >> 4]);
-            encoded += QLatin1Char(hex[byte & 0x0F]);
-        }
-    }
-    return encoded;
+    return urlEncoded(text, true);
 }
 
 QString buildUpiLink(const QString &upiId, double amount, const QString &payeeName)
 {
     return QStringLiteral("upi://pay?pa=") + formEncode(upiId) + QStringLiteral("&pn=") + formEncode(payeeName)
            + QStringLiteral("&am=") + plainAmount(roundToPaise(amount)) + QStringLiteral("&cu=INR");
+}
+
+QString buildUpiLink(const QString &upiId, double amount, const QString &payeeName, const QString &note,
+                     const QString &reference)
+{
+    // Payment apps show a note's "+" as it stands, so its blanks are written as %20.
+    QString link = buildUpiLink(upiId, amount, payeeName);
+    if (!note.isEmpty())
+        link += QStringLiteral("&tn=") + urlEncoded(note, false);
+    if (!reference.isEmpty())
+        link += QStringLiteral("&tr=") + urlEncoded(reference, false);
+    return link;
+}
+
+QString upiReference(const QString &text)
+{
+    QString reference;
+    for (const QChar character : text) {
+        const char16_t code = character.unicode();
+        const bool kept =
+            (code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z') || (code >= u'0' && code <= u'9');
+        if (kept)
+            reference.append(character);
+        else if (!reference.isEmpty() && !reference.endsWith(QLatin1Char('-')))
+            reference.append(QLatin1Char('-'));
+    }
+    while (reference.endsWith(QLatin1Char('-')))
+        reference.chop(1);
+    // The end of an invoice number tells bills of one series apart; the prefix they share does not.
+    reference = reference.right(upiReferenceLength);
+    while (reference.startsWith(QLatin1Char('-')))
+        reference.remove(0, 1);
+    return reference;
 }
 
 QImage qrCode(const QString &text, int size)

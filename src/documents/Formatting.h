@@ -42,6 +42,15 @@ QString amountInWords(double amount);
 
 // "upi://pay?pa=...&pn=...&am=1500.00&cu=INR", each value form-encoded.
 QString buildUpiLink(const QString &upiId, double amount, const QString &payeeName);
+// The same link followed by the payment's note `tn` and the payee's reference `tr`, each left out
+// when empty, percent-encoded.
+QString buildUpiLink(const QString &upiId, double amount, const QString &payeeName, const QString &note,
+                     const QString &reference);
+// The longest reference payment apps take back.
+constexpr int upiReferenceLength = 35;
+// A text as a UPI reference: ASCII letters and digits, every other run of characters as one "-",
+// no "-" at either end, the last 35 characters.
+QString upiReference(const QString &text);
 
 // Form encoding of the UPI link: letters, digits and * - . _ kept, a blank as "+", every other
 // byte of the UTF-8 text as "%XX" (upper-case hex).

@@ -164,16 +164,18 @@ public:
     {
         QHash<QString, QString> values{
             {QStringLiteral("invoiceNumber"), escaped(m_data.sale.invoiceNumber)},
+            {QStringLiteral("title"), m_invoice.title().toHtmlEscaped()},
+            // A bill of supply names the goods by HSN code too; only the rate column is the tax's.
+            {QStringLiteral("hsnHeading"), m_template.fill(QStringLiteral("hsnHeading"))},
             {QStringLiteral("gstHeading"),
              m_invoice.appliesGst() ? m_template.fill(QStringLiteral("gstHeading")) : QString()},
             {QStringLiteral("lineRows"), lineRows()},
             {QStringLiteral("placeOfSupplyLine"), placeOfSupplyLine()},
+            {QStringLiteral("reverseChargeLine"),
+             m_invoice.appliesGst() ? m_template.fill(QStringLiteral("reverseChargeLine")) : QString()},
             {QStringLiteral("copyMark"), escaped(m_invoice.copyMark())},
             {QStringLiteral("copyMarkLine"),
-             m_layout == InvoiceDocument::Layout::Professional
-                 ? QString()
-                 : m_template.fillIf(QStringLiteral("copyMarkLine"), QStringLiteral("mark"),
-                                     escaped(m_invoice.copyMark()))},
+             m_template.fillIf(QStringLiteral("copyMarkLine"), QStringLiteral("mark"), escaped(m_invoice.copyMark()))},
             {QStringLiteral("bankDetails"), bankDetails()},
             {QStringLiteral("upiCell"), upiCell()},
             {QStringLiteral("invoiceDate"), invoiceDate()},
@@ -185,6 +187,11 @@ public:
              detailLine(QStringLiteral("notes"), QStringLiteral("notes"), m_data.sale.notes.trimmed())},
             {QStringLiteral("terms"), terms()},
             {QStringLiteral("signatures"), signatures()},
+            // A layout's note that the bill stands without a signature holds only while none is asked for.
+            {QStringLiteral("unsignedNote"),
+             m_layout == InvoiceDocument::Layout::Executive && !m_data.display.showAuthorizedSignature
+                 ? m_template.fill(QStringLiteral("unsignedNote"))
+                 : QString()},
         };
         switch (m_layout) {
         case InvoiceDocument::Layout::Classic: classic(values); break;
@@ -210,13 +217,6 @@ private:
     QString customerField(QString DocumentCustomer::*field) const
     {
         return m_data.customer ? ((*m_data.customer).*field).trimmed() : QString();
-    }
-
-    QString invoiceTitle(const QString &withoutGst) const
-    {
-        const QString title = m_invoice.appliesGst() ? QStringLiteral("TAX INVOICE") : withoutGst;
-        // A cancelled invoice printed again must not pass for one that stands.
-        return m_data.sale.isCancelled() ? QStringLiteral("CANCELLED — ") + title : title;
     }
 
     // The sale's date as the layout writes it.
@@ -327,10 +327,11 @@ private:
         QString rows;
         for (qsizetype index = 0; index < m_data.lines.size(); ++index) {
             const QString hsn = m_data.lineHsn.value(index).trimmed();
+            const QString hsnCell =
+                m_template.fill(QStringLiteral("lineHsnCell"),
+                                {{QStringLiteral("hsn"), hsn.isEmpty() ? QStringLiteral("-") : escaped(hsn)}});
             const QString gstCell =
-                gst ? m_template.fill(QStringLiteral("lineGstCell"),
-                                      {{QStringLiteral("hsn"), hsn.isEmpty() ? QStringLiteral("-") : escaped(hsn)},
-                                       {QStringLiteral("gstRate"), gstRate}})
+                gst ? m_template.fill(QStringLiteral("lineGstCell"), {{QStringLiteral("gstRate"), gstRate}})
                     : QString();
             // The amount as the bill adds it up, to the paisa.
             SaleLine line = m_data.lines.at(index);
@@ -360,6 +361,7 @@ private:
                  {QStringLiteral("rate"), text.rate.toHtmlEscaped()},
                  {QStringLiteral("rateUnit"),
                   m_template.fillIf(QStringLiteral("rateUnit"), QStringLiteral("unit"), text.rateUnit.toHtmlEscaped())},
+                 {QStringLiteral("hsnCell"), hsnCell},
                  {QStringLiteral("gstCell"), gstCell},
                  {QStringLiteral("amount"), text.amount.toHtmlEscaped()}});
         }
@@ -466,19 +468,23 @@ private:
     QString signatures() const
     {
         const InvoiceDisplaySettings &display = m_data.display;
-        QStringList captions;
+        // Each place to sign: what stands over the space, and the caption under its line.
+        QList<std::pair<QString, QString>> places;
         if (display.showReceiverSignature)
-            captions.append(QStringLiteral("Customer's Signature"));
+            places.append({QString(), QStringLiteral("Customer's Signature")});
         if (display.showAuthorizedSignature)
-            captions.append(QStringLiteral("For ") + companyName(QStringLiteral("Business"))
-                            + QStringLiteral(" — Authorised Signatory"));
-        if (captions.isEmpty())
+            places.append(
+                {m_template.fill(QStringLiteral("signatureFor"),
+                                 {{QStringLiteral("shop"), escaped(companyName(QStringLiteral("Business")))}}),
+                 QStringLiteral("Authorised Signatory")});
+        if (places.isEmpty())
             return {};
 
         QString cells;
-        for (const QString &caption : captions) {
+        for (const auto &[above, caption] : places) {
             cells += m_template.fill(QStringLiteral("signature"),
-                                     {{QStringLiteral("width"), QString::number(captions.size() == 1 ? 50 : 46)},
+                                     {{QStringLiteral("width"), QString::number(places.size() == 1 ? 50 : 46)},
+                                      {QStringLiteral("above"), above},
                                       {QStringLiteral("caption"), caption.toHtmlEscaped()}});
         }
         return m_template.fill(QStringLiteral("signatures"), {{QStringLiteral("signatureCells"), cells}});
@@ -502,7 +508,6 @@ private:
         addLine(values, QStringLiteral("companyPhoneLine"), QStringLiteral("phone"), company.phone);
         addLine(values, QStringLiteral("companyEmailLine"), QStringLiteral("email"), company.email);
         addLine(values, QStringLiteral("companyGstinLine"), QStringLiteral("gstin"), company.gstin);
-        values.insert(QStringLiteral("title"), invoiceTitle(QStringLiteral("INVOICE")));
         addLine(values, QStringLiteral("referenceLine"), QStringLiteral("reference"), m_data.sale.reference.trimmed());
         values.insert(QStringLiteral("customerName"), escaped(customerName(SalesVocabulary::walkInCustomer)));
         addLine(values, QStringLiteral("customerPhoneLine"), QStringLiteral("phone"),
@@ -528,7 +533,6 @@ private:
             contact.append(escaped(company.email));
         values.insert(QStringLiteral("companyContactLine"),
                       contactLine(QStringLiteral("companyContactLine"), contact, QStringLiteral(" · ")));
-        values.insert(QStringLiteral("title"), invoiceTitle(QStringLiteral("BILL OF SUPPLY")));
 
         values.insert(QStringLiteral("sellerGstin"),
                       company.gstin.isEmpty() ? QStringLiteral("—") : escaped(company.gstin));
@@ -598,8 +602,6 @@ private:
                 m_template.fill(QStringLiteral("companyGstin"), {{QStringLiteral("gstin"), escaped(company.gstin)}}));
         values.insert(QStringLiteral("companyContactLine"),
                       contactLine(QStringLiteral("companyContactLine"), contact, QStringLiteral(" &nbsp;·&nbsp; ")));
-        // A bill that charges no tax is a bill of supply; calling it taxable would say the opposite.
-        values.insert(QStringLiteral("title"), invoiceTitle(QStringLiteral("BILL OF SUPPLY")));
         addLine(values, QStringLiteral("referenceLine"), QStringLiteral("reference"), sale.reference.trimmed());
 
         values.insert(QStringLiteral("customerName"), escaped(customerName(SalesVocabulary::walkInCustomer)));
@@ -643,11 +645,20 @@ InvoiceDocument::Layout InvoiceDocument::layout() const
 QString InvoiceDocument::copyMark() const
 {
     switch (m_data.copy) {
-    case InvoiceCopy::Original: return QStringLiteral("ORIGINAL FOR RECIPIENT");
-    case InvoiceCopy::Duplicate: return QStringLiteral("DUPLICATE FOR SUPPLIER");
-    case InvoiceCopy::Only: break;
+    case InvoiceCopy::Duplicate: return QStringLiteral("DUPLICATE FOR TRANSPORTER");
+    case InvoiceCopy::Triplicate: return QStringLiteral("TRIPLICATE FOR SUPPLIER");
+    case InvoiceCopy::Original: break;
     }
-    return layout() == Layout::Professional ? QStringLiteral("ORIGINAL FOR RECIPIENT") : QString();
+    return QStringLiteral("ORIGINAL FOR RECIPIENT");
+}
+
+QString InvoiceDocument::title() const
+{
+    // A bill that charges no tax is a bill of supply in every layout; calling it a tax invoice, or a
+    // taxable one, would say the opposite.
+    const QString title = appliesGst() ? QStringLiteral("TAX INVOICE") : QStringLiteral("BILL OF SUPPLY");
+    // A cancelled invoice printed again must not pass for one that stands.
+    return m_data.sale.isCancelled() ? QStringLiteral("CANCELLED — ") + title : title;
 }
 
 InvoiceDocument InvoiceDocument::asCopy(InvoiceCopy copy) const
@@ -715,7 +726,10 @@ QString InvoiceDocument::upiLink() const
     if (upiId.isEmpty() || !due)
         return {};
     const QString payee = m_data.company.name.isEmpty() ? QStringLiteral("Payment") : m_data.company.name;
-    return Formatting::buildUpiLink(upiId, *due, payee);
+    // The payment names the bill it pays, so the shop can match the credit in its bank to the invoice.
+    const QString &number = m_data.sale.invoiceNumber;
+    return Formatting::buildUpiLink(upiId, *due, payee, QStringLiteral("Invoice ") + number,
+                                    Formatting::upiReference(number));
 }
 
 QStringList InvoiceDocument::termsLines(const std::optional<QString> &terms)

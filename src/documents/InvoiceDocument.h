@@ -19,8 +19,9 @@
 #include <memory>
 #include <optional>
 
-// Which copy a printed bill is: the only one, or one of the two of a duplicate print.
-enum class InvoiceCopy { Only, Original, Duplicate };
+// Which copy of a tax invoice a sheet is: the buyer's original, the transporter's duplicate or the
+// shop's triplicate. A bill shown, saved or shared is the original.
+enum class InvoiceCopy { Original, Duplicate, Triplicate };
 
 struct InvoiceData
 {
@@ -34,7 +35,7 @@ struct InvoiceData
     std::optional<PlaceOfSupply> issuedPlace{};
     double gstRate = 0; // percent; 0 means no GST on this invoice
     InvoiceDisplaySettings display{};
-    InvoiceCopy copy = InvoiceCopy::Only;
+    InvoiceCopy copy = InvoiceCopy::Original;
 };
 
 class InvoiceDocument
@@ -52,9 +53,10 @@ public:
     const InvoiceData &data() const { return m_data; }
     Layout layout() const;
     bool appliesGst() const { return m_data.gstRate > 0; }
-    // "ORIGINAL FOR RECIPIENT" or "DUPLICATE FOR SUPPLIER" on the copies of a duplicate print; the
-    // professional layout marks its only copy as the original, the others mark none.
+    // "ORIGINAL FOR RECIPIENT", "DUPLICATE FOR TRANSPORTER" or "TRIPLICATE FOR SUPPLIER".
     QString copyMark() const;
+    // The title: "TAX INVOICE" when GST applies, else "BILL OF SUPPLY"; a cancelled bill says so first.
+    QString title() const;
     // The same bill as the given copy.
     InvoiceDocument asCopy(InvoiceCopy copy) const;
     // The place of supply the invoice was issued with; else the delivery state, the buyer's (its

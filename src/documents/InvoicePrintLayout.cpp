@@ -1,6 +1,7 @@
 // Printing an invoice: choosing between one and two copies per sheet, page setup and painting.
 #include "documents/InvoicePrintLayout.h"
 
+#include "app/Localisation.h"
 #include "documents/DocumentPdf.h"
 #include "documents/InvoiceDocument.h"
 
@@ -11,6 +12,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -55,37 +57,46 @@ double InvoicePrintLayout::duplicateCopyHeight(const InvoiceDocument &invoice)
     return document->size().height();
 }
 
-InvoicePrintLayout::Mode InvoicePrintLayout::choose(const InvoiceDocument &invoice, bool duplicate)
+InvoicePrintLayout::Plan InvoicePrintLayout::choose(const InvoiceDocument &invoice, InvoicePrintCopies copies)
 {
-    if (!duplicate)
-        return Mode::SingleA5;
-    return duplicateCopyHeight(invoice) <= halfPageHeightLimit ? Mode::TwoCopiesOnA4 : Mode::TwoCopiesOnTwoA4Pages;
+    switch (copies) {
+    case InvoicePrintCopies::One: return {Mode::EachCopyOnA5, 1};
+    case InvoicePrintCopies::Two: return {Mode::EachCopyOnA5, 2};
+    case InvoicePrintCopies::Three: return {Mode::EachCopyOnA5, 3};
+    case InvoicePrintCopies::TwoOnOnePage: break;
+    }
+    return {duplicateCopyHeight(invoice) <= halfPageHeightLimit ? Mode::TwoCopiesOnA4 : Mode::TwoCopiesOnTwoA4Pages, 2};
 }
 
 void InvoicePrintLayout::configure(QPagedPaintDevice &device, Mode mode)
 {
-    const bool a5 = mode == Mode::SingleA5;
+    const bool a5 = mode == Mode::EachCopyOnA5;
     const double margin = mode == Mode::TwoCopiesOnA4 ? 3 : 5;
     device.setPageSize(QPageSize(a5 ? QPageSize::A5 : QPageSize::A4));
     device.setPageOrientation(QPageLayout::Portrait);
     device.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
 }
 
-void InvoicePrintLayout::paint(const InvoiceDocument &invoice, QPagedPaintDevice &device, Mode mode)
+void InvoicePrintLayout::paint(const InvoiceDocument &invoice, QPagedPaintDevice &device, const Plan &plan)
 {
-    configure(device, mode);
+    configure(device, plan.mode);
     QPainter painter(&device);
     if (!painter.isActive())
         return;
     painter.setRenderHint(QPainter::LosslessImageRendering);
 
-    switch (mode) {
-    case Mode::SingleA5: paintCopy(invoice, device, painter); break;
+    // The first copy is the buyer's, the second goes with the goods, the third stays with the shop.
+    const InvoiceCopy marks[] = {InvoiceCopy::Original, InvoiceCopy::Duplicate, InvoiceCopy::Triplicate};
+    const int copies = std::clamp(plan.copies, 1, int(std::size(marks)));
+    switch (plan.mode) {
+    case Mode::EachCopyOnA5:
     case Mode::TwoCopiesOnTwoA4Pages:
-        // The first copy is the buyer's, the second the shop's.
-        paintCopy(invoice.asCopy(InvoiceCopy::Original), device, painter);
-        device.newPage();
-        paintCopy(invoice.asCopy(InvoiceCopy::Duplicate), device, painter);
+        // Each copy from the top of a page of its own.
+        for (int copy = 0; copy < copies; ++copy) {
+            if (copy > 0)
+                device.newPage();
+            paintCopy(invoice.asCopy(marks[copy]), device, painter);
+        }
         break;
     case Mode::TwoCopiesOnA4: {
         // Both copies keep the width they were measured at, so they fit as the measurement promised.
@@ -109,6 +120,24 @@ void InvoicePrintLayout::paint(const InvoiceDocument &invoice, QPagedPaintDevice
     }
     }
     painter.end();
+}
+
+const QList<InvoicePrintCopies> &InvoicePrintLayout::copiesChoices()
+{
+    static const QList<InvoicePrintCopies> choices{InvoicePrintCopies::One, InvoicePrintCopies::Two,
+                                                   InvoicePrintCopies::Three, InvoicePrintCopies::TwoOnOnePage};
+    return choices;
+}
+
+QString InvoicePrintLayout::copiesText(InvoicePrintCopies copies)
+{
+    switch (copies) {
+    case InvoicePrintCopies::One: return t(QStringLiteral("printCopiesOne"), QStringLiteral("1 copy"));
+    case InvoicePrintCopies::Two: return t(QStringLiteral("printCopiesTwo"), QStringLiteral("2 copies"));
+    case InvoicePrintCopies::Three: return t(QStringLiteral("printCopiesThree"), QStringLiteral("3 copies"));
+    case InvoicePrintCopies::TwoOnOnePage: break;
+    }
+    return t(QStringLiteral("printCopiesTwoOnOnePage"), QStringLiteral("2 copies on one page"));
 }
 
 QString InvoicePrintLayout::title(const InvoiceDocument &invoice)

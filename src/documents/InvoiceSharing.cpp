@@ -5,25 +5,47 @@
 #include "documents/Formatting.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace InvoiceSharing {
 
 QString customerFilePart(const QString &customerName)
 {
-    QString kept;
-    for (const QChar character : customerName) {
-        const char16_t code = character.unicode();
-        const bool asciiLetterOrDigit =
-            (code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z') || (code >= u'0' && code <= u'9');
-        const bool devanagari = code >= 0x0900 && code <= 0x097F;
-        if (asciiLetterOrDigit || devanagari || character.isSpace())
-            kept.append(character);
-    }
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    kept = kept.trimmed().replace(blanks, QStringLiteral("_"));
     if (customerName.trimmed().isEmpty())
         return QStringLiteral("walking");
+    // Letters and digits of every script the shop's customers write in, with the vowel signs and
+    // joiners that belong to them; the rest (punctuation, symbols) goes, and blanks become one "_".
+    QString kept;
+    bool gap = false;
+    for (const char32_t code : customerName.toUcs4()) {
+        const bool joiner = code == 0x200C || code == 0x200D;
+        if (QChar::isLetterOrNumber(code) || QChar::isMark(code) || (joiner && !kept.isEmpty())) {
+            if (gap && !kept.isEmpty())
+                kept.append(QLatin1Char('_'));
+            gap = false;
+            kept.append(QString::fromUcs4(&code, 1));
+        } else if (QChar::isSpace(code)) {
+            gap = true;
+        }
+    }
+    // A mark cannot open a name on its own, and a name made only of symbols still names a customer.
+    while (!kept.isEmpty() && QChar::isMark(kept.front().unicode()))
+        kept.remove(0, 1);
+    if (kept.isEmpty())
+        return QStringLiteral("customer");
+    if (kept.size() > customerPartLength) {
+        // Cut between whole letters, so no vowel sign is left without its consonant.
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, kept);
+        letters.setPosition(customerPartLength);
+        if (!letters.isAtBoundary())
+            letters.toPreviousBoundary();
+        kept.truncate(std::max<qsizetype>(1, letters.position()));
+        while (kept.endsWith(QLatin1Char('_')))
+            kept.chop(1);
+    }
     return kept;
 }
 
@@ -32,10 +54,11 @@ QString safeFileName(const QString &name)
     static const QRegularExpression forbidden(QStringLiteral(R"([<>:"/\\|?*\x00-\x1F])"));
     QString safe = name;
     safe.replace(forbidden, QStringLiteral("_"));
-    // Windows drops trailing dots and blanks; "." and ".." are the folder itself or its parent.
+    // Windows drops trailing dots and blanks; "." and ".." are the folder itself or its parent; a
+    // name opening with "-" reads as an option to many tools, one opening with a blank is easily lost.
     while (safe.endsWith(QLatin1Char('.')) || safe.endsWith(QLatin1Char(' ')))
         safe.chop(1);
-    while (safe.startsWith(QLatin1Char('.')))
+    while (safe.startsWith(QLatin1Char('.')) || safe.startsWith(QLatin1Char('-')) || safe.startsWith(QLatin1Char(' ')))
         safe.remove(0, 1);
     static const QRegularExpression reserved(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
                                              QRegularExpression::CaseInsensitiveOption);

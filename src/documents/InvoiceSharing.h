@@ -10,8 +10,13 @@ namespace InvoiceSharing {
 
 inline const QString chatBaseUrl = QStringLiteral("https://wa.me/");
 
-// The customer's name reduced to ASCII letters and digits, Devanagari letters and single
-// underscores; "walking" for a walk-in sale or a nameless customer.
+// The longest customer part of a bill's file name, in UTF-16 units: the name with the invoice number
+// and the download folder stays far inside what Windows allows for a path.
+constexpr qsizetype customerPartLength = 60;
+
+// The customer's name reduced to its letters and digits of any script (with their vowel signs) and
+// single underscores for blanks, at most 60 units cut between letters; "walking" for a walk-in sale
+// or a nameless customer, "customer" for a name without a letter or digit.
 QString customerFilePart(const QString &customerName);
 // "{customer part}-{invoice number}.pdf", safe as a file name in the download folder on every
 // system the shop uses.
@@ -19,7 +24,7 @@ QString billFileName(const QString &customerName, const QString &invoiceNumber);
 // "Invoice_{invoice number}.pdf".
 QString shareFileName(const QString &invoiceNumber);
 // Any text made safe as one file name: no separators, no "..", no characters Windows refuses,
-// no trailing dots or blanks, no reserved device names.
+// no trailing dots or blanks, no leading dot, "-" or blank, no reserved device names.
 QString safeFileName(const QString &name);
 
 // The phone as WhatsApp wants it: digits with the country code. A ten-digit number gets 91 in

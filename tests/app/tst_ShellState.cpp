@@ -33,6 +33,8 @@ QJsonObject storedState(const KeyValueStore &store)
 
 } // namespace
 
+Q_DECLARE_METATYPE(InvoicePrintCopies)
+
 class ShellStateTest : public QObject
 {
     Q_OBJECT
@@ -71,10 +73,10 @@ void ShellStateTest::firstStartHasTheDefaults()
     QCOMPARE(settings.displaySettings().invoiceTemplate, QStringLiteral("classic"));
     QVERIFY(settings.displaySettings().showSubtotal);
     QVERIFY(settings.displaySettings().showDiscount);
-    QVERIFY(settings.displaySettings().printDuplicateBill);
+    QCOMPARE(settings.displaySettings().printCopies, InvoicePrintCopies::TwoOnOnePage);
     QVERIFY(!settings.displaySettings().showInvoiceTerms);
     QVERIFY(!settings.displaySettings().showReceiverSignature);
-    QVERIFY(!settings.displaySettings().showAuthorizedSignature);
+    QVERIFY(settings.displaySettings().showAuthorizedSignature);
     QVERIFY(!settings.companySettings());
     QVERIFY(!storage.getItem(SettingsStore::storageKey)); // nothing written until something changes
 }
@@ -84,23 +86,36 @@ void ShellStateTest::restoreFollowsTheStoredRecord_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expectedTheme");
     QTest::addColumn<QString>("expectedTemplate");
-    QTest::addColumn<bool>("expectedDuplicate");
+    QTest::addColumn<InvoicePrintCopies>("expectedCopies");
+    QTest::addColumn<bool>("expectedSignatory");
     QTest::addColumn<int>("expectedFontSize");
 
+    const auto onePage = InvoicePrintCopies::TwoOnOnePage;
     QTest::newRow("a full record") << QStringLiteral(
-        R"({"state":{"theme":"dark","language":"gu","fontSize":20,"invoiceTemplate":"executive","printDuplicateBill":false},"version":0})")
-                                   << QStringLiteral("dark") << QStringLiteral("executive") << false << 20;
+        R"({"state":{"theme":"dark","language":"gu","fontSize":20,"invoiceTemplate":"executive","printCopies":"3","printAuthorisedSignatory":false},"version":0})")
+                                   << QStringLiteral("dark") << QStringLiteral("executive") << InvoicePrintCopies::Three
+                                   << false << 20;
     QTest::newRow("a record without the template keeps its default")
-        << QStringLiteral(R"({"state":{"theme":"dark","printDuplicateBill":false},"version":0})")
-        << QStringLiteral("dark") << QStringLiteral("classic") << false << 16;
+        << QStringLiteral(R"({"state":{"theme":"dark","printCopies":"2"},"version":0})") << QStringLiteral("dark")
+        << QStringLiteral("classic") << InvoicePrintCopies::Two << true << 16;
+    // Older records kept whether two copies shared a sheet, and the signature switch off by default.
+    QTest::newRow("an older record printing one copy")
+        << QStringLiteral(R"({"state":{"printDuplicateBill":false,"showAuthorizedSignature":false},"version":0})")
+        << QStringLiteral("light") << QStringLiteral("classic") << InvoicePrintCopies::One << true << 16;
+    QTest::newRow("an older record printing two on a sheet")
+        << QStringLiteral(R"({"state":{"printDuplicateBill":true},"version":0})") << QStringLiteral("light")
+        << QStringLiteral("classic") << onePage << true << 16;
+    QTest::newRow("copies not understood keep the default")
+        << QStringLiteral(R"({"state":{"printCopies":"12","printDuplicateBill":false},"version":0})")
+        << QStringLiteral("light") << QStringLiteral("classic") << onePage << true << 16;
     QTest::newRow("another version is ignored entirely")
         << QStringLiteral(R"({"state":{"theme":"dark","invoiceTemplate":"executive"},"version":1})")
-        << QStringLiteral("light") << QStringLiteral("classic") << true << 16;
+        << QStringLiteral("light") << QStringLiteral("classic") << onePage << true << 16;
     QTest::newRow("text that is not JSON")
-        << QStringLiteral("{not json") << QStringLiteral("light") << QStringLiteral("classic") << true << 16;
+        << QStringLiteral("{not json") << QStringLiteral("light") << QStringLiteral("classic") << onePage << true << 16;
     QTest::newRow("a stored size out of range is clamped")
         << QStringLiteral(R"({"state":{"fontSize":40},"version":0})") << QStringLiteral("light")
-        << QStringLiteral("classic") << true << 24;
+        << QStringLiteral("classic") << onePage << true << 24;
 }
 
 void ShellStateTest::restoreFollowsTheStoredRecord()
@@ -108,7 +123,8 @@ void ShellStateTest::restoreFollowsTheStoredRecord()
     QFETCH(QString, stored);
     QFETCH(QString, expectedTheme);
     QFETCH(QString, expectedTemplate);
-    QFETCH(bool, expectedDuplicate);
+    QFETCH(InvoicePrintCopies, expectedCopies);
+    QFETCH(bool, expectedSignatory);
     QFETCH(int, expectedFontSize);
     TemporaryKeyValueStore storage;
     storage.setItem(SettingsStore::storageKey, stored);
@@ -117,7 +133,8 @@ void ShellStateTest::restoreFollowsTheStoredRecord()
 
     QCOMPARE(settings.theme(), expectedTheme);
     QCOMPARE(settings.displaySettings().invoiceTemplate, expectedTemplate);
-    QCOMPARE(settings.displaySettings().printDuplicateBill, expectedDuplicate);
+    QCOMPARE(settings.displaySettings().printCopies, expectedCopies);
+    QCOMPARE(settings.displaySettings().showAuthorizedSignature, expectedSignatory);
     QCOMPARE(settings.fontSize(), expectedFontSize);
     QCOMPARE(storage.getItem(SettingsStore::storageKey), std::optional<QString>(stored)); // not rewritten at start
 }
@@ -133,6 +150,8 @@ void ShellStateTest::everyChangeSavesTheWholeRecord()
         InvoiceDisplayChanges changes;
         changes.showInvoiceTerms = true;
         changes.invoiceTemplate = QStringLiteral("professional");
+        changes.printCopies = InvoicePrintCopies::Three;
+        changes.showAuthorizedSignature = false;
         settings.setInvoiceDisplaySettings(changes);
         settings.setTheme(QStringLiteral("dark"));
     }
@@ -146,6 +165,8 @@ void ShellStateTest::everyChangeSavesTheWholeRecord()
     QVERIFY(restored.displaySettings().showInvoiceTerms);
     QVERIFY(restored.displaySettings().showSubtotal); // untouched by the partial change
     QCOMPARE(restored.displaySettings().invoiceTemplate, QStringLiteral("professional"));
+    QCOMPARE(restored.displaySettings().printCopies, InvoicePrintCopies::Three);
+    QVERIFY(!restored.displaySettings().showAuthorizedSignature);
 }
 
 void ShellStateTest::fontSizeIsClamped_data()

@@ -11,8 +11,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QPageLayout>
 #include <QGuiApplication>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -20,6 +20,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
 
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
@@ -32,6 +34,7 @@
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(InvoicePrintLayout::Mode)
+Q_DECLARE_METATYPE(InvoicePrintCopies)
 Q_DECLARE_METATYPE(PdfFileOutcome::Status)
 
 namespace {
@@ -182,13 +185,13 @@ QStringList embeddedFaces(const PdfPages &pdf)
     return faces;
 }
 
-QByteArray printed(const InvoiceDocument &document, InvoicePrintLayout::Mode mode)
+QByteArray printed(const InvoiceDocument &document, const InvoicePrintLayout::Plan &plan)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        InvoicePrintLayout::paint(document, writer, mode);
+        InvoicePrintLayout::paint(document, writer, plan);
     }
     return buffer.data();
 }
@@ -295,6 +298,8 @@ private Q_SLOTS:
     void logoPrintedOnlyWhenTheShopHasOne();
     void upiBlock_data();
     void upiBlock();
+    void upiLinkNamesTheInvoice_data();
+    void upiLinkNamesTheInvoice();
     void cancelledInvoiceIsMarkedAndAsksForNothing_data();
     void cancelledInvoiceIsMarkedAndAsksForNothing();
     void upiCodeOnPaperCarriesAmountDue_data();
@@ -335,7 +340,7 @@ void InvoiceDocumentTest::layoutHeadings_data()
     QTest::newRow("classic with GST") << "classic" << 18.0 << "TAX INVOICE"
                                       << "GST%"
                                       << "Total" << classicClosing;
-    QTest::newRow("classic without GST") << "classic" << 0.0 << "INVOICE"
+    QTest::newRow("classic without GST") << "classic" << 0.0 << "BILL OF SUPPLY"
                                          << "GST%"
                                          << "Total" << classicClosing;
     QTest::newRow("professional with GST") << "professional" << 18.0 << "TAX INVOICE"
@@ -353,7 +358,7 @@ void InvoiceDocumentTest::layoutHeadings_data()
     QTest::newRow("unknown layout prints the executive one") << "modern" << 0.0 << "BILL OF SUPPLY"
                                                              << "GST"
                                                              << "Grand Total (₹)" << executiveClosing;
-    QTest::newRow("unset layout prints the classic one") << "" << 0.0 << "INVOICE"
+    QTest::newRow("unset layout prints the classic one") << "" << 0.0 << "BILL OF SUPPLY"
                                                          << "GST%"
                                                          << "Total" << classicClosing;
 }
@@ -367,7 +372,9 @@ void InvoiceDocumentTest::layoutHeadings()
     QFETCH(QString, finalLabel);
     QFETCH(QString, closing);
 
-    const InvoiceDocument document(invoice(layout, gstRate));
+    InvoiceData data = invoice(layout, gstRate);
+    data.lineHsn = {QStringLiteral("6802"), QStringLiteral("6907")};
+    const InvoiceDocument document(data);
     const QStringList lines = textLines(document);
     QVERIFY2(lines.contains(title), qPrintable(lines.join(QLatin1Char('|'))));
     for (const QString &other : {QStringLiteral("TAX INVOICE"), QStringLiteral("INVOICE"),
@@ -387,8 +394,17 @@ void InvoiceDocumentTest::layoutHeadings()
     QCOMPARE(lines.contains(QStringLiteral("Declaration: We declare that this invoice shows the actual price of the "
                                            "goods/services described and that all particulars are true and correct.")),
              layout == QStringLiteral("professional"));
-    QCOMPARE(lines.contains(QStringLiteral("Computer generated document — valid without signature unless required.")),
-             closing == QStringLiteral("Thank you for your valued business"));
+    // A tax invoice says the buyer pays no tax on reverse charge; a bill of supply charges no tax at all.
+    const QString reverseCharge = QStringLiteral("Whether tax is payable on reverse charge: No");
+    QCOMPARE(lines.contains(reverseCharge), gst);
+    QVERIFY(!document.plainText().contains(QStringLiteral("reverse charge: Yes")));
+    // Every bill names its goods by HSN code, with GST or without.
+    QVERIFY(lines.contains(QStringLiteral("HSN")));
+    QVERIFY(lines.contains(QStringLiteral("6907")));
+    // What is shown, saved and shared is the buyer's original.
+    QCOMPARE(document.plainText().count(QStringLiteral("ORIGINAL FOR RECIPIENT")), 1);
+    // Signed by default: no layout says the bill needs no signature.
+    QVERIFY(!document.plainText().contains(QStringLiteral("valid without signature")));
 }
 
 void InvoiceDocumentTest::taxSummary_data()
@@ -460,9 +476,11 @@ void InvoiceDocumentTest::billOfSupplyAndBankDetails()
     data.company.bankAccountNumber = QStringLiteral("30212345678");
     data.company.bankIfsc = QStringLiteral("SBIN0001234");
     const QString text = flattened(InvoiceDocument(data).plainText());
-    // No tax, so no place of supply, no tax summary and never a word that tax is charged.
+    // No tax, so no place of supply, no tax summary and never a word that tax is charged; the goods
+    // still go by their HSN codes.
     QVERIFY(!text.contains(QStringLiteral("Place of supply")));
-    QVERIFY(!text.contains(QStringLiteral("HSN")));
+    QVERIFY(!text.contains(QStringLiteral("Tax Summary")));
+    QCOMPARE(text.count(QStringLiteral("HSN")), 1);
     QVERIFY(!text.contains(QStringLiteral("Tax is charged")));
     QCOMPARE(text.contains(QStringLiteral("Composition/exempt supply — no tax charged")),
              layout == QStringLiteral("professional"));
@@ -735,13 +753,65 @@ void InvoiceDocumentTest::upiBlock()
         QVERIFY(!lines.contains(QStringLiteral("Amount Due")));
         return;
     }
-    QCOMPARE(document.upiLink(), Formatting::buildUpiLink(upiId, amount.toDouble(), data.company.name));
+    QCOMPARE(document.upiLink(), Formatting::buildUpiLink(upiId, amount.toDouble(), data.company.name)
+                                     + QStringLiteral("&tn=Invoice%20INV-0419&tr=INV-0419"));
     QVERIFY(document.upiLink().contains(QStringLiteral("&am=") + amount + QStringLiteral("&")));
     QVERIFY(lines.contains(QStringLiteral("Scan to Pay (UPI)")));
     QVERIFY(lines.contains(upiId));
     const qsizetype due = lines.indexOf(QStringLiteral("Amount Due"));
     QVERIFY(due >= 0);
     QCOMPARE(lines.at(due + 1), Formatting::formatCurrency(amount.toDouble()));
+}
+
+void InvoiceDocumentTest::upiLinkNamesTheInvoice_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("note");      // as encoded in the link
+    QTest::addColumn<QString>("reference"); // empty: no reference in the link
+
+    QTest::newRow("a plain number") << "264"
+                                    << "Invoice%20264"
+                                    << "264";
+    QTest::newRow("a prefix with separators") << "INV/25-26/0419"
+                                              << "Invoice%20INV%2F25-26%2F0419"
+                                              << "INV-25-26-0419";
+    QTest::newRow("a walk-in bill") << "walking-40721"
+                                    << "Invoice%20walking-40721"
+                                    << "walking-40721";
+    QTest::newRow("a prefix in Gujarati")
+        << QStringLiteral("બિલ 12 & 13") << "Invoice%20%E0%AA%AC%E0%AA%BF%E0%AA%B2%2012%20%26%2013"
+        << "12-13";
+    QTest::newRow("longer than a reference may be, the end kept")
+        << "SHREE-MARBLE-AND-TILES-VADODARA-2026-27/000419"
+        << "Invoice%20SHREE-MARBLE-AND-TILES-VADODARA-2026-27%2F000419"
+        << "E-AND-TILES-VADODARA-2026-27-000419";
+    QTest::newRow("cut where a dash would lead") << "ABCDEFGH/1234567890123456789012345678901234"
+                                                 << "Invoice%20ABCDEFGH%2F1234567890123456789012345678901234"
+                                                 << "1234567890123456789012345678901234";
+    QTest::newRow("nothing a reference can use") << "//"
+                                                 << "Invoice%20%2F%2F"
+                                                 << "";
+}
+
+// The payment names the bill it pays: the shop's bank statement then says which invoice was paid.
+void InvoiceDocumentTest::upiLinkNamesTheInvoice()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, note);
+    QFETCH(QString, reference);
+
+    InvoiceData data = invoice(QStringLiteral("classic"), 18);
+    data.sale.invoiceNumber = number;
+    const QString link = InvoiceDocument(data).upiLink();
+    const QString payment = Formatting::buildUpiLink(data.company.upiId, data.sale.balance, data.company.name);
+    QVERIFY2(link.startsWith(payment + QLatin1Char('&')), qPrintable(link));
+    const QString rest = link.mid(payment.size());
+    QCOMPARE(rest,
+             QStringLiteral("&tn=") + note + (reference.isEmpty() ? QString() : QStringLiteral("&tr=") + reference));
+    QVERIFY(reference.size() <= Formatting::upiReferenceLength);
+    // Read back as an app reads it: the note is the words "Invoice" and the number.
+    QCOMPARE(QUrlQuery(QUrl(link)).queryItemValue(QStringLiteral("tn"), QUrl::FullyDecoded),
+             QStringLiteral("Invoice ") + number);
 }
 
 void InvoiceDocumentTest::cancelledInvoiceIsMarkedAndAsksForNothing_data()
@@ -826,11 +896,13 @@ void InvoiceDocumentTest::signatures_data()
     QTest::newRow("none") << false << false << "Stonewick Tiles" << QStringList{};
     QTest::newRow("receiver") << true << false << "Stonewick Tiles" << QStringList{"Customer's Signature"};
     QTest::newRow("authorised") << false << true << "Stonewick Tiles"
-                                << QStringList{"For Stonewick Tiles — Authorised Signatory"};
+                                << QStringList{"For Stonewick Tiles", "Authorised Signatory"};
     QTest::newRow("both") << true << true << "Stonewick Tiles"
-                          << QStringList{"Customer's Signature", "For Stonewick Tiles — Authorised Signatory"};
+                          << QStringList{"Customer's Signature", "For Stonewick Tiles", "Authorised Signatory"};
     QTest::newRow("company without a name")
-        << false << true << "" << QStringList{"For Business — Authorised Signatory"};
+        << false << true << "" << QStringList{"For Business", "Authorised Signatory"};
+    QTest::newRow("a shop name with markup")
+        << false << true << "Shah & <Sons>" << QStringList{"For Shah & <Sons>", "Authorised Signatory"};
 }
 
 void InvoiceDocumentTest::signatures()
@@ -847,12 +919,21 @@ void InvoiceDocumentTest::signatures()
         data.display.showReceiverSignature = receiver;
         data.display.showAuthorizedSignature = authorised;
         const QStringList lines = textLines(InvoiceDocument(data));
+        // From the closing words on: the shop's own name stands in the header too.
+        const qsizetype closing =
+            lines.indexOf(QRegularExpression(QStringLiteral("Amount chargeable \\(in words\\):.*")));
+        QVERIFY2(closing >= 0, qPrintable(lines.join(QLatin1Char('|'))));
         QStringList shown;
-        for (const QString &line : lines) {
-            if (line.endsWith(QStringLiteral("Signature")) || line.endsWith(QStringLiteral("Authorised Signatory")))
+        for (const QString &line : lines.mid(closing)) {
+            if (line.startsWith(QStringLiteral("For ")) || line.endsWith(QStringLiteral("Signature"))
+                || line.endsWith(QStringLiteral("Signatory")))
                 shown.append(line);
         }
         QCOMPARE(shown, captions);
+        // The executive layout's word that no signature is needed holds only while none is printed.
+        QCOMPARE(
+            lines.contains(QStringLiteral("Computer generated document — valid without signature unless required.")),
+            layout == QStringLiteral("executive") && !authorised);
     }
 }
 
@@ -1088,69 +1169,82 @@ void InvoiceDocumentTest::pagesKeepWhatBelongsTogether()
 void InvoiceDocumentTest::printLayouts_data()
 {
     QTest::addColumn<int>("tileLines");
-    QTest::addColumn<bool>("duplicate");
+    QTest::addColumn<InvoicePrintCopies>("copies");
     QTest::addColumn<InvoicePrintLayout::Mode>("mode");
     QTest::addColumn<int>("copiesOnFirstPage");
 
-    QTest::newRow("short, duplicate: two copies on one A4")
-        << 1 << true << InvoicePrintLayout::Mode::TwoCopiesOnA4 << 2;
-    QTest::newRow("long, duplicate: a copy per A4")
-        << 14 << true << InvoicePrintLayout::Mode::TwoCopiesOnTwoA4Pages << 1;
-    QTest::newRow("very long, duplicate: each copy from a new page")
-        << 70 << true << InvoicePrintLayout::Mode::TwoCopiesOnTwoA4Pages << 1;
-    QTest::newRow("short, single: A5") << 1 << false << InvoicePrintLayout::Mode::SingleA5 << 1;
-    QTest::newRow("long, single: A5 pages") << 40 << false << InvoicePrintLayout::Mode::SingleA5 << 1;
+    using Mode = InvoicePrintLayout::Mode;
+    QTest::newRow("short, two on one page: both on one A4")
+        << 1 << InvoicePrintCopies::TwoOnOnePage << Mode::TwoCopiesOnA4 << 2;
+    QTest::newRow("long, two on one page: a copy per A4")
+        << 14 << InvoicePrintCopies::TwoOnOnePage << Mode::TwoCopiesOnTwoA4Pages << 1;
+    QTest::newRow("very long, two on one page: each copy from a new page")
+        << 70 << InvoicePrintCopies::TwoOnOnePage << Mode::TwoCopiesOnTwoA4Pages << 1;
+    QTest::newRow("short, one copy: A5") << 1 << InvoicePrintCopies::One << Mode::EachCopyOnA5 << 1;
+    QTest::newRow("long, one copy: A5 pages") << 40 << InvoicePrintCopies::One << Mode::EachCopyOnA5 << 1;
+    QTest::newRow("short, two copies: an A5 each") << 1 << InvoicePrintCopies::Two << Mode::EachCopyOnA5 << 1;
+    QTest::newRow("short, three copies: an A5 each") << 1 << InvoicePrintCopies::Three << Mode::EachCopyOnA5 << 1;
+    QTest::newRow("long, three copies: A5 pages each") << 40 << InvoicePrintCopies::Three << Mode::EachCopyOnA5 << 1;
 }
 
 void InvoiceDocumentTest::printLayouts()
 {
     QFETCH(int, tileLines);
-    QFETCH(bool, duplicate);
+    QFETCH(InvoicePrintCopies, copies);
     QFETCH(InvoicePrintLayout::Mode, mode);
     QFETCH(int, copiesOnFirstPage);
 
+    const int count = copies == InvoicePrintCopies::One ? 1 : copies == InvoicePrintCopies::Three ? 3 : 2;
+    const QStringList marks{QStringLiteral("ORIGINAL FOR RECIPIENT"), QStringLiteral("DUPLICATE FOR TRANSPORTER"),
+                            QStringLiteral("TRIPLICATE FOR SUPPLIER")};
     for (const QString &layout :
          {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
         const InvoiceDocument document(invoice(layout, 18, 500, tileLines));
-        QCOMPARE(InvoicePrintLayout::choose(document, duplicate), mode);
-        if (duplicate) {
+        const InvoicePrintLayout::Plan plan = InvoicePrintLayout::choose(document, copies);
+        QCOMPARE(plan.mode, mode);
+        QCOMPARE(plan.copies, count);
+        if (copies == InvoicePrintCopies::TwoOnOnePage) {
             QCOMPARE(InvoicePrintLayout::duplicateCopyHeight(document) <= InvoicePrintLayout::halfPageHeightLimit,
                      mode == InvoicePrintLayout::Mode::TwoCopiesOnA4);
         }
 
-        const PdfPages pdf = readPdf(printed(document, mode));
+        const PdfPages pdf = readPdf(printed(document, plan));
         QVERIFY(pdf.count() >= 1);
-        const QPageSize::PageSizeId paper = mode == InvoicePrintLayout::Mode::SingleA5 ? QPageSize::A5 : QPageSize::A4;
+        const QPageSize::PageSizeId paper =
+            mode == InvoicePrintLayout::Mode::EachCopyOnA5 ? QPageSize::A5 : QPageSize::A4;
         for (int page = 0; page < pdf.count(); ++page)
             QVERIFY(isPage(pdf.size(page), paper));
 
         const QString number = QStringLiteral("INV-0419");
         QCOMPARE(pdf.text(0).count(number), copiesOnFirstPage);
         const QString words = flattened(Formatting::amountInWords(document.data().sale.total));
-        QCOMPARE(pdf.all().count(words), duplicate ? 2 : 1);
-        // The two copies of a duplicate print say whose they are; a single one is marked only by
-        // the professional layout, as the original.
-        const QString original = QStringLiteral("ORIGINAL FOR RECIPIENT");
-        const QString second = QStringLiteral("DUPLICATE FOR SUPPLIER");
-        QCOMPARE(pdf.all().count(original), duplicate || layout == QStringLiteral("professional") ? 1 : 0);
-        QCOMPARE(pdf.all().count(second), duplicate ? 1 : 0);
-        if (duplicate)
-            QVERIFY(pdf.all().indexOf(original) < pdf.all().indexOf(second));
-        switch (mode) {
-        case InvoicePrintLayout::Mode::TwoCopiesOnA4: QCOMPARE(pdf.count(), 1); break;
-        case InvoicePrintLayout::Mode::TwoCopiesOnTwoA4Pages: {
-            QCOMPARE(pdf.count() % 2, 0);
-            // The second copy starts at the top of a page of its own.
-            const int second = pdf.count() / 2;
-            QVERIFY(pdf.text(second).contains(number));
-            QVERIFY(pdf.text(second - 1).contains(words));
-            // Each copy counts its own pages.
-            QCOMPARE(pdf.all().count(QStringLiteral("Page 1 of %1").arg(second)), second > 1 ? 2 : 0);
-            QCOMPARE(pdf.text(second).contains(QStringLiteral("continued")), false);
-            break;
+        QCOMPARE(pdf.all().count(words), count);
+        // Each copy says whose it is, in the order they are handed out; no mark of a copy not printed.
+        qsizetype previous = -1;
+        for (int copy = 0; copy < marks.size(); ++copy) {
+            QCOMPARE(pdf.all().count(marks.at(copy)), copy < count ? 1 : 0);
+            if (copy < count) {
+                QVERIFY2(pdf.all().indexOf(marks.at(copy)) > previous, qPrintable(marks.at(copy)));
+                previous = pdf.all().indexOf(marks.at(copy));
+            }
         }
-        case InvoicePrintLayout::Mode::SingleA5: QCOMPARE(pdf.count() > 1, tileLines > 10); break;
+        if (mode == InvoicePrintLayout::Mode::TwoCopiesOnA4) {
+            QCOMPARE(pdf.count(), 1);
+            continue;
         }
+        // Every copy starts at the top of a page of its own and counts its own pages.
+        QCOMPARE(pdf.count() % count, 0);
+        const int pagesPerCopy = pdf.count() / count;
+        if (mode == InvoicePrintLayout::Mode::EachCopyOnA5)
+            QCOMPARE(pagesPerCopy > 1, tileLines > 10);
+        for (int copy = 0; copy < count; ++copy) {
+            const int first = copy * pagesPerCopy;
+            QVERIFY(pdf.text(first).contains(number));
+            QVERIFY(pdf.text(first).contains(marks.at(copy)));
+            QVERIFY(pdf.text(first + pagesPerCopy - 1).contains(words));
+            QCOMPARE(pdf.text(first).contains(QStringLiteral("continued")), false);
+        }
+        QCOMPARE(pdf.all().count(QStringLiteral("Page 1 of %1").arg(pagesPerCopy)), pagesPerCopy > 1 ? count : 0);
     }
 }
 

@@ -32,12 +32,27 @@ void InvoiceSharingTest::billFileNames_data()
                              << QStringLiteral("walking-walking-40721.pdf");
     QTest::newRow("Hindi name keeps its letters")
         << QStringLiteral("राम ट्रेडर्स") << QStringLiteral("7") << QStringLiteral("राम_ट्रेडर्स-7.pdf");
-    QTest::newRow("Gujarati letters are dropped")
-        << QStringLiteral("Shree શ્રી Marble") << QStringLiteral("8") << QStringLiteral("Shree_Marble-8.pdf");
-    QTest::newRow("only symbols begins with the dash")
-        << QStringLiteral("@#!") << QStringLiteral("9") << QStringLiteral("-9.pdf");
+    QTest::newRow("Gujarati name keeps its letters and vowel signs")
+        << QStringLiteral("શ્રી રામ ટ્રેડર્સ") << QStringLiteral("264") << QStringLiteral("શ્રી_રામ_ટ્રેડર્સ-264.pdf");
+    QTest::newRow("Gujarati among English")
+        << QStringLiteral("Shree શ્રી Marble") << QStringLiteral("8") << QStringLiteral("Shree_શ્રી_Marble-8.pdf");
+    QTest::newRow("Hindi with a joiner and a nukta")
+        << QStringLiteral("क़ुरैशी क्\u200Dष") << QStringLiteral("5") << QStringLiteral("क़ुरैशी_क्\u200Dष-5.pdf");
+    QTest::newRow("only symbols names the customer")
+        << QStringLiteral("@#!") << QStringLiteral("9") << QStringLiteral("customer-9.pdf");
     QTest::newRow("a name of dots stays in the folder")
-        << QStringLiteral("../..") << QStringLiteral("10") << QStringLiteral("-10.pdf");
+        << QStringLiteral("../..") << QStringLiteral("10") << QStringLiteral("customer-10.pdf");
+    QTest::newRow("a leading vowel sign is dropped")
+        << QStringLiteral("\u0ABF-Patel") << QStringLiteral("11") << QStringLiteral("Patel-11.pdf");
+    QTest::newRow("characters file systems refuse")
+        << QStringLiteral("Mehta: \"A\" <B> | C*?") << QStringLiteral("12") << QStringLiteral("Mehta_A_B_C-12.pdf");
+    QTest::newRow("control characters and a tab")
+        << QStringLiteral("Ravi\tKumar\x01") << QStringLiteral("13") << QStringLiteral("Ravi_Kumar-13.pdf");
+    QTest::newRow("a long Gujarati name is cut between letters")
+        << QStringLiteral("શ્રી ").repeated(20) << QStringLiteral("14")
+        << QString(QStringLiteral("શ્રી_").repeated(11) + QStringLiteral("શ્રી-14.pdf"));
+    QTest::newRow("a number opening with a dash")
+        << QString() << QStringLiteral("-.5") << QStringLiteral("walking--.5.pdf");
     QTest::newRow("separators in an invoice number")
         << QStringLiteral("Ravi") << QStringLiteral("../x\\y") << QStringLiteral("Ravi-.._x_y.pdf");
     QTest::newRow("a reserved device name") << QStringLiteral("CON") << QString() << QStringLiteral("CON-.pdf");
@@ -51,7 +66,9 @@ void InvoiceSharingTest::billFileNames()
     const QString name = billFileName(customer, invoice);
     QCOMPARE(name, expected);
     QVERIFY(!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')));
-    QVERIFY(!name.startsWith(QLatin1Char('.')));
+    for (const QChar first : {QLatin1Char('.'), QLatin1Char('-'), QLatin1Char(' ')})
+        QVERIFY(!name.startsWith(first));
+    QVERIFY(name.size() <= customerPartLength + invoice.size() + 5);
 }
 
 void InvoiceSharingTest::chatPhones_data()

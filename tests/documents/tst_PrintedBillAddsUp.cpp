@@ -1,5 +1,7 @@
 // Bills made at the counter, stored by the sales store and printed to PDF in every layout: the
-// figures read back from the PDF's text add up to the paisa, and match what was stored.
+// figures read back from the PDF's text add up to the paisa, and match what was stored; and the bill
+// says what a tax invoice or a bill of supply must: its title, the HSN code of every line, whether
+// tax is payable on reverse charge, which copy it is and who signs it.
 #include "TestEnvironment.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
@@ -183,6 +185,7 @@ void PrintedBillAddsUpTest::everyPrintedFigureRecomputes_data()
     QTest::newRow("rounded to the rupee") << Bill{{tiles, marble, cladding}, 99.99, 18, false, true} << QString();
     QTest::newRow("rounded to the rupee across states") << Bill{{tiles, rounded}, 0, 28, true, true} << QString();
     QTest::newRow("no GST, rounded") << Bill{{tiles, kota}, 10, 0, false, true} << QString();
+    QTest::newRow("no GST, to another state") << Bill{{marble, cladding}, 0, 0, true, false} << QString();
 }
 
 void PrintedBillAddsUpTest::everyPrintedFigureRecomputes()
@@ -228,7 +231,7 @@ void PrintedBillAddsUpTest::everyPrintedFigureRecomputes()
         // Each line: quantity × rate = amount, to the paisa (measured lines by the printed area).
         // A quantity's unit may wrap below it in a narrow cell, and so come later in the text.
         const QRegularExpression linePattern(QStringLiteral("([0-9]+(?:\\.[0-9]+)?)(?: sq\\.ft| box)? ") + moneyPattern
-                                             + QStringLiteral("(?: /sq\\.ft)?(?: [0-9]{4})?(?: [0-9.]+%)? ")
+                                             + QStringLiteral("(?: /sq\\.ft)?( [0-9]{4})?(?: [0-9.]+%)? ")
                                              + moneyPattern);
         qint64 linesSum = 0;
         int lineCount = 0;
@@ -238,7 +241,9 @@ void PrintedBillAddsUpTest::everyPrintedFigureRecomputes()
             const QRegularExpressionMatch line = match.next();
             const qint64 hundredths = std::llround(line.captured(1).toDouble() * 100);
             const qint64 rate = paiseIn(line.captured(2));
-            const qint64 amount = paiseIn(line.captured(3));
+            const qint64 amount = paiseIn(line.captured(4));
+            // A bill of supply names its goods by HSN code as a tax invoice does.
+            QVERIFY2(!line.captured(3).isEmpty(), fail("a line without its HSN code").constData());
             QVERIFY2(shareOf(hundredths, rate, 100) == amount, fail("quantity × rate ≠ amount").constData());
             linesSum += amount;
             ++lineCount;
@@ -326,6 +331,26 @@ void PrintedBillAddsUpTest::everyPrintedFigureRecomputes()
                  fail("printed total ≠ stored total").constData());
         QVERIFY2(text.contains(Formatting::amountInWords(double(*total) / 100)),
                  fail("words of another total").constData());
+
+        // What the bill is, said once: a tax invoice with GST, a bill of supply without.
+        // The executive layout spaces the letters of its title apart.
+        const bool gst = bill.gstRate > 0;
+        const QString unspaced = QString(text).remove(QLatin1Char(' '));
+        QVERIFY2(unspaced.count(gst ? QStringLiteral("TAXINVOICE") : QStringLiteral("BILLOFSUPPLY")) == 1,
+                 fail("the title").constData());
+        QVERIFY2(!unspaced.contains(gst ? QStringLiteral("BILLOFSUPPLY") : QStringLiteral("TAXINVOICE")),
+                 fail("the other title").constData());
+        QVERIFY2(text.count(QStringLiteral("Whether tax is payable on reverse charge: No")) == (gst ? 1 : 0),
+                 fail("the reverse charge line").constData());
+        // A bill saved as a PDF is the buyer's original, and the shop signs it.
+        QVERIFY2(text.count(QStringLiteral("ORIGINAL FOR RECIPIENT")) == 1, fail("the copy's mark").constData());
+        QVERIFY2(!text.contains(QStringLiteral("DUPLICATE")) && !text.contains(QStringLiteral("TRIPLICATE")),
+                 fail("the mark of another copy").constData());
+        const qsizetype signatory = text.lastIndexOf(QStringLiteral("For Stonewick Tiles"));
+        QVERIFY2(signatory >= 0 && text.indexOf(QStringLiteral("Authorised Signatory"), signatory) > signatory,
+                 fail("the signatory").constData());
+        QVERIFY2(!text.contains(QStringLiteral("valid without signature")),
+                 fail("a signed bill called unsigned").constData());
     }
 }
 

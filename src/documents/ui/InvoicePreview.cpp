@@ -2,7 +2,9 @@
 #include "documents/ui/InvoicePreview.h"
 
 #include "app/Localisation.h"
+#include "app/SettingsStore.h"
 #include "app/ui/Button.h"
+#include "app/ui/ChoiceBox.h"
 #include "app/ui/ThemeManager.h"
 #include "documents/InvoicePrintLayout.h"
 #include "documents/InvoiceSharing.h"
@@ -14,10 +16,14 @@
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 InvoicePreview::InvoicePreview(QWidget *window, Notifier &notifier, InvoiceData data, bool autoSave,
                                ScopedFileSystem files)
@@ -26,8 +32,11 @@ InvoicePreview::InvoicePreview(QWidget *window, Notifier &notifier, InvoiceData 
       m_document(std::move(data)),
       m_autoSave(autoSave),
       m_files(std::move(files)),
+      m_printCopies(m_document.data().display.printCopies),
       m_shareButton(
           new Button(t(QStringLiteral("shareWhatsApp"), QStringLiteral("Share WhatsApp")), Button::Variant::Primary)),
+      m_copiesLabel(new QLabel(t(QStringLiteral("printCopies"), QStringLiteral("Copies")))),
+      m_copiesBox(new ChoiceBox),
       m_printButton(
           new Button(t(QStringLiteral("printInvoice"), QStringLiteral("Print Invoice")), Button::Variant::Secondary)),
       m_saveButton(new Button(t(QStringLiteral("saveBill"), QStringLiteral("Save Bill")), Button::Variant::Primary)),
@@ -42,10 +51,23 @@ InvoicePreview::InvoicePreview(QWidget *window, Notifier &notifier, InvoiceData 
     m_shareButton->setStyleSheet(
         QStringLiteral("Button { background: %1; border-color: %1; color: white; }").arg(theme.success.name()));
 
+    // How many copies the print makes, beside the button that prints them.
+    offerCopies(*m_copiesBox);
+    m_copiesBox->setValue(copiesValue(m_printCopies));
+    m_copiesBox->setAccessibleName(m_copiesLabel->text());
+    m_copiesLabel->setBuddy(m_copiesBox);
+
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    for (Button *button : {m_shareButton, m_printButton, m_saveButton, m_closeButton})
+    actions->addWidget(m_shareButton);
+    actions->addWidget(m_copiesLabel);
+    actions->addWidget(m_copiesBox);
+    for (Button *button : {m_printButton, m_saveButton, m_closeButton})
         actions->addWidget(button);
+    QWidget::setTabOrder(m_shareButton, m_copiesBox);
+    QWidget::setTabOrder(m_copiesBox, m_printButton);
+    QWidget::setTabOrder(m_printButton, m_saveButton);
+    QWidget::setTabOrder(m_saveButton, m_closeButton);
 
     m_view->setDocument(m_document.build(InvoicePrintLayout::singleFontPixels));
     m_scroll->setWidget(m_view);
@@ -61,12 +83,30 @@ InvoicePreview::InvoicePreview(QWidget *window, Notifier &notifier, InvoiceData 
 
     connect(m_shareButton, &QPushButton::clicked, this, &InvoicePreview::shareWhatsApp);
     connect(m_printButton, &QPushButton::clicked, this, &InvoicePreview::printInvoice);
+    connect(m_copiesBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_copiesBox->value() > 0)
+            setPrintCopies(InvoicePrintCopies(m_copiesBox->value() - 1));
+    });
     connect(m_saveButton, &QPushButton::clicked, this, &InvoicePreview::saveBill);
     connect(m_closeButton, &QPushButton::clicked, this, &InvoicePreview::requestClose);
 
     m_autoSaveTimer.setSingleShot(true);
     m_autoSaveTimer.setInterval(autoSaveDelayMilliseconds);
     connect(&m_autoSaveTimer, &QTimer::timeout, this, &InvoicePreview::autoSave);
+}
+
+void InvoicePreview::offerCopies(ChoiceBox &box)
+{
+    QList<SearchableSelect::Option> options;
+    int longest = 0;
+    for (const InvoicePrintCopies choice : InvoicePrintLayout::copiesChoices()) {
+        options.append({copiesValue(choice), InvoicePrintLayout::copiesText(choice)});
+        longest = std::max(longest, int(options.last().label.size()));
+    }
+    box.setNoneRowShown(false);
+    box.setOptions(options);
+    // Room for the chevron beside the longest choice, which would otherwise be cut.
+    box.setMinimumContentsLength(longest + 3);
 }
 
 QString InvoicePreview::billFileName() const
@@ -198,25 +238,37 @@ void InvoicePreview::openChat()
     }
 }
 
+void InvoicePreview::setPrintCopies(InvoicePrintCopies copies)
+{
+    if (m_copiesBox->value() != copiesValue(copies)) {
+        const QSignalBlocker quiet(m_copiesBox);
+        m_copiesBox->setValue(copiesValue(copies));
+    }
+    if (copies == m_printCopies)
+        return;
+    m_printCopies = copies;
+    if (m_settings) {
+        InvoiceDisplayChanges changes;
+        changes.printCopies = copies;
+        m_settings->setInvoiceDisplaySettings(changes);
+    }
+}
+
 void InvoicePreview::printTo(QPagedPaintDevice &device) const
 {
-    const InvoicePrintLayout::Mode mode =
-        InvoicePrintLayout::choose(m_document, m_document.data().display.printDuplicateBill);
-    InvoicePrintLayout::configure(device, mode);
-    InvoicePrintLayout::paint(m_document, device, mode);
+    InvoicePrintLayout::paint(m_document, device, InvoicePrintLayout::choose(m_document, m_printCopies));
 }
 
 void InvoicePreview::printInvoice()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Invoice - %1").arg(m_document.data().sale.invoiceNumber));
-    const InvoicePrintLayout::Mode mode =
-        InvoicePrintLayout::choose(m_document, m_document.data().display.printDuplicateBill);
-    InvoicePrintLayout::configure(printer, mode);
+    const InvoicePrintLayout::Plan plan = InvoicePrintLayout::choose(m_document, m_printCopies);
+    InvoicePrintLayout::configure(printer, plan.mode);
     QPrintDialog dialog(&printer, window());
     dialog.setWindowTitle(t(QStringLiteral("invoice"), QStringLiteral("Invoice")) + QStringLiteral(" - ")
                           + m_document.data().sale.invoiceNumber);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    InvoicePrintLayout::paint(m_document, printer, mode);
+    InvoicePrintLayout::paint(m_document, printer, plan);
 }

@@ -14,7 +14,10 @@
 #include <functional>
 
 class Button;
+class ChoiceBox;
 class DocumentView;
+class QLabel;
+class SettingsStore;
 class QPagedPaintDevice;
 class QScrollArea;
 
@@ -27,6 +30,11 @@ public:
 
     InvoicePreview(QWidget *window, Notifier &notifier, InvoiceData data, bool autoSave,
                    ScopedFileSystem files = ScopedFileSystem::forCurrentUser());
+
+    // Fills a drop-down with the choices of copies, each valued one more than its enumerator, wide
+    // enough for the longest in the interface's language.
+    static void offerCopies(ChoiceBox &box);
+    static qint64 copiesValue(InvoicePrintCopies copies) { return qint64(copies) + 1; }
 
     const InvoiceDocument &document() const { return m_document; }
     QString billFileName() const;
@@ -42,6 +50,11 @@ public:
     void shareWhatsApp();
     bool isSaving() const { return m_saving; }
     bool isSharing() const { return m_sharing; }
+    // The copies the next print makes; chosen in the dialog, kept in the settings store when given one.
+    InvoicePrintCopies printCopies() const { return m_printCopies; }
+    void setPrintCopies(InvoicePrintCopies copies);
+    // Where a choice of copies is kept for the next bill: the window's one settings store.
+    void keepPrintChoiceIn(SettingsStore *settings) { m_settings = settings; }
     // Asks the system print dialog for a printer, then prints.
     void printInvoice();
     // Prints onto a device already set up (a printer, or a PDF writer in tests).
@@ -49,6 +62,7 @@ public:
 
     Button *shareButton() const { return m_shareButton; }
     Button *printButton() const { return m_printButton; }
+    ChoiceBox *copiesBox() const { return m_copiesBox; }
     Button *saveButton() const { return m_saveButton; }
     Button *doneButton() const { return m_closeButton; }
     DocumentView *view() const { return m_view; }
@@ -70,7 +84,11 @@ private:
     QTimer m_autoSaveTimer;
     bool m_saving = false;
     bool m_sharing = false;
+    InvoicePrintCopies m_printCopies;
+    SettingsStore *m_settings = nullptr;
     Button *m_shareButton;
+    QLabel *m_copiesLabel;
+    ChoiceBox *m_copiesBox;
     Button *m_printButton;
     Button *m_saveButton;
     Button *m_closeButton;

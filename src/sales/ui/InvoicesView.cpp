@@ -572,6 +572,7 @@ void InvoicesView::openPreview(int row, bool autoSave)
         return; // the invoice is gone; the list refreshes on its own
     delete m_preview;
     m_preview = new InvoicePreview(window(), m_context.notifier, *data, autoSave);
+    m_preview->keepPrintChoiceIn(m_context.settings);
     m_preview->openPreview();
 }
 

@@ -796,6 +796,7 @@ bool NewSaleView::completeSale()
         data.display = SettingsStore(m_context.persistentStore).displaySettings();
         delete m_preview;
         m_preview = new InvoicePreview(window(), m_context.notifier, data, true);
+        m_preview->keepPrintChoiceIn(m_context.settings);
         m_preview->openPreview();
     }
     dropDraft();

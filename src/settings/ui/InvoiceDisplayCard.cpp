@@ -1,13 +1,16 @@
-// The invoice template and the six elements printed invoices may show. Each press goes to the
-// window's settings store at once; the documents read the stored choice each time they are made.
+// The invoice template, the elements printed invoices may show and how many copies a print makes.
+// Each press goes to the window's settings store at once; the documents read the stored choice each
+// time they are made.
 #include "settings/ui/InvoiceDisplayCard.h"
 
 #include "app/Localisation.h"
 #include "app/SettingsStore.h"
 #include "app/Theme.h"
 #include "app/ui/Card.h"
+#include "app/ui/ChoiceBox.h"
 #include "app/ui/WidgetStyles.h"
 #include "documents/InvoiceDocument.h"
+#include "documents/ui/InvoicePreview.h"
 #include "settings/ui/ToggleSwitch.h"
 
 #include <QFrame>
@@ -53,12 +56,10 @@ const FlagText flagTexts[] = {
      "Display terms at bottom of invoice"},
     {"showReceiverSignature", "showReceiverSignature", "Show Receiver Signature", "showReceiverSignatureDesc",
      "Space for customer signature"},
-    {"showAuthorizedSignature", "showAuthorizedSignature", "Show Authorized Signature", "showAuthorizedSignatureDesc",
-     "Space for company seal/signature"},
+    {"showAuthorizedSignature", "printAuthorisedSignatory", "Print authorised signatory",
+     "printAuthorisedSignatoryDesc", "The shop's name over a space to sign, on every bill"},
     {"roundTotalToRupee", "roundTotalToRupee", "Round total to the rupee", "roundTotalToRupeeDesc",
      "New bills end on a whole rupee, with a Round off line"},
-    {"printDuplicateBill", "printDuplicateBill", "Print Duplicate Bill (A5 x 2)", "printDuplicateBillDesc",
-     "Print 2 copies on one page - one for customer & one for shop"},
 };
 
 QString text(const char *key, const char *english)
@@ -78,9 +79,7 @@ bool flagValue(const InvoiceDisplaySettings &display, const QString &flag)
         return display.showReceiverSignature;
     if (flag == QLatin1String("showAuthorizedSignature"))
         return display.showAuthorizedSignature;
-    if (flag == QLatin1String("roundTotalToRupee"))
-        return display.roundTotalToRupee;
-    return display.printDuplicateBill;
+    return display.roundTotalToRupee;
 }
 
 InvoiceDisplayChanges changeOf(const QString &flag, bool on)
@@ -96,8 +95,6 @@ InvoiceDisplayChanges changeOf(const QString &flag, bool on)
         changes.showReceiverSignature = on;
     else if (flag == QLatin1String("showAuthorizedSignature"))
         changes.showAuthorizedSignature = on;
-    else if (flag == QLatin1String("printDuplicateBill"))
-        changes.printDuplicateBill = on;
     else if (flag == QLatin1String("roundTotalToRupee"))
         changes.roundTotalToRupee = on;
     return changes;
@@ -140,7 +137,10 @@ InvoiceDisplayCard::InvoiceDisplayCard(const ViewContext &context, QWidget *pare
                    parent),
       m_templateCaption(styledLabel("strongText", false)),
       m_templateNote(styledLabel("mutedText", true)),
-      m_duplicatePanel(new QFrame)
+      m_copiesPanel(new QFrame),
+      m_copiesLabel(styledLabel("strongText", true)),
+      m_copiesNote(styledLabel("mutedText", true)),
+      m_copiesBox(new ChoiceBox)
 {
     setObjectName(QStringLiteral("invoiceDisplayCard"));
     QVBoxLayout *layout = column();
@@ -176,7 +176,6 @@ InvoiceDisplayCard::InvoiceDisplayCard(const ViewContext &context, QWidget *pare
     auto *flagGrid = new QGridLayout;
     flagGrid->setColumnStretch(0, 1);
     flagGrid->setColumnStretch(1, 1);
-    m_duplicatePanel->setObjectName(QStringLiteral("duplicateBillPanel"));
     int index = 0;
     for (const QString &flag : flagNames()) {
         FlagRow row;
@@ -188,24 +187,40 @@ InvoiceDisplayCard::InvoiceDisplayCard(const ViewContext &context, QWidget *pare
         words->setSpacing(0);
         words->addWidget(row.label);
         words->addWidget(row.description);
-        const bool apart = flag == QLatin1String("printDuplicateBill");
-        QWidget *holder = apart ? static_cast<QWidget *>(m_duplicatePanel) : new QWidget;
+        auto *holder = new QWidget;
         auto *line = new QHBoxLayout(holder);
-        if (!apart)
-            line->setContentsMargins(0, 0, 0, 0);
+        line->setContentsMargins(0, 0, 0, 0);
         line->addLayout(words, 1);
         line->addWidget(row.toggle, 0, Qt::AlignVCenter);
-        if (!apart) {
-            // Level with its neighbour when that one wraps onto more lines.
-            flagGrid->addWidget(holder, index / 2, index % 2, Qt::AlignTop);
-            ++index;
-        }
+        // Level with its neighbour when that one wraps onto more lines.
+        flagGrid->addWidget(holder, index / 2, index % 2, Qt::AlignTop);
+        ++index;
         connect(row.toggle, &ToggleSwitch::toggled, this, [this, flag](bool on) { setFlag(flag, on); });
         m_flags.insert(flag, row);
         order.append(row.toggle);
     }
     layout->addLayout(flagGrid);
-    layout->addWidget(m_duplicatePanel);
+
+    // How many copies a print makes stands apart: it is about paper, not about what a bill shows.
+    m_copiesPanel->setObjectName(QStringLiteral("printCopiesPanel"));
+    auto *copiesWords = new QVBoxLayout;
+    copiesWords->setContentsMargins(0, 0, 0, 0);
+    copiesWords->setSpacing(0);
+    copiesWords->addWidget(m_copiesLabel);
+    copiesWords->addWidget(m_copiesNote);
+    auto *copiesLine = new QHBoxLayout(m_copiesPanel);
+    copiesLine->addLayout(copiesWords, 1);
+    copiesLine->addWidget(m_copiesBox, 0, Qt::AlignVCenter);
+    m_copiesLabel->setBuddy(m_copiesBox);
+    connect(m_copiesBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_copiesBox->value() > 0) {
+            InvoiceDisplayChanges changes;
+            changes.printCopies = InvoicePrintCopies(m_copiesBox->value() - 1);
+            settings().setInvoiceDisplaySettings(changes);
+        }
+    });
+    order.append(m_copiesBox);
+    layout->addWidget(m_copiesPanel);
     layout->addStretch(1);
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
@@ -243,6 +258,13 @@ void InvoiceDisplayCard::retranslate()
         row.toggle->setAccessibleName(row.label->text());
         row.toggle->setAccessibleDescription(row.description->text());
     }
+    m_copiesLabel->setText(t(QStringLiteral("printCopiesSetting"), QStringLiteral("Copies when printing")));
+    m_copiesNote->setText(t(QStringLiteral("printCopiesSettingDesc"),
+                            QStringLiteral("Original for the buyer, duplicate for the transporter, triplicate "
+                                           "for the shop; two may share one A4 sheet")));
+    m_copiesBox->setAccessibleName(m_copiesLabel->text());
+    m_copiesBox->setAccessibleDescription(m_copiesNote->text());
+    InvoicePreview::offerCopies(*m_copiesBox);
 }
 
 void InvoiceDisplayCard::applyTheme(const Theme &theme)
@@ -261,8 +283,8 @@ void InvoiceDisplayCard::applyTheme(const Theme &theme)
     setStyleSheet(WidgetStyles::expand(QStringLiteral(R"(
 Card#invoiceTemplateCard[chosen="true"] { border: {ring}px solid {primary}; background: {soft}; padding: 0px; }
 QLabel#templateMark { color: {primary}; font-weight: 700; }
-QFrame#duplicateBillPanel { background: {soft}; border: 1px solid {panelBorder}; border-radius: {px:0.625}; }
-QFrame#duplicateBillPanel QLabel { background: transparent; }
+QFrame#printCopiesPanel { background: {soft}; border: 1px solid {panelBorder}; border-radius: {px:0.625}; }
+QFrame#printCopiesPanel QLabel { background: transparent; }
 )"),
                                        theme,
                                        {{QStringLiteral("primary"), theme.primary.name()},
@@ -274,7 +296,7 @@ QFrame#duplicateBillPanel QLabel { background: transparent; }
         choice.card->body()->layout()->setContentsMargins(padding, padding, padding, padding);
         choice.card->body()->layout()->setSpacing(theme.px(0.25));
     }
-    m_duplicatePanel->layout()->setContentsMargins(padding, padding, padding, padding);
+    m_copiesPanel->layout()->setContentsMargins(padding, padding, padding, padding);
 }
 
 QString InvoiceDisplayCard::chosenTemplate() const
@@ -310,6 +332,8 @@ void InvoiceDisplayCard::showState()
         const QSignalBlocker quiet(it.value().toggle);
         it.value().toggle->setChecked(flagValue(display, it.key()));
     }
+    const QSignalBlocker quiet(m_copiesBox);
+    m_copiesBox->setValue(InvoicePreview::copiesValue(display.printCopies));
 }
 
 void InvoiceDisplayCard::chooseTemplate(const QString &id)

@@ -6,6 +6,7 @@
 #include <QHash>
 
 class Card;
+class ChoiceBox;
 class QFrame;
 class QLabel;
 class ToggleSwitch;
@@ -15,7 +16,7 @@ class InvoiceDisplayCard : public SettingsCard
     Q_OBJECT
 
 public:
-    // The flags in the order their switches are shown; the last one stands apart.
+    // The flags in the order their switches are shown.
     static const QStringList &flagNames();
     static const QStringList &templateIds();
 
@@ -30,7 +31,8 @@ public:
     QString chosenTemplate() const;
     ToggleSwitch *flagSwitch(const QString &flag) const { return m_flags.value(flag).toggle; }
     QLabel *flagLabel(const QString &flag) const { return m_flags.value(flag).label; }
-    QFrame *duplicateBillPanel() const { return m_duplicatePanel; }
+    QFrame *printCopiesPanel() const { return m_copiesPanel; }
+    ChoiceBox *printCopiesBox() const { return m_copiesBox; }
 
 private:
     struct TemplateChoice
@@ -55,5 +57,8 @@ private:
     QLabel *m_templateNote;
     QHash<QString, TemplateChoice> m_templates;
     QHash<QString, FlagRow> m_flags;
-    QFrame *m_duplicatePanel;
+    QFrame *m_copiesPanel;
+    QLabel *m_copiesLabel;
+    QLabel *m_copiesNote;
+    ChoiceBox *m_copiesBox;
 };

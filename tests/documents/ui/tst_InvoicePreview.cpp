@@ -1,20 +1,25 @@
 // The invoice preview from a stored sale: the bill saved by itself a second after opening (and not
-// when closed before), "Save Bill", sharing on WhatsApp, and printing one or two copies. Saving and
+// when closed before), "Save Bill", sharing on WhatsApp, and printing the copies chosen. Saving and
 // sharing draw the PDF on a worker, so their busy state, their outcome and a dialog that goes away
 // meanwhile are checked with the worker held back.
 #include "TestEnvironment.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScratchDatabase.h"
 
+#include "app/SettingsStore.h"
 #include "app/ui/Button.h"
+#include "app/ui/ChoiceBox.h"
 #include "app/ui/ThemeManager.h"
 #include "catalogue/StockLedger.h"
+#include "documents/InvoicePrintLayout.h"
 #include "documents/PdfFileWriter.h"
 #include "documents/StoredInvoice.h"
 #include "documents/ui/InvoicePreview.h"
 #include "main/LinkOpener.h"
+#include "main/TemporaryKeyValueStore.h"
 #include "sales/SalesStore.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QPdfWriter>
@@ -23,6 +28,8 @@
 #include <QThreadPool>
 
 #include <poppler-qt6.h>
+
+Q_DECLARE_METATYPE(InvoicePrintCopies)
 
 namespace {
 
@@ -36,6 +43,28 @@ int filePageCount(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? pageCount(file.readAll()) : -1;
+}
+
+QString pdfText(const QByteArray &pdf)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    QStringList pages;
+    for (int index = 0; document && index < document->numPages(); ++index)
+        pages.append(std::unique_ptr<Poppler::Page>(document->page(index))->text(QRectF()).simplified());
+    return pages.join(QLatin1Char(' '));
+}
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? pdfText(file.readAll()) : QString();
+}
+
+// A bill saved or shared is the buyer's original, whatever the print makes.
+bool markedOriginalOnly(const QString &text)
+{
+    return text.count(QStringLiteral("ORIGINAL FOR RECIPIENT")) == 1 && !text.contains(QStringLiteral("DUPLICATE"))
+           && !text.contains(QStringLiteral("TRIPLICATE"));
 }
 
 // Keeps the PDF thread pool down to one worker and that worker busy, so a PDF started meanwhile
@@ -105,11 +134,12 @@ private Q_SLOTS:
     void shareSavesThePdfAndOpensTheChat();
     void dialogGoneWhileDrawing_data();
     void dialogGoneWhileDrawing();
-    void printsOneOrTwoCopies_data();
-    void printsOneOrTwoCopies();
+    void printsTheChosenCopies_data();
+    void printsTheChosenCopies();
 
 private:
-    std::unique_ptr<InvoicePreview> preview(bool autoSave, int lineCount = 2, bool duplicate = true,
+    std::unique_ptr<InvoicePreview> preview(bool autoSave, int lineCount = 2,
+                                            InvoicePrintCopies copies = InvoicePrintCopies::TwoOnOnePage,
                                             const QString &downloads = {});
     QString downloaded(const QString &name) const { return m_downloads.filePath(name); }
 
@@ -145,7 +175,7 @@ void InvoicePreviewTest::cleanup()
     m_database.reset();
 }
 
-std::unique_ptr<InvoicePreview> InvoicePreviewTest::preview(bool autoSave, int lineCount, bool duplicate,
+std::unique_ptr<InvoicePreview> InvoicePreviewTest::preview(bool autoSave, int lineCount, InvoicePrintCopies copies,
                                                             const QString &downloads)
 {
     const qint64 godown = executeNonQuery(QStringLiteral("INSERT INTO godowns (name) VALUES ('Main')")).lastInsertId;
@@ -177,7 +207,7 @@ std::unique_ptr<InvoicePreview> InvoicePreviewTest::preview(bool autoSave, int l
     m_notifier.clear();
 
     InvoiceDisplaySettings display;
-    display.printDuplicateBill = duplicate;
+    display.printCopies = copies;
     const QVariantMap company = executeQuery(QStringLiteral("SELECT * FROM company_settings WHERE id = 1")).first();
     std::optional<InvoiceData> data = StoredInvoice::load(sales, saleId, company, display);
     if (!data)
@@ -202,7 +232,9 @@ void InvoicePreviewTest::billIsSavedByItselfOnce()
     QVERIFY(QFile::exists(downloaded(dialog->billFileName())));
     QFile saved(downloaded(dialog->billFileName()));
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QVERIFY(pageCount(saved.readAll()) >= 1);
+    const QByteArray bytes = saved.readAll();
+    QVERIFY(pageCount(bytes) >= 1);
+    QVERIFY(markedOriginalOnly(pdfText(bytes)));
     QTest::qWait(1200);
     QCOMPARE(m_notifier.all().size(), 1); // once per opening
 }
@@ -236,7 +268,8 @@ void InvoicePreviewTest::saveBillReportsWhereItWent()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     std::unique_ptr<InvoicePreview> dialog =
-        preview(false, 2, true, folderWritable ? QString() : blocker.fileName() + QStringLiteral("/Downloads"));
+        preview(false, 2, InvoicePrintCopies::Three,
+                folderWritable ? QString() : blocker.fileName() + QStringLiteral("/Downloads"));
     dialog->openPreview();
 
     HeldWorkers workers;
@@ -287,7 +320,8 @@ void InvoicePreviewTest::shareSavesThePdfAndOpensTheChat()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     std::unique_ptr<InvoicePreview> dialog =
-        preview(false, 2, true, folderWritable ? QString() : blocker.fileName() + QStringLiteral("/Downloads"));
+        preview(false, 2, InvoicePrintCopies::Three,
+                folderWritable ? QString() : blocker.fileName() + QStringLiteral("/Downloads"));
     dialog->openPreview();
 
     HeldWorkers workers;
@@ -312,6 +346,7 @@ void InvoicePreviewTest::shareSavesThePdfAndOpensTheChat()
         QVERIFY(m_opened.isEmpty());
         return;
     }
+    QVERIFY(markedOriginalOnly(fileText(downloaded(QStringLiteral("Invoice_1.pdf")))));
     QCOMPARE(m_opened.size(), 1);
     QVERIFY2(
         m_opened.first().startsWith(QStringLiteral("https://wa.me/919876543210?text=A%20%26%20B%20Traders%2C%20%0A")),
@@ -370,25 +405,63 @@ void InvoicePreviewTest::dialogGoneWhileDrawing()
     }
 }
 
-void InvoicePreviewTest::printsOneOrTwoCopies_data()
+void InvoicePreviewTest::printsTheChosenCopies_data()
 {
     QTest::addColumn<int>("lines");
-    QTest::addColumn<bool>("duplicate");
+    QTest::addColumn<InvoicePrintCopies>("kept");
+    QTest::addColumn<int>("keyDowns"); // from the first choice, none for the kept one
+    QTest::addColumn<InvoicePrintCopies>("expectedCopies");
     QTest::addColumn<int>("expectedPages");
     QTest::addColumn<QPageSize::PageSizeId>("expectedPaper");
 
-    QTest::newRow("short, two copies on one A4") << 2 << true << 1 << QPageSize::A4;
-    QTest::newRow("long, a copy on each of two A4 pages") << 14 << true << 2 << QPageSize::A4;
-    QTest::newRow("one copy on A5") << 2 << false << 1 << QPageSize::A5;
+    const auto two = InvoicePrintCopies::TwoOnOnePage;
+    QTest::newRow("kept: short, two copies on one A4") << 2 << two << -1 << two << 1 << QPageSize::A4;
+    QTest::newRow("kept: long, a copy on each of two A4 pages") << 14 << two << -1 << two << 2 << QPageSize::A4;
+    QTest::newRow("chosen: one copy on A5") << 2 << two << 0 << InvoicePrintCopies::One << 1 << QPageSize::A5;
+    QTest::newRow("chosen: two copies, an A5 each") << 2 << two << 1 << InvoicePrintCopies::Two << 2 << QPageSize::A5;
+    QTest::newRow("chosen: three copies, an A5 each")
+        << 2 << InvoicePrintCopies::One << 2 << InvoicePrintCopies::Three << 3 << QPageSize::A5;
+    QTest::newRow("chosen: two on one page again") << 2 << InvoicePrintCopies::Three << 3 << two << 1 << QPageSize::A4;
 }
 
-void InvoicePreviewTest::printsOneOrTwoCopies()
+// The copies are chosen by keyboard in the dialog, printed, and kept for the next bill.
+void InvoicePreviewTest::printsTheChosenCopies()
 {
     QFETCH(int, lines);
-    QFETCH(bool, duplicate);
+    QFETCH(InvoicePrintCopies, kept);
+    QFETCH(int, keyDowns);
+    QFETCH(InvoicePrintCopies, expectedCopies);
     QFETCH(int, expectedPages);
     QFETCH(QPageSize::PageSizeId, expectedPaper);
-    std::unique_ptr<InvoicePreview> dialog = preview(false, lines, duplicate);
+
+    TemporaryKeyValueStore storage;
+    SettingsStore settings(storage);
+    InvoiceDisplayChanges start;
+    start.printCopies = kept;
+    settings.setInvoiceDisplaySettings(start);
+
+    std::unique_ptr<InvoicePreview> dialog = preview(false, lines, kept);
+    dialog->keepPrintChoiceIn(&settings);
+    dialog->openPreview();
+    QCOMPARE(dialog->printCopies(), kept);
+    QCOMPARE(dialog->copiesBox()->currentText(), InvoicePrintLayout::copiesText(kept));
+    if (keyDowns >= 0) {
+        // Reached from the share button with Tab, as its place in the row says.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        dialog->shareButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog->shareButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->copiesBox());
+        QTest::keyClick(dialog->copiesBox(), Qt::Key_Home);
+        for (int down = 0; down < keyDowns; ++down)
+            QTest::keyClick(dialog->copiesBox(), Qt::Key_Down);
+        QTest::keyClick(dialog->copiesBox(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->printButton());
+    }
+    QCOMPARE(dialog->printCopies(), expectedCopies);
+    // Kept where the next bill's preview reads it.
+    QCOMPARE(SettingsStore(storage).displaySettings().printCopies, expectedCopies);
+
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -398,6 +471,13 @@ void InvoicePreviewTest::printsOneOrTwoCopies()
         QCOMPARE(writer.pageLayout().pageSize().id(), expectedPaper);
     }
     QCOMPARE(pageCount(bytes), expectedPages);
+    const QString text = pdfText(bytes);
+    const int copies = expectedCopies == InvoicePrintCopies::One     ? 1
+                       : expectedCopies == InvoicePrintCopies::Three ? 3
+                                                                     : 2;
+    QCOMPARE(text.count(QStringLiteral("ORIGINAL FOR RECIPIENT")), 1);
+    QCOMPARE(text.count(QStringLiteral("DUPLICATE FOR TRANSPORTER")), copies >= 2 ? 1 : 0);
+    QCOMPARE(text.count(QStringLiteral("TRIPLICATE FOR SUPPLIER")), copies >= 3 ? 1 : 0);
 }
 
 STONEWICK_GUI_TEST_MAIN(InvoicePreviewTest)

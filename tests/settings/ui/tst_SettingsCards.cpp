@@ -12,6 +12,7 @@
 #include "app/ui/BusinessSetupDialog.h"
 #include "app/ui/Button.h"
 #include "app/ui/Card.h"
+#include "app/ui/ChoiceBox.h"
 #include "app/ui/LabelledInput.h"
 #include "app/ui/MainLayout.h"
 #include "app/ui/NavigationList.h"
@@ -844,24 +845,32 @@ void SettingsCardsTest::invoiceDisplayShowsTheStoredChoices()
                                         {QStringLiteral("showDiscount"), true},
                                         {QStringLiteral("showInvoiceTerms"), false},
                                         {QStringLiteral("showReceiverSignature"), false},
-                                        {QStringLiteral("showAuthorizedSignature"), false},
-                                        {QStringLiteral("printDuplicateBill"), true}};
+                                        {QStringLiteral("showAuthorizedSignature"), true}};
     for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
         QVERIFY2(card->flagSwitch(it.key())->isChecked() == it.value(), qPrintable(it.key()));
-    QCOMPARE(card->flagLabel(QStringLiteral("printDuplicateBill"))->text(),
-             QStringLiteral("Print Duplicate Bill (A5 x 2)"));
-    QVERIFY(card->duplicateBillPanel()->isAncestorOf(card->flagSwitch(QStringLiteral("printDuplicateBill"))));
-    QVERIFY(!card->duplicateBillPanel()->isAncestorOf(card->flagSwitch(QStringLiteral("showSubtotal"))));
+    QCOMPARE(card->flagLabel(QStringLiteral("showAuthorizedSignature"))->text(),
+             QStringLiteral("Print authorised signatory"));
+    QCOMPARE(card->printCopiesBox()->currentText(), QStringLiteral("2 copies on one page"));
+    QVERIFY(card->printCopiesPanel()->isAncestorOf(card->printCopiesBox()));
+    QVERIFY(!card->printCopiesPanel()->isAncestorOf(card->flagSwitch(QStringLiteral("showSubtotal"))));
 
     // Changed elsewhere: the card follows.
     InvoiceDisplayChanges changes;
     changes.invoiceTemplate = QStringLiteral("executive");
     changes.showSubtotal = false;
     changes.showReceiverSignature = true;
+    changes.printCopies = InvoicePrintCopies::Three;
     m_settings->setInvoiceDisplaySettings(changes);
     QCOMPARE(card->chosenTemplate(), QStringLiteral("executive"));
     QVERIFY(!card->flagSwitch(QStringLiteral("showSubtotal"))->isChecked());
     QVERIFY(card->flagSwitch(QStringLiteral("showReceiverSignature"))->isChecked());
+    QCOMPARE(card->printCopiesBox()->currentText(), QStringLiteral("3 copies"));
+
+    // Chosen on the card by keyboard: kept at once.
+    card->printCopiesBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card->printCopiesBox(), Qt::Key_Home);
+    QCOMPARE(m_settings->displaySettings().printCopies, InvoicePrintCopies::One);
+    QCOMPARE(SettingsStore(*m_persistent).displaySettings().printCopies, InvoicePrintCopies::One);
 }
 
 void SettingsCardsTest::switchesFlipTheirFlag_data()
@@ -886,7 +895,6 @@ void SettingsCardsTest::switchesFlipTheirFlag()
                                     {QStringLiteral("showInvoiceTerms"), display.showInvoiceTerms},
                                     {QStringLiteral("showReceiverSignature"), display.showReceiverSignature},
                                     {QStringLiteral("showAuthorizedSignature"), display.showAuthorizedSignature},
-                                    {QStringLiteral("printDuplicateBill"), display.printDuplicateBill},
                                     {QStringLiteral("roundTotalToRupee"), display.roundTotalToRupee}};
     };
     QHash<QString, bool> expected = flags(m_settings->displaySettings());
@@ -965,7 +973,8 @@ void SettingsCardsTest::invoicesPrintWithTheStoredChoices()
     catalogue.stockIn(product, godown, 10);
 
     // The screen is built first, as it is in the window, and keeps living while the settings change.
-    const ViewContext screenContext{m_notifier, *m_persistent, *m_temporary};
+    ViewContext screenContext{m_notifier, *m_persistent, *m_temporary};
+    screenContext.settings = m_settings.get();
     std::unique_ptr<InvoicesView> invoices;
     std::unique_ptr<NewSaleView> newSale;
     if (screen == QStringLiteral("/invoices")) {
@@ -1014,8 +1023,9 @@ void SettingsCardsTest::invoicesPrintWithTheStoredChoices()
     QTest::mouseClick(card->templateCard(QStringLiteral("professional")), Qt::LeftButton);
     QCOMPARE(m_settings->displaySettings().invoiceTemplate, QStringLiteral("professional"));
     for (const QString &flag : {QStringLiteral("showSubtotal"), QStringLiteral("showReceiverSignature"),
-                                QStringLiteral("printDuplicateBill")})
+                                QStringLiteral("showAuthorizedSignature")})
         QTest::mouseClick(card->flagSwitch(flag), Qt::LeftButton);
+    card->printCopiesBox()->setValue(qint64(InvoicePrintCopies::One) + 1);
 
     InvoicePreview *preview = print();
     QVERIFY(preview);
@@ -1025,10 +1035,17 @@ void SettingsCardsTest::invoicesPrintWithTheStoredChoices()
     QCOMPARE(document.layout(), InvoiceDocument::Layout::Professional);
     QVERIFY(!printed.showSubtotal);
     QVERIFY(printed.showReceiverSignature);
-    QVERIFY(!printed.printDuplicateBill);
+    QCOMPARE(printed.printCopies, InvoicePrintCopies::One);
+    QCOMPARE(preview->printCopies(), InvoicePrintCopies::One);
     QVERIFY(printed.showDiscount);
     QVERIFY(!printed.showAuthorizedSignature);
     QVERIFY(printedText(document).contains(QStringLiteral("Customer's Signature")));
+    QVERIFY(!printedText(document).contains(QStringLiteral("Authorised Signatory")));
+    // Copies chosen in the preview are kept by the window's settings, and the card shows them.
+    preview->copiesBox()->setValue(qint64(InvoicePrintCopies::Three) + 1);
+    QCOMPARE(m_settings->displaySettings().printCopies, InvoicePrintCopies::Three);
+    QCOMPARE(SettingsStore(*m_persistent).displaySettings().printCopies, InvoicePrintCopies::Three);
+    QCOMPARE(card->printCopiesBox()->currentText(), QStringLiteral("3 copies"));
     preview->hide();
     // Reading the shop's details for the print left the kept choices as they were.
     QCOMPARE(SettingsStore(*m_persistent).displaySettings().invoiceTemplate, QStringLiteral("professional"));

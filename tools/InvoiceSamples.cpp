@@ -127,12 +127,19 @@ int main(int argc, char *argv[])
         InvoiceData otherState = sample(layout, 3, 18, QStringLiteral("Pune Interiors"));
         otherState.customer->gstin = QStringLiteral("27AAACP1234F1Z3");
         otherState.company.stateCode = QStringLiteral("24");
+        // An unregistered buyer named with its state, the goods sent to a site in another state.
+        InvoiceData unregistered = sample(layout, 3, 18, QStringLiteral("Ketan Joshi"));
+        unregistered.customer->gstin.clear();
+        unregistered.customer->stateCode = QStringLiteral("24");
+        unregistered.delivery = BillDelivery{QStringLiteral("Site 4, Hinjewadi Phase 2, Pune"), QStringLiteral("27")};
+        unregistered.company.stateCode = QStringLiteral("24");
         InvoiceData cancelled = sample(layout, 3, 18, QStringLiteral("A & B Traders"));
         cancelled.sale.cancelledAt = QStringLiteral("2026-12-15");
         InvoiceData withoutSignatures = sample(layout, 3, 0, QStringLiteral("A & B Traders"));
         withoutSignatures.display.showAuthorizedSignature = false;
         withoutSignatures.display.showReceiverSignature = false;
-        for (const auto &[data, suffix] : {std::pair{otherState, "igst"}, std::pair{cancelled, "cancelled"},
+        for (const auto &[data, suffix] : {std::pair{otherState, "igst"}, std::pair{unregistered, "ship-to"},
+                                           std::pair{cancelled, "cancelled"},
                                            std::pair{withoutSignatures, "unsigned"}}) {
             const QString name = QStringLiteral("%1/%2-%3.pdf").arg(output, layout, QLatin1String(suffix));
             QFile file(name);

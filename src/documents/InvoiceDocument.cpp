@@ -171,6 +171,8 @@ public:
              m_invoice.appliesGst() ? m_template.fill(QStringLiteral("gstHeading")) : QString()},
             {QStringLiteral("lineRows"), lineRows()},
             {QStringLiteral("placeOfSupplyLine"), placeOfSupplyLine()},
+            {QStringLiteral("buyerStateLine"), buyerStateLine()},
+            {QStringLiteral("deliveryLine"), deliveryLine()},
             {QStringLiteral("reverseChargeLine"),
              m_invoice.appliesGst() ? m_template.fill(QStringLiteral("reverseChargeLine")) : QString()},
             {QStringLiteral("copyMark"), escaped(m_invoice.copyMark())},
@@ -301,6 +303,29 @@ private:
         const QString place = m_invoice.placeOfSupply().text();
         return m_template.fill(QStringLiteral("placeOfSupplyLine"),
                                {{QStringLiteral("place"), place.isEmpty() ? QStringLiteral("—") : escaped(place)}});
+    }
+
+    // A buyer without a GSTIN is named with its state and code, which its GSTIN says for the others.
+    QString buyerStateLine() const
+    {
+        if (!customerField(&DocumentCustomer::gstin).isEmpty())
+            return {};
+        const std::optional<GstState> state = GstStates::byCode(customerField(&DocumentCustomer::stateCode));
+        return state ? m_template.fillIf(QStringLiteral("buyerStateLine"), QStringLiteral("state"),
+                                         escaped(state->label()))
+                     : QString();
+    }
+
+    // Where the goods go, when not to the buyer's address.
+    QString deliveryLine() const
+    {
+        QStringList parts;
+        if (const QString address = oneLine(m_data.delivery.address.trimmed()); !address.isEmpty())
+            parts.append(address);
+        if (const std::optional<GstState> state = GstStates::byCode(m_data.delivery.stateCode))
+            parts.append(state->label());
+        return m_template.fillIf(QStringLiteral("deliveryLine"), QStringLiteral("delivery"),
+                                 escaped(parts.join(QStringLiteral(", "))));
     }
 
     QString bankDetails() const

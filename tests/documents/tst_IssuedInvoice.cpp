@@ -145,6 +145,7 @@ void IssuedInvoiceTest::placeOfSupplyFollowsDeliveryThenBuyerThenShop()
     const QString text = printedInvoice(sales, saleId);
     QVERIFY2(text.contains(QStringLiteral("IGST")) == interState, qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("CGST")) == !interState, qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Ship to: Site 4, Hinjewadi")), qPrintable(text));
 }
 
 // The customer moves and registers in another state, the product is renamed and recoded, the shop
@@ -229,10 +230,15 @@ void IssuedInvoiceTest::walkInBuyerTakenDownIsPrinted()
                             QString(), QStringLiteral("27")};
     const qint64 saleId = sales.createSale(input);
     QVERIFY(saleId > 0);
-    const QString text = printedInvoice(sales, saleId);
-    QVERIFY2(text.contains(QStringLiteral("Ketan Joshi")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("12 Shanti Nagar, Nashik")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("IGST")), qPrintable(text));
+    // What a bill of ₹50,000 and more to an unregistered buyer must carry, in every layout.
+    for (const QString &layout :
+         {QStringLiteral("classic"), QStringLiteral("professional"), QStringLiteral("executive")}) {
+        const QString text = printedInvoice(sales, saleId, layout).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Ketan Joshi")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("12 Shanti Nagar, Nashik")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Maharashtra (27)")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("IGST")), qPrintable(text));
+    }
 }
 
 // A file of the shape before: its invoices hold none of their issued details. What they print

@@ -5,6 +5,7 @@
 #include "app/ui/LabelledInput.h"
 #include "data/Database.h"
 #include "sales/SalesStore.h"
+#include "sales/ui/DocumentSummaryDialog.h"
 #include "sales/ui/InvoiceDeleteDialog.h"
 #include "sales/ui/InvoicesView.h"
 
@@ -87,5 +88,19 @@ QList<ScreenShot> invoiceScreenShots()
              if (cancelled >= 0)
                  invoices->viewRow(cancelled);
          }});
+    // The month's invoices by series, with a cancelled one counted apart.
+    shots.append({QStringLiteral("invoices-document-summary"), QStringLiteral("/invoices"),
+                  [](QWidget *view, MainLayout &) {
+                      InvoicesView *invoices = asView(view);
+                      if (!invoices)
+                          return;
+                      const int row = rowWhere(invoices, [](const Sale &sale) { return !sale.isCancelled(); });
+                      if (row >= 0) {
+                          QuietNotifier quiet;
+                          SalesStore(quiet).cancelInvoice(invoices->saleAt(row)->id,
+                                                          QStringLiteral("Billed to the wrong customer"));
+                      }
+                      invoices->summaryDialog()->openOnThisMonth();
+                  }});
     return shots;
 }

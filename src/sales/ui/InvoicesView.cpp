@@ -23,6 +23,7 @@
 #include "main/OperationError.h"
 #include "sales/InvoiceSeries.h"
 #include "sales/SalesVocabulary.h"
+#include "sales/ui/DocumentSummaryDialog.h"
 #include "sales/ui/InvoiceCancelDialog.h"
 #include "sales/ui/InvoiceDeleteDialog.h"
 #include "sales/ui/InvoiceEditorDialog.h"
@@ -129,6 +130,7 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
       m_cuttingTypes(context.notifier),
       m_settings(context.persistentStore),
       m_header(new ViewHeader),
+      m_summaryButton(new Button(QString(), Button::Variant::Secondary, Button::Size::Medium)),
       m_search(new LabelledInput),
       m_type(new ChoiceBox),
       m_dateCaption(WidgetStyles::styledLabel(QStringLiteral("inputLabel"))),
@@ -143,6 +145,9 @@ InvoicesView::InvoicesView(const ViewContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("invoicesView"));
     m_register.setParent(this);
+    m_summaryButton->setObjectName(QStringLiteral("documentSummaryButton"));
+    m_header->addAction(m_summaryButton);
+    connect(m_summaryButton, &QPushButton::clicked, this, [this] { summaryDialog()->openOnThisMonth(); });
     m_search->setObjectName(QStringLiteral("invoiceSearch"));
     m_search->lineEdit()->setClearButtonEnabled(true);
     m_type->setObjectName(QStringLiteral("choiceBox"));
@@ -630,6 +635,13 @@ void InvoicesView::deleteRow(int row)
         cancelRow(row);
 }
 
+DocumentSummaryDialog *InvoicesView::summaryDialog()
+{
+    if (!m_summary)
+        m_summary = new DocumentSummaryDialog(Clock::system(), window());
+    return m_summary;
+}
+
 InvoiceCancelDialog *InvoicesView::cancelDialog()
 {
     if (!m_cancel)
@@ -727,6 +739,10 @@ void InvoicesView::retranslate()
     m_type->setValue(type);
     m_dateCaption->setText(t(QStringLiteral("filterByDate"), QStringLiteral("Filter by Date")));
     m_clearDate->setText(t(QStringLiteral("clearDate"), QStringLiteral("Clear Date")));
+    m_summaryButton->setText(t(QStringLiteral("documentSummary"), QStringLiteral("Document Summary")));
+    m_summaryButton->setToolTip(t(QStringLiteral("documentSummaryTip"),
+                                  QStringLiteral("Invoices issued and cancelled over a period, by series, for the "
+                                                 "GST return")));
     m_empty->setText(t(QStringLiteral("noInvoicesFound"), QStringLiteral("No invoices found")));
     m_register.setCustomerLabels(t(QStringLiteral("walkInCustomer"), QStringLiteral("Walk-in Customer")),
                                  t(QStringLiteral("unknown"), QStringLiteral("Unknown")));

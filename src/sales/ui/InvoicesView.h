@@ -22,6 +22,7 @@ class RecordTableModel;
 class Button;
 class ChoiceBox;
 class DateField;
+class DocumentSummaryDialog;
 class InvoiceCancelDialog;
 class InvoiceDeleteDialog;
 class InvoiceEditorDialog;
@@ -90,6 +91,8 @@ public:
     InvoiceDeleteDialog *deleteDialog();
     InvoiceCancelDialog *cancelDialog();
     InvoiceEditorDialog *editor();
+    Button *summaryButton() const { return m_summaryButton; }
+    DocumentSummaryDialog *summaryDialog();
 
 protected:
     void refresh() override;
@@ -119,6 +122,8 @@ private:
     bool m_dateFolded = false; // the date shown under the invoice number, for want of room
 
     ViewHeader *m_header;
+    Button *m_summaryButton;
+    QPointer<DocumentSummaryDialog> m_summary;
     LabelledInput *m_search;
     ChoiceBox *m_type;
     QLabel *m_dateCaption;

@@ -23,6 +23,7 @@
 #include "documents/ui/InvoicePreview.h"
 #include "main/TemporaryKeyValueStore.h"
 #include "sales/SalesStore.h"
+#include "sales/ui/DocumentSummaryDialog.h"
 #include "sales/ui/InvoiceCancelDialog.h"
 #include "sales/ui/InvoiceDeleteDialog.h"
 #include "sales/ui/InvoiceEditorDialog.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTableWidget>
 
 namespace {
 
@@ -508,6 +510,30 @@ void InvoicesViewTest::cancelAsksForAReasonAndMarksTheRow()
     view->viewRow(row.row());
     QVERIFY(view->preview() && view->preview()->isVisible());
     QVERIFY(view->preview()->document().html().contains(QStringLiteral("CANCELLED")));
+    view->preview()->requestClose();
+
+    // The document summary counts it as issued and cancelled; its number stays in the series.
+    QTest::mouseClick(view->summaryButton(), Qt::LeftButton);
+    DocumentSummaryDialog *summary = view->summaryDialog();
+    QVERIFY(summary->isVisible());
+    summary->setPeriod(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    QTableWidget *table = summary->table();
+    QCOMPARE(table->rowCount(), 2);
+    const auto rowText = [table](int row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells.append(table->item(row, column)->text());
+        return cells;
+    };
+    QCOMPARE(rowText(0), (QStringList{QStringLiteral("Numbers without prefix"), QStringLiteral("2"),
+                                      QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("1"),
+                                      QStringLiteral("2")}));
+    QCOMPARE(rowText(1), (QStringList{QStringLiteral("walking-"), QStringLiteral("walking-11111"),
+                                      QStringLiteral("walking-22222"), QStringLiteral("2"), QStringLiteral("0"),
+                                      QStringLiteral("2")}));
+    summary->setPeriod(QDate(2025, 3, 31), QDate(2025, 3, 1));
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(summary->message()->text(), QStringLiteral("Choose a period whose last day is not before its first."));
 }
 
 void InvoicesViewTest::rowActionsOpenTheirDialogs()

@@ -72,7 +72,7 @@ SingleInstance::Outcome SingleInstance::tryBecomePrimary()
 {
     if (m_primary)
         return Outcome::Primary;
-    m_errorString.clear();
+    m_error = MessageText{};
     if (m_lock.tryLock(0)) {
         m_primary = true;
         listen();
@@ -81,17 +81,20 @@ SingleInstance::Outcome SingleInstance::tryBecomePrimary()
     switch (m_lock.error()) {
     case QLockFile::LockFailedError: return Outcome::AnotherInstance;
     case QLockFile::PermissionError:
-        m_errorString = QStringLiteral("The data folder %1 cannot be written to, so the program cannot start on it.")
-                            .arg(shownFolder(m_dataFolder));
+        m_error = MessageText{
+            QStringLiteral("dataFolderNotWritable"),
+            QStringLiteral("The data folder %1 cannot be written to, so the program cannot start on it."),
+            {shownFolder(m_dataFolder)}};
         break;
     case QLockFile::NoError:
     case QLockFile::UnknownError:
-        m_errorString = QStringLiteral("The lock file %1 could not be created, so the program cannot start on this "
-                                       "data folder. Check that the folder exists and can be written to.")
-                            .arg(shownFolder(lockFilePathFor(m_dataFolder)));
+        m_error = MessageText{QStringLiteral("lockFileNotMade"),
+                              QStringLiteral("The lock file %1 could not be created, so the program cannot start on "
+                                             "this data folder. Check that the folder exists and can be written to."),
+                              {shownFolder(lockFilePathFor(m_dataFolder))}};
         break;
     }
-    qCWarning(lcHost).noquote() << m_errorString;
+    qCWarning(lcHost).noquote() << m_error.filled();
     return Outcome::LockUnavailable;
 }
 

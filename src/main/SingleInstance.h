@@ -2,6 +2,8 @@
 // and the local channel through which a later start asks that instance to come to the front.
 #pragma once
 
+#include "main/OperationError.h"
+
 #include <QByteArrayView>
 #include <QLockFile>
 #include <QObject>
@@ -43,7 +45,9 @@ public:
     Outcome tryBecomePrimary();
     bool isPrimary() const { return m_primary; }
     // Why the last tryBecomePrimary() gave LockUnavailable, in words for the user.
-    QString errorString() const { return m_errorString; }
+    QString errorString() const { return m_error.filled(); }
+    // The same, for the screen to show in the user's language.
+    const MessageText &errorText() const { return m_error; }
 
     // Sends the activation request to the folder's primary and waits, running the event loop, for
     // its reply. False when no primary listens or it does not answer in time; a primary that is
@@ -68,5 +72,5 @@ private:
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;
     bool m_primary = false;
-    QString m_errorString;
+    MessageText m_error;
 };

@@ -300,6 +300,8 @@ void SingleInstanceTest::lockUnavailableIsNotAnotherInstance()
     QCOMPARE(instance.tryBecomePrimary(), Outcome::LockUnavailable);
     QVERIFY(!instance.isPrimary());
     QVERIFY2(instance.errorString().contains(QDir::toNativeSeparators(shop)), qPrintable(instance.errorString()));
+    // Shown in the shop's language, by its key.
+    QVERIFY(!instance.errorText().key.isEmpty());
 }
 
 void SingleInstanceTest::peerRequests_data()

@@ -93,19 +93,20 @@ bool ApplicationHost::start(const std::optional<QString> &dataDirectory)
         std::make_unique<PersistentKeyValueStore>(PersistentKeyValueStore::defaultFilePath(m_applicationDataDirectory));
 
     // One program per shop: a second start hands over to the first one's window and ends.
+    // What is said from here on is in the shop's language; a data folder that cannot be made is
+    // said in English, as the language is kept in it.
+    Localisation::instance().setLanguage(SettingsStore(*m_persistentStore).language());
     m_singleInstance = std::make_unique<SingleInstance>(m_applicationDataDirectory);
     switch (m_singleInstance->tryBecomePrimary()) {
     case SingleInstance::Outcome::Primary: break;
     case SingleInstance::Outcome::AnotherInstance:
         m_exitCode = 0;
-        if (!m_singleInstance->askPrimaryToActivate()) {
-            Localisation::instance().setLanguage(SettingsStore(*m_persistentStore).language());
+        if (!m_singleInstance->askPrimaryToActivate())
             QMessageBox::information(nullptr, AppInfo::productName, t(QStringLiteral("alreadyRunning")));
-        }
         return false;
     case SingleInstance::Outcome::LockUnavailable:
         std::fprintf(stderr, "%s\n", qPrintable(m_singleInstance->errorString()));
-        QMessageBox::critical(nullptr, AppInfo::productName, m_singleInstance->errorString());
+        QMessageBox::critical(nullptr, AppInfo::productName, t(m_singleInstance->errorText()));
         return false;
     }
     configureDatabaseDirectory(m_applicationDataDirectory);

@@ -53,6 +53,8 @@ DocumentSummaryDialog::DocumentSummaryDialog(Clock &clock, QWidget *window)
     m_table->setShowGrid(false);
     m_table->setAlternatingRowColors(true);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The series' name is read whole: its column is as wide as its longest name, with room beside it.
+    m_table->horizontalHeader()->setSectionResizeMode(Series, QHeaderView::Interactive);
     m_table->setMinimumHeight(m_table->fontMetrics().height() * 8);
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
@@ -141,6 +143,8 @@ void DocumentSummaryDialog::reload()
         issued += series.issued;
         cancelled += series.cancelled;
     }
+    m_table->resizeColumnToContents(Series);
+    m_table->setColumnWidth(Series, m_table->columnWidth(Series) + 2 * m_table->fontMetrics().averageCharWidth());
     if (m_rows.isEmpty()) {
         m_message->setText(t(QStringLiteral("summaryNoInvoices"), QStringLiteral("No invoices in this period.")));
         return;

@@ -176,8 +176,12 @@ public:
             {QStringLiteral("reverseChargeLine"),
              m_invoice.appliesGst() ? m_template.fill(QStringLiteral("reverseChargeLine")) : QString()},
             {QStringLiteral("copyMark"), escaped(m_invoice.copyMark())},
+            // The professional layout sets its mark in the title box instead of on a line of its own.
             {QStringLiteral("copyMarkLine"),
-             m_template.fillIf(QStringLiteral("copyMarkLine"), QStringLiteral("mark"), escaped(m_invoice.copyMark()))},
+             m_layout == InvoiceDocument::Layout::Professional
+                 ? QString()
+                 : m_template.fillIf(QStringLiteral("copyMarkLine"), QStringLiteral("mark"),
+                                     escaped(m_invoice.copyMark()))},
             {QStringLiteral("bankDetails"), bankDetails()},
             {QStringLiteral("upiCell"), upiCell()},
             {QStringLiteral("invoiceDate"), invoiceDate()},

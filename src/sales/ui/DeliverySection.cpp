@@ -22,7 +22,6 @@ DeliverySection::DeliverySection(QWidget *parent)
 {
     setObjectName(QStringLiteral("deliverySection"));
     m_toggle->setObjectName(QStringLiteral("deliveryToggle"));
-    m_toggle->setCheckable(true);
     m_toggle->setAutoRaise(true);
     m_toggle->setFocusPolicy(Qt::StrongFocus);
     m_toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -47,9 +46,10 @@ DeliverySection::DeliverySection(QWidget *parent)
     setTabOrder(m_toggle, m_address);
     setTabOrder(m_address, m_state);
 
-    connect(m_toggle, &QToolButton::toggled, this, [this](bool open) {
-        setOpen(open);
-        if (open && !m_showing)
+    // A plain button that says which way it will go: a checked tool button draws as pressed.
+    connect(m_toggle, &QToolButton::clicked, this, [this] {
+        setOpen(!m_open);
+        if (m_open)
             m_address->setFocus(Qt::TabFocusReason);
     });
     connect(m_address, &QPlainTextEdit::textChanged, this, [this] {
@@ -83,15 +83,13 @@ void DeliverySection::setDelivery(const BillDelivery &delivery)
 
 bool DeliverySection::isOpen() const
 {
-    return m_toggle->isChecked();
+    return m_open;
 }
 
 void DeliverySection::setOpen(bool open)
 {
-    const bool was = m_showing;
-    m_showing = true;
-    m_toggle->setChecked(open);
-    m_showing = was;
+    m_open = open;
+    m_toggle->setAccessibleDescription(open ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
     m_fields->setVisible(open);
     m_toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     retranslate();

@@ -46,4 +46,5 @@ private:
     StateSelect *m_state;
     FieldBox *m_stateBox;
     bool m_showing = false;
+    bool m_open = false;
 };

@@ -47,6 +47,7 @@ QList<ScreenShot> customerScreenShots()
                           form->nameInput()->setText(QStringLiteral("Mahesh Contractors"));
                           form->phoneInput()->setText(QStringLiteral("+91-9825012345"));
                           form->addressInput()->setText(QStringLiteral("Plot 14, GIDC, Vatva\nAhmedabad"));
+                          form->gstinInput()->setText(QStringLiteral("24AAACC1206D1ZM"));
                           form->setCreditMode(true);
                           form->amountInput()->setText(QStringLiteral("5000"));
                       }

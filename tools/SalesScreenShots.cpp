@@ -13,7 +13,9 @@
 #include "sales/GstRateStore.h"
 #include "sales/SalesStore.h"
 #include "sales/ui/InvoiceEditorDialog.h"
+#include "sales/ui/BuyerDetailsDialog.h"
 #include "sales/ui/CustomerPicker.h"
+#include "sales/ui/DeliverySection.h"
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/NewSaleView.h"
 #include "sales/ui/QuickCustomerDialog.h"
@@ -160,6 +162,27 @@ QList<ScreenShot> salesScreenShots()
                           addDemoLine(sale, 2, 0);
                           addDemoLine(sale, 4, 4);
                           sale->discountInput()->setText(QStringLiteral("250"));
+                      }
+                  }});
+    shots.append({QStringLiteral("sales-delivery"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
+                      // Goods to a site in another state: the tax is IGST.
+                      if (NewSaleView *sale = asView(view)) {
+                          addDemoLine(sale, 1, 6);
+                          sale->deliverySection()->setOpen(true);
+                          sale->deliverySection()->setDelivery(
+                              {QStringLiteral("Survey No. 112, Near Bus Stand\nNashik Road"), QStringLiteral("27")});
+                          Q_EMIT sale->deliverySection()->deliveryChanged();
+                      }
+                  }});
+    shots.append({QStringLiteral("sales-buyer-details"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {
+                      // A walk-in bill of ₹50,000 or more asks for the buyer's details.
+                      if (NewSaleView *sale = asView(view)) {
+                          sale->chooseWalkIn();
+                          BuyerDetailsNeeded needed;
+                          needed.name = needed.address = needed.state = true;
+                          BillBuyer typed;
+                          typed.name = QStringLiteral("Kiran Shah");
+                          sale->buyerDialog()->ask(needed, typed, false);
                       }
                   }});
     shots.append({QStringLiteral("sales-customer-dialog"), QStringLiteral("/sales"), [](QWidget *view, MainLayout &) {

@@ -13,6 +13,7 @@ struct Customer
     QString gstin;
     double balance = 0;
     bool active = true;
+    QString stateCode{}; // two-digit GST code; empty when not chosen
     QString createdAt;
     QString updatedAt;
 };
@@ -26,4 +27,5 @@ struct NewCustomer
     QString address;
     QString gstin;
     double balance = 0;
+    QString stateCode{}; // two-digit GST code; empty when not chosen
 };

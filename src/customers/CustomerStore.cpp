@@ -7,6 +7,7 @@
 #include "customers/CustomerBalance.h"
 #include "data/ColumnReader.h"
 #include "data/Database.h"
+#include "sales/GstStates.h"
 
 namespace {
 
@@ -24,11 +25,12 @@ Customer readCustomer(const SqliteStatement &row)
     customer.active = reader.flag();
     customer.createdAt = reader.text();
     customer.updatedAt = reader.text();
+    customer.stateCode = reader.text();
     return customer;
 }
 
 const QString customerColumns =
-    QStringLiteral("id, name, phone, email, address, gstin, balance, active, created_at, updated_at");
+    QStringLiteral("id, name, phone, email, address, gstin, balance, active, created_at, updated_at, state_code");
 
 } // namespace
 
@@ -70,7 +72,9 @@ std::optional<Customer> CustomerStore::getCustomerById(qint64 id)
 
 void CustomerStore::createCustomer(const NewCustomer &customer)
 {
-    FieldChanges contact{{QStringLiteral("phone"), customer.phone}, {QStringLiteral("gstin"), customer.gstin}};
+    FieldChanges contact{{QStringLiteral("phone"), customer.phone},
+                         {QStringLiteral("state_code"), customer.stateCode},
+                         {QStringLiteral("gstin"), customer.gstin}};
     refuseBadContact(contact);
     write(t(QStringLiteral("customerCreateFailed"), QStringLiteral("Failed to create customer")), [&] {
         const QString phone = customer.phone.trimmed();
@@ -85,10 +89,12 @@ void CustomerStore::createCustomer(const NewCustomer &customer)
                     t(QStringLiteral("phoneAlreadyExists"), QStringLiteral("Phone number already exists")));
             }
         }
-        executeNonQuery(QStringLiteral("INSERT INTO customers (name, phone, email, address, gstin, balance) "
-                                       "VALUES (?, ?, ?, ?, ?, ?)"),
-                        {customer.name, textOrNull(phone), textOrNull(customer.email), textOrNull(customer.address),
-                         textOrNull(contact.last().second.toString()), customer.balance});
+        executeNonQuery(
+            QStringLiteral("INSERT INTO customers (name, phone, email, address, gstin, balance, state_code) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {customer.name, textOrNull(phone), textOrNull(customer.email), textOrNull(customer.address),
+             textOrNull(contact.at(2).second.toString()), customer.balance,
+             textOrNull(contact.at(1).second.toString())});
         ChangeHub::instance().record(DataKind::Customers);
     });
     notifier().success(t(QStringLiteral("customerCreated"), QStringLiteral("Customer created successfully")));
@@ -99,6 +105,20 @@ void CustomerStore::refuseBadContact(FieldChanges &changes) const
 {
     if (const QString why = ContactCheck::prepare(changes); !why.isEmpty())
         refuse(why);
+    std::optional<GstState> registered;
+    for (const auto &[column, value] : changes) {
+        if (column == QLatin1String("gstin"))
+            registered = GstStates::ofGstin(value.toString());
+    }
+    for (auto &[column, value] : changes) {
+        if (column != QLatin1String("state_code"))
+            continue;
+        const QString code = value.toString().trimmed();
+        if (!code.isEmpty() && !GstStates::byCode(code))
+            refuse(t(QStringLiteral("stateNotKnown"), QStringLiteral("Choose the state from the list")));
+        // A customer's GSTIN names the state it is registered in; another choice cannot stand.
+        value = registered ? registered->code : (value.isNull() ? value : QVariant(code));
+    }
 }
 
 void CustomerStore::updateCustomer(qint64 id, const FieldChanges &changes)
@@ -112,9 +132,10 @@ void CustomerStore::updateCustomer(qint64 id, const FieldChanges &changes)
     if (given.isEmpty())
         return;
     write(t(QStringLiteral("customerUpdateFailed"), QStringLiteral("Failed to update customer")), [id, &given] {
-        const UpdateAssignments update = assignments(
-            given, {QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("email"), QStringLiteral("address"),
-                    QStringLiteral("gstin"), QStringLiteral("balance"), QStringLiteral("active")});
+        const UpdateAssignments update =
+            assignments(given, {QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("email"),
+                                QStringLiteral("address"), QStringLiteral("gstin"), QStringLiteral("balance"),
+                                QStringLiteral("active"), QStringLiteral("state_code")});
         executeNonQuery(QStringLiteral("UPDATE customers SET %1 WHERE id = ?").arg(update.sql),
                         update.values + QVariantList{id});
         ChangeHub::instance().record(DataKind::Customers);

@@ -33,8 +33,9 @@ Q_SIGNALS:
     void searchTermChanged(const QString &term);
 
 private:
-    // Refuses a phone or GSTIN that is neither blank nor well formed, before anything is written;
-    // puts a GSTIN in its stored form.
+    // Refuses a phone or GSTIN that is neither blank nor well formed and a state that is not one,
+    // before anything is written; puts a GSTIN in its stored form and a state beside a GSTIN as
+    // the GSTIN's.
     void refuseBadContact(FieldChanges &changes) const;
 
     RecordList<Customer> m_model;

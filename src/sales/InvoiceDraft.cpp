@@ -48,7 +48,8 @@ bool NewSaleState::worthKeeping() const
 
 bool NewSaleState::hasContent() const
 {
-    return !lines.isEmpty() || customerId.has_value() || !notes.isEmpty() || !reference.isEmpty();
+    return !lines.isEmpty() || customerId.has_value() || !notes.isEmpty() || !reference.isEmpty()
+           || !delivery.address.isEmpty() || !delivery.stateCode.isEmpty();
 }
 
 SaleInput NewSaleState::toSaleInput(double gstAmount) const
@@ -64,6 +65,8 @@ SaleInput NewSaleState::toSaleInput(double gstAmount) const
     input.paymentMethod = paymentMethod;
     input.reference = reference;
     input.notes = notes;
+    input.buyer = buyer;
+    input.delivery = delivery;
     return input;
 }
 
@@ -164,6 +167,13 @@ QJsonObject InvoiceDraft::toJson(const NewSaleState &state, const QDateTime &sav
         {QStringLiteral("notes"), state.notes},
         {QStringLiteral("reference"), state.reference},
         {QStringLiteral("paymentMethod"), state.paymentMethod},
+        {QStringLiteral("buyer"), QJsonObject{{QStringLiteral("name"), state.buyer.name},
+                                              {QStringLiteral("phone"), state.buyer.phone},
+                                              {QStringLiteral("address"), state.buyer.address},
+                                              {QStringLiteral("gstin"), state.buyer.gstin},
+                                              {QStringLiteral("stateCode"), state.buyer.stateCode}}},
+        {QStringLiteral("delivery"), QJsonObject{{QStringLiteral("address"), state.delivery.address},
+                                                 {QStringLiteral("stateCode"), state.delivery.stateCode}}},
         {QStringLiteral("savedAt"), savedAt.toUTC().toString(Qt::ISODateWithMs)},
     };
 }
@@ -195,6 +205,14 @@ NewSaleState InvoiceDraft::fromJson(const QJsonObject &object, NewSaleState base
         base.reference = reference;
     if (const QString method = textOf(object, "paymentMethod"); !method.isEmpty())
         base.paymentMethod = method;
+    const QJsonObject buyer = object.value(QStringLiteral("buyer")).toObject();
+    if (!buyer.isEmpty()) {
+        base.buyer = BillBuyer{textOf(buyer, "name"), textOf(buyer, "phone"), textOf(buyer, "address"),
+                               textOf(buyer, "gstin"), textOf(buyer, "stateCode")};
+    }
+    const QJsonObject delivery = object.value(QStringLiteral("delivery")).toObject();
+    if (!delivery.isEmpty())
+        base.delivery = BillDelivery{textOf(delivery, "address"), textOf(delivery, "stateCode")};
     return base;
 }
 

@@ -26,15 +26,19 @@ struct NewSaleState
     QString paymentMethod = QStringLiteral("CASH");
     QString reference;
     QString notes;
+    // What the bill must name and the buyer's record lacks, taken down at the counter.
+    BillBuyer buyer;
+    BillDelivery delivery;
 
     // A fresh screen on the given day.
     static NewSaleState fresh(const QString &saleDate);
     // Whether a draft of it is worth writing: lines, a customer, walk-in on, notes or a reference.
     bool worthKeeping() const;
-    // Whether "Clear Draft" has anything to clear: lines, a customer, notes or a reference.
+    // Whether "Clear Draft" has anything to clear: lines, a customer, notes, a reference or a
+    // delivery address or state.
     bool hasContent() const;
     // The sale as the store takes it: the day at midnight UTC, every line with its godown shares,
-    // the GST amount as the sale's tax; no customer for a walk-in sale.
+    // the GST amount as the sale's tax, the buyer and the delivery; no customer for a walk-in sale.
     SaleInput toSaleInput(double gstAmount) const;
 };
 

@@ -71,6 +71,7 @@ InvoiceEdit InvoiceEdit::open(const Sale &sale, const QList<SaleItemDetail> &ite
     try {
         if (const std::optional<BillParties> issued = BillParties::issued(sale.id)) {
             edit.m_issuedBuyer = issued->buyer;
+            edit.m_issuedDelivery = issued->delivery;
             edit.m_delivery = issued->delivery;
         }
     } catch (const OperationError &error) {
@@ -309,6 +310,10 @@ SaleUpdate InvoiceEdit::update() const
     update.paid = m_paid;
     update.reference = m_reference.trimmed().isEmpty() ? QString() : m_reference;
     update.notes = m_notes;
+    // Unchanged, the invoice keeps the delivery it was issued with.
+    if (m_delivery.address.trimmed() != m_issuedDelivery.address.trimmed()
+        || m_delivery.stateCode.trimmed() != m_issuedDelivery.stateCode.trimmed())
+        update.delivery = m_delivery;
     return update;
 }
 
@@ -332,7 +337,9 @@ QString InvoiceEdit::fingerprint() const
                            written.tax,
                            written.paid,
                            written.reference,
-                           written.notes};
+                           written.notes,
+                           written.delivery ? written.delivery->address : QString(),
+                           written.delivery ? written.delivery->stateCode : QString()};
     return QString::fromUtf8(QJsonDocument(whole).toJson(QJsonDocument::Compact));
 }
 

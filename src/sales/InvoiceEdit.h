@@ -54,6 +54,10 @@ public:
     void setReference(const QString &reference) { m_reference = reference; }
     QString notes() const { return m_notes; }
     void setNotes(const QString &notes) { m_notes = notes; }
+    // Where the goods go when not to the buyer: as issued until changed; its state is the place of
+    // supply, so the tax heads follow it.
+    const BillDelivery &delivery() const { return m_delivery; }
+    void setDelivery(const BillDelivery &delivery) { m_delivery = delivery; }
 
     // Returns booked against the invoice keep its lines and the figures made from them as they are.
     bool linesLocked() const { return !m_returnNumbers.isEmpty(); }
@@ -108,6 +112,7 @@ private:
     // What the invoice was issued to and where it goes: the sales store keeps them on an edit.
     std::optional<qint64> m_issuedCustomerId;
     BillBuyer m_issuedBuyer;
+    BillDelivery m_issuedDelivery;
     BillDelivery m_delivery;
     QString m_saleDate;
     QList<SaleLine> m_lines;

@@ -351,6 +351,10 @@ InvoiceTotals invoiceTotals(const BillFigures &figures, double paid)
     // Computed with the plain difference; views show the taxable value as max(0, ...) only.
     totals.taxable = figures.taxable;
     totals.gstAmount = figures.tax;
+    totals.interState = figures.interState;
+    totals.cgst = figures.taxTotal.cgst;
+    totals.sgst = figures.taxTotal.sgst;
+    totals.igst = figures.taxTotal.igst;
     totals.roundOff = figures.roundOff;
     totals.roundedToRupee = figures.roundedToRupee;
     totals.total = figures.total;

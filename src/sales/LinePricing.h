@@ -67,6 +67,10 @@ struct InvoiceTotals
     double discount = 0;
     double taxable = 0; // subtotal − discount, may be negative
     double gstAmount = 0;
+    bool interState = false; // the tax is IGST: the goods go to another state
+    double cgst = 0;         // the tax heads, adding up to gstAmount
+    double sgst = 0;
+    double igst = 0;
     double roundOff = 0; // what rounding the total to the rupee added
     bool roundedToRupee = false;
     double total = 0;

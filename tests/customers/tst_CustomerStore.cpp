@@ -34,6 +34,8 @@ private Q_SLOTS:
     void updateChangesGivenFieldsAndNeverTheCheck();
     void deletedCustomersLeaveTheListAndKeepHistory();
     void balanceChangesAreAddedToTheStoredValue();
+    void stateIsKeptAndFollowsTheGstin_data();
+    void stateIsKeptAndFollowsTheGstin();
 };
 
 void CustomerStoreTest::phoneSharedWithActiveCustomerIsRefused_data()
@@ -170,3 +172,47 @@ void CustomerStoreTest::balanceChangesAreAddedToTheStoredValue()
 
 STONEWICK_TEST_MAIN(CustomerStoreTest)
 #include "tst_CustomerStore.moc"
+
+void CustomerStoreTest::stateIsKeptAndFollowsTheGstin_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("gstin");
+    QTest::addColumn<QString>("stored"); // "!" when refused
+    QTest::newRow("chosen, no GSTIN") << QStringLiteral("27") << QString() << QStringLiteral("27");
+    QTest::newRow("not chosen") << QString() << QString() << QString();
+    QTest::newRow("blank around the code") << QStringLiteral(" 24 ") << QString() << QStringLiteral("24");
+    QTest::newRow("not chosen, the GSTIN names it")
+        << QString() << QStringLiteral("27AAPFU0939F1ZV") << QStringLiteral("27");
+    QTest::newRow("another state beside a GSTIN gives way to it")
+        << QStringLiteral("24") << QStringLiteral("27AAPFU0939F1ZV") << QStringLiteral("27");
+    QTest::newRow("no such state") << QStringLiteral("99") << QString() << QStringLiteral("!");
+}
+
+// Created and updated the same way: what is stored is read back by the list and by id.
+void CustomerStoreTest::stateIsKeptAndFollowsTheGstin()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, gstin);
+    QFETCH(QString, stored);
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    CustomerStore store(notifier);
+    NewCustomer record = customer(QStringLiteral("Patel Tiles"), QString());
+    record.stateCode = state;
+    record.gstin = gstin;
+    const QString created = errorOf([&] { store.createCustomer(record); });
+    QCOMPARE(created.isEmpty(), stored != QLatin1String("!"));
+
+    store.createCustomer(customer(QStringLiteral("Shah Marble"), QString()));
+    const qint64 shah = store.customers().last().id;
+    const QString updated = errorOf([&] {
+        store.updateCustomer(shah, {{QStringLiteral("state_code"), state}, {QStringLiteral("gstin"), gstin}});
+    });
+    QCOMPARE(updated.isEmpty(), stored != QLatin1String("!"));
+    if (stored == QLatin1String("!")) {
+        QVERIFY(store.getCustomerById(shah)->stateCode.isEmpty());
+        return;
+    }
+    QCOMPARE(store.customers().first().stateCode, stored);
+    QCOMPARE(store.getCustomerById(shah)->stateCode, stored);
+}

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 
 #include "main/TemporaryKeyValueStore.h"
+#include "sales/GstRateChoice.h"
 #include "sales/InvoiceDraft.h"
 
 #include <QJsonDocument>
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void onlyAStateWorthKeepingIsWritten();
     void unreadableDraftIsIgnored();
     void saleInput();
+    void startingGstRate_data();
+    void startingGstRate();
 };
 
 void InvoiceDraftTest::roundTripKeepsEveryField()
@@ -73,6 +76,9 @@ void InvoiceDraftTest::roundTripKeepsEveryField()
     state.paymentMethod = QStringLiteral("UPI");
     state.reference = QStringLiteral("Ramesh mistri");
     state.notes = QStringLiteral("Deliver Monday");
+    state.buyer.address = QStringLiteral("12 Station Road, Surat");
+    state.buyer.stateCode = QStringLiteral("24");
+    state.delivery = BillDelivery{QStringLiteral("Site 4, Vapi"), QStringLiteral("26")};
     TemporaryKeyValueStore store;
     InvoiceDraft::save(store, state, QDateTime(QDate(2026, 12, 15), QTime(10, 30), QTimeZone::utc()));
     const QJsonObject stored = QJsonDocument::fromJson(store.getItem(QStringLiteral("stonewick_invoice_draft"))->toUtf8()).object();
@@ -92,6 +98,11 @@ void InvoiceDraftTest::roundTripKeepsEveryField()
     QCOMPARE(back->paymentMethod, QStringLiteral("UPI"));
     QCOMPARE(back->reference, state.reference);
     QCOMPARE(back->notes, state.notes);
+    QCOMPARE(back->buyer.address, state.buyer.address);
+    QCOMPARE(back->buyer.stateCode, QStringLiteral("24"));
+    QVERIFY(back->buyer.name.isEmpty());
+    QCOMPARE(back->delivery.address, QStringLiteral("Site 4, Vapi"));
+    QCOMPARE(back->delivery.stateCode, QStringLiteral("26"));
     QCOMPARE(back->lines.size(), 2);
     const SaleLine &kota = back->lines.first();
     QCOMPARE(kota.productName, QStringLiteral("Kota Blue"));
@@ -183,7 +194,12 @@ void InvoiceDraftTest::saleInput()
     state.paid = 500;
     state.paymentMethod = QStringLiteral("UPI");
     state.notes = QStringLiteral("n");
+    state.buyer.name = QStringLiteral("Kiran Shah");
+    state.delivery = BillDelivery{QStringLiteral("Site 4, Vapi"), QStringLiteral("26")};
     const SaleInput walkIn = state.toSaleInput(306);
+    QCOMPARE(walkIn.buyer.name, QStringLiteral("Kiran Shah"));
+    QCOMPARE(walkIn.delivery.address, QStringLiteral("Site 4, Vapi"));
+    QCOMPARE(walkIn.delivery.stateCode, QStringLiteral("26"));
     QVERIFY(!walkIn.customerId);
     QCOMPARE(walkIn.saleDate, QStringLiteral("2026-12-15T00:00:00.000Z"));
     QCOMPARE(walkIn.tax, 306.0);
@@ -208,6 +224,45 @@ void InvoiceDraftTest::saleInput()
     QCOMPARE(item.slabSizes->size(), 1);
     state.customerId = 9;
     QCOMPARE(state.toSaleInput(0).customerId, std::optional<qint64>(9));
+}
+
+void InvoiceDraftTest::startingGstRate_data()
+{
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<QList<qint64>>("switchedOff"); // of the seeded rates 1 to 4 and a 28 % rate, 5
+    QTest::addColumn<qint64>("lastUsed");           // 0: no sale completed yet
+    QTest::addColumn<qint64>("starts");
+    const QList<qint64> none;
+    QTest::newRow("no GSTIN: No GST, whatever was used") << false << none << qint64(4) << qint64(1);
+    QTest::newRow("first bill: 18 %") << true << none << qint64(0) << qint64(4);
+    QTest::newRow("the rate of the last sale") << true << none << qint64(3) << qint64(3);
+    QTest::newRow("No GST, when the last sale had none") << true << none << qint64(1) << qint64(1);
+    QTest::newRow("last rate switched off: 18 %") << true << QList<qint64>{3} << qint64(3) << qint64(4);
+    QTest::newRow("a rate that is gone: 18 %") << true << none << qint64(9) << qint64(4);
+    QTest::newRow("without 18 %: the first above nothing") << true << QList<qint64>{4} << qint64(0) << qint64(2);
+    QTest::newRow("nothing but No GST") << true << QList<qint64>{2, 3, 4, 5} << qint64(0) << qint64(1);
+}
+
+void InvoiceDraftTest::startingGstRate()
+{
+    QFETCH(bool, registered);
+    QFETCH(QList<qint64>, switchedOff);
+    QFETCH(qint64, lastUsed);
+    QFETCH(qint64, starts);
+    QList<GstRate> rates;
+    const QList<std::pair<qint64, double>> listed{{1, 0}, {2, 5}, {3, 12}, {4, 18}, {5, 28}};
+    for (const auto &[id, percent] : listed) {
+        GstRate rate;
+        rate.id = id;
+        rate.rate = percent;
+        rate.active = !switchedOff.contains(id);
+        rates.append(rate);
+    }
+    TemporaryKeyValueStore store;
+    QVERIFY(!GstRateChoice::lastUsed(store));
+    if (lastUsed)
+        GstRateChoice::remember(store, lastUsed);
+    QCOMPARE(GstRateChoice::startingRate(rates, registered, GstRateChoice::lastUsed(store)), starts);
 }
 
 STONEWICK_TEST_MAIN(InvoiceDraftTest)

@@ -14,6 +14,8 @@
 #include "customers/GstinCheck.h"
 #include "customers/PhoneNumber.h"
 #include "main/OperationError.h"
+#include "sales/GstStates.h"
+#include "sales/ui/StateSelect.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +48,8 @@ CustomerFormDialog::CustomerFormDialog(CustomerStore &customers, QWidget *window
       m_email(new LabelledInput),
       m_address(new TextArea(3)),
       m_gstin(new LabelledInput),
+      m_state(new StateSelect),
+      m_stateNote(new QLabel),
       m_opening(new QWidget),
       m_debit(new Button(QString(), Button::Variant::Primary)),
       m_creditButton(new Button(QString(), Button::Variant::Secondary)),
@@ -76,6 +80,11 @@ CustomerFormDialog::CustomerFormDialog(CustomerStore &customers, QWidget *window
     m_submit->setToolTip(QStringLiteral("Enter"));
     m_cancel->setToolTip(QStringLiteral("Esc"));
     m_addressBox = new FieldBox(QString(), m_address);
+    m_state->setObjectName(QStringLiteral("customerState"));
+    m_stateBox = new FieldBox(QString(), m_state);
+    m_stateNote->setObjectName(QStringLiteral("inputError"));
+    m_stateNote->setWordWrap(true);
+    m_stateNote->hide();
 
     // The opening balance: which way the money goes, then how much.
     auto *toggles = new QHBoxLayout;
@@ -108,9 +117,20 @@ CustomerFormDialog::CustomerFormDialog(CustomerStore &customers, QWidget *window
     layout->addWidget(m_email);
     layout->addWidget(m_addressBox);
     layout->addWidget(m_gstin);
+    layout->addWidget(m_stateBox);
+    layout->addWidget(m_stateNote);
     layout->addWidget(m_opening);
-    const QList<QWidget *> order{m_name->lineEdit(), m_phone->lineEdit(), m_email->lineEdit(), m_address,
-                                 m_gstin->lineEdit(), m_debit, m_creditButton, m_amount->lineEdit(), m_cancel, m_submit};
+    const QList<QWidget *> order{m_name->lineEdit(),
+                                 m_phone->lineEdit(),
+                                 m_email->lineEdit(),
+                                 m_address,
+                                 m_gstin->lineEdit(),
+                                 m_state,
+                                 m_debit,
+                                 m_creditButton,
+                                 m_amount->lineEdit(),
+                                 m_cancel,
+                                 m_submit};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
@@ -118,6 +138,8 @@ CustomerFormDialog::CustomerFormDialog(CustomerStore &customers, QWidget *window
         connect(input, &LabelledInput::returnPressed, this, &CustomerFormDialog::submit);
         connect(input, &LabelledInput::textEdited, input, [input] { input->setError(QString()); });
     }
+    connect(m_gstin, &LabelledInput::textChanged, this, [this] { followGstin(false); });
+    connect(m_state, &StateSelect::stateChosen, this, [this] { followGstin(true); });
     connect(m_debit, &QPushButton::clicked, this, [this] { setCreditMode(false); });
     connect(m_creditButton, &QPushButton::clicked, this, [this] { setCreditMode(true); });
     connect(m_submit, &QPushButton::clicked, this, &CustomerFormDialog::submit);
@@ -145,6 +167,8 @@ void CustomerFormDialog::openForEdit(const Customer &customer)
     m_email->setText(customer.email);
     m_address->setText(customer.address);
     m_gstin->setText(customer.gstin);
+    m_state->setStateCode(customer.stateCode);
+    followGstin(false);
     m_opening->hide();
     retranslate();
     open();
@@ -164,7 +188,23 @@ void CustomerFormDialog::clear()
         input->setError(QString());
     }
     m_address->setText(QString());
+    m_state->setStateCode(QString());
+    m_stateNote->hide();
     setCreditMode(false);
+}
+
+void CustomerFormDialog::followGstin(bool stateChosen)
+{
+    const std::optional<GstState> registered = GstStates::ofGstin(m_gstin->text());
+    if (!registered || m_state->stateCode() == registered->code) {
+        m_stateNote->hide();
+        return;
+    }
+    m_state->setStateCode(registered->code);
+    m_stateNote->setText(t(QStringLiteral("stateFollowsGstin"),
+                           QStringLiteral("This GSTIN is registered in %1, so the customer's state is %1."))
+                             .arg(registered->shownLabel()));
+    m_stateNote->setVisible(stateChosen);
 }
 
 void CustomerFormDialog::setCreditMode(bool credit)
@@ -219,10 +259,11 @@ bool CustomerFormDialog::submit()
                                                    {QStringLiteral("phone"), given(m_phone->text().trimmed())},
                                                    {QStringLiteral("email"), given(email)},
                                                    {QStringLiteral("address"), given(m_address->text().trimmed())},
-                                                   {QStringLiteral("gstin"), given(m_gstin->text().trimmed())}});
+                                                   {QStringLiteral("gstin"), given(m_gstin->text().trimmed())},
+                                                   {QStringLiteral("state_code"), given(m_state->stateCode())}});
         } else {
             m_customers.createCustomer({name, m_phone->text(), email, m_address->text().trimmed(),
-                                        m_gstin->text().trimmed(), signedBalance()});
+                                        m_gstin->text().trimmed(), signedBalance(), m_state->stateCode()});
         }
         done = true;
     } catch (const OperationError &) {
@@ -252,6 +293,7 @@ void CustomerFormDialog::retranslate()
     m_address->setPlaceholderText(t(QStringLiteral("customerAddress"), QStringLiteral("Customer address")));
     m_gstin->setLabel(t(QStringLiteral("gstinOptional"), QStringLiteral("GSTIN (Optional)")));
     m_gstin->setPlaceholderText(QStringLiteral("22AAAAA0000A1Z5"));
+    m_stateBox->setLabel(t(QStringLiteral("state"), QStringLiteral("State")));
     m_openingBox->setLabel(t(QStringLiteral("openingBalance"), QStringLiteral("Opening Balance")));
     m_debit->setText(t(QStringLiteral("toCollectDebit"), QStringLiteral("To Collect (Debit)")));
     m_creditButton->setText(t(QStringLiteral("advanceCredit"), QStringLiteral("Advance (Credit)")));

@@ -10,6 +10,7 @@ class CustomerStore;
 class FieldBox;
 class LabelledInput;
 class QLabel;
+class StateSelect;
 class TextArea;
 
 class CustomerFormDialog : public ModalDialog
@@ -38,6 +39,9 @@ public:
     LabelledInput *emailInput() const { return m_email; }
     TextArea *addressInput() const { return m_address; }
     LabelledInput *gstinInput() const { return m_gstin; }
+    StateSelect *stateSelect() const { return m_state; }
+    // Shown under the state when a choice gave way to the state a valid GSTIN names.
+    QLabel *stateNote() const { return m_stateNote; }
     QWidget *openingSection() const { return m_opening; }
     Button *debitButton() const { return m_debit; }
     Button *creditButton() const { return m_creditButton; }
@@ -55,6 +59,9 @@ Q_SIGNALS:
 private:
     void clear();
     void showMode();
+    // A valid GSTIN names the customer's state: the choice follows it, and a different choice gives
+    // way to it with a word at the field.
+    void followGstin(bool stateChosen);
 
     CustomerStore &m_customers;
     LabelledInput *m_name;
@@ -63,6 +70,9 @@ private:
     FieldBox *m_addressBox;
     TextArea *m_address;
     LabelledInput *m_gstin;
+    StateSelect *m_state;
+    FieldBox *m_stateBox;
+    QLabel *m_stateNote;
     QWidget *m_opening;
     FieldBox *m_openingBox;
     Button *m_debit;

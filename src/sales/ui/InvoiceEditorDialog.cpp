@@ -12,6 +12,7 @@
 #include "app/ui/LabelledInput.h"
 #include "app/ui/MessageBoxes.h"
 #include "app/ui/NumberEntry.h"
+#include "app/ui/TextArea.h"
 #include "app/ui/ThemeManager.h"
 #include "app/ui/WidgetStyles.h"
 #include "catalogue/ProductStore.h"
@@ -23,9 +24,12 @@
 #include "sales/GstRateStore.h"
 #include "sales/SaleReturns.h"
 #include "sales/SalesStore.h"
+#include "sales/ui/DeliverySection.h"
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/SaleLinesModel.h"
 #include "sales/ui/SlabEditorDialog.h"
+#include "sales/ui/StateSelect.h"
+#include "sales/ui/TaxHeads.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -120,6 +124,8 @@ InvoiceEditorDialog::InvoiceEditorDialog(SalesStore &sales, ProductStore &produc
       m_paid(amountInput()),
       m_reference(new LabelledInput),
       m_notes(new LabelledInput),
+      m_delivery(new DeliverySection),
+      m_taxHeads(textLabel("mutedText")),
       m_summary(new QFrame),
       m_subtotalCaption(textLabel("mutedText")),
       m_subtotal(textLabel("strongText")),
@@ -168,6 +174,7 @@ InvoiceEditorDialog::InvoiceEditorDialog(SalesStore &sales, ProductStore &produc
     fields->addWidget(m_paid, 1, 0, Qt::AlignTop);
     fields->addWidget(m_reference, 1, 1, Qt::AlignTop);
     fields->addWidget(m_notes, 2, 0, 1, 2);
+    fields->addWidget(m_delivery, 3, 0, 1, 2);
     fields->setColumnStretch(0, 1);
     fields->setColumnStretch(1, 1);
 
@@ -176,10 +183,15 @@ InvoiceEditorDialog::InvoiceEditorDialog(SalesStore &sales, ProductStore &produc
     const QList<QPair<QLabel *, QLabel *>> figures{{m_subtotalCaption, m_subtotal}, {m_discountCaption, m_discountShown},
                                                   {m_gstCaption, m_gstAmount},      {m_totalCaption, m_total},
                                                   {m_paidCaption, m_paidShown},     {m_balanceCaption, m_balance}};
-    for (int row = 0; row < figures.size(); ++row) {
-        summary->addWidget(figures.at(row).first, row, 0);
-        summary->addWidget(figures.at(row).second, row, 1, Qt::AlignRight);
+    for (const auto &[caption, value] : figures) {
+        const int row = summary->rowCount();
+        summary->addWidget(caption, row, 0);
+        summary->addWidget(value, row, 1, Qt::AlignRight);
+        // How the tax divides, under the tax: the delivery state decides it.
+        if (value == m_gstAmount)
+            summary->addWidget(m_taxHeads, row + 1, 0, 1, 2);
     }
+    m_taxHeads->setWordWrap(true);
     summary->setColumnStretch(0, 1);
 
     auto *lower = new QHBoxLayout;
@@ -205,6 +217,13 @@ InvoiceEditorDialog::InvoiceEditorDialog(SalesStore &sales, ProductStore &produc
     connect(m_customer, &QComboBox::activated, this, [this] {
         const qint64 id = m_customer->value();
         m_edit.setCustomerId(id > 0 ? std::optional<qint64>(id) : std::nullopt);
+        showTotals();
+    });
+    connect(m_delivery, &DeliverySection::deliveryChanged, this, [this] {
+        if (m_filling)
+            return;
+        m_edit.setDelivery(m_delivery->delivery());
+        showTotals();
     });
     connect(m_date, &DateField::entryChanged, this, [this] {
         if (m_filling)
@@ -374,6 +393,8 @@ void InvoiceEditorDialog::showFields()
     m_paid->setText(NumberEntry::text(m_edit.paid(), true));
     m_reference->setText(m_edit.reference());
     m_notes->setText(m_edit.notes());
+    m_delivery->setOpen(false);
+    m_delivery->setDelivery(m_edit.delivery());
     const bool locked = m_edit.linesLocked();
     m_locked->setVisible(locked);
     m_locked->setText(locked ? SaleReturns::linesLockedMessage(m_edit.returnNumbers()) : QString());
@@ -570,6 +591,8 @@ void InvoiceEditorDialog::showTotals()
     m_gstCaption->setText(QStringLiteral("%1 (%2%):").arg(t(QStringLiteral("gst"), QStringLiteral("GST")),
                                                           NumberText::plain(std::round(m_edit.gstPercent() * 100) / 100)));
     m_gstAmount->setText(Formatting::formatCurrency(figures.gstAmount));
+    m_taxHeads->setText(TaxHeads::text(figures, m_edit.gstPercent()));
+    m_taxHeads->setVisible(m_edit.gstPercent() > 0);
     m_total->setText(Formatting::formatCurrency(figures.total));
     m_paidShown->setText(Formatting::formatCurrency(figures.paid));
     m_balance->setText(Formatting::formatCurrency(figures.shownBalance()));
@@ -582,7 +605,8 @@ void InvoiceEditorDialog::updateTabOrder()
     for (const LineWidgets &row : std::as_const(m_rows))
         order << row.editSizes << row.minus << row.quantity << row.plus << row.price << row.remove;
     order << m_addProduct << m_discount->lineEdit() << m_gst << m_paid->lineEdit() << m_reference->lineEdit()
-          << m_notes->lineEdit() << m_cancel << m_save;
+          << m_notes->lineEdit() << m_delivery->toggleButton() << m_delivery->addressInput()
+          << m_delivery->stateSelect() << m_cancel << m_save;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }

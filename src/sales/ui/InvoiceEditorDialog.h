@@ -13,6 +13,7 @@ class ChoiceBox;
 class CuttingTypeStore;
 class CustomerStore;
 class DateField;
+class DeliverySection;
 class FieldBox;
 class GstRateStore;
 class LabelledInput;
@@ -78,6 +79,8 @@ public:
     LabelledInput *paidInput() const { return m_paid; }
     LabelledInput *referenceInput() const { return m_reference; }
     LabelledInput *notesInput() const { return m_notes; }
+    DeliverySection *deliverySection() const { return m_delivery; }
+    QLabel *taxHeadsLabel() const { return m_taxHeads; }
     QLabel *subtotalLabel() const { return m_subtotal; }
     QLabel *discountLabel() const { return m_discountShown; }
     QLabel *gstCaption() const { return m_gstCaption; }
@@ -132,6 +135,8 @@ private:
     LabelledInput *m_paid;
     LabelledInput *m_reference;
     LabelledInput *m_notes;
+    DeliverySection *m_delivery;
+    QLabel *m_taxHeads;
     QFrame *m_summary;
     QLabel *m_subtotalCaption;
     QLabel *m_subtotal;

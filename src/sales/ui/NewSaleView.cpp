@@ -26,14 +26,18 @@
 #include "documents/ui/InvoicePreview.h"
 #include "main/KeyValueStore.h"
 #include "main/OperationError.h"
+#include "sales/GstRateChoice.h"
 #include "sales/SaleBill.h"
 #include "sales/SalePayment.h"
 #include "sales/SalesVocabulary.h"
+#include "sales/ui/BuyerDetailsDialog.h"
 #include "sales/ui/CustomerPicker.h"
+#include "sales/ui/DeliverySection.h"
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/QuickCustomerDialog.h"
 #include "sales/ui/SaleLinesModel.h"
 #include "sales/ui/StatusBadge.h"
+#include "sales/ui/TaxHeads.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -92,6 +96,7 @@ NewSaleView::NewSaleView(const ViewContext &context, QWidget *parent)
       m_reference(new LabelledInput),
       m_dateLabel(styled("inputLabel")),
       m_date(new DateField),
+      m_delivery(new DeliverySection),
       m_itemsCard(new Card),
       m_addProduct(new Button(QString(), Button::Variant::Primary)),
       m_linesTable(new RecordTable),
@@ -111,6 +116,9 @@ NewSaleView::NewSaleView(const ViewContext &context, QWidget *parent)
       m_gstCaption(styled("mutedText")),
       m_gstAmount(styled("strongText")),
       m_noGstNote(styled("mutedText")),
+      m_taxHeads(styled("mutedText")),
+      m_roundOffCaption(styled("mutedText")),
+      m_roundOff(styled("strongText")),
       m_totalCaption(styled("sectionTitle")),
       m_total(styled("figureValue")),
       m_methodLabel(styled("inputLabel")),
@@ -256,6 +264,7 @@ NewSaleView::~NewSaleView()
     m_linesTable->setModel(nullptr);
     delete m_lineDialog;
     delete m_customerDialog;
+    delete m_buyerDialog;
 }
 
 void NewSaleView::buildCustomerCard(Card *card)
@@ -291,6 +300,7 @@ void NewSaleView::buildCustomerCard(Card *card)
     layout->addWidget(m_customerPicker);
     layout->addWidget(m_customerTag);
     layout->addLayout(row);
+    layout->addWidget(m_delivery);
 
     connect(clear, &QToolButton::clicked, this, &NewSaleView::clearCustomer);
     connect(m_customerPicker, &CustomerPicker::textEdited, this, [this](const QString &text) {
@@ -305,6 +315,12 @@ void NewSaleView::buildCustomerCard(Card *card)
         if (m_showing)
             return;
         m_state.reference = text;
+        stateChanged();
+    });
+    connect(m_delivery, &DeliverySection::deliveryChanged, this, [this] {
+        if (m_showing)
+            return;
+        m_state.delivery = m_delivery->delivery();
         stateChanged();
     });
     connect(m_date, &DateField::dateChanged, this, [this](const QDate &day) {
@@ -355,6 +371,13 @@ void NewSaleView::buildSummaryCard(Card *card)
     gst->addWidget(m_gstAmount);
     layout->addLayout(gst);
     layout->addWidget(m_noGstNote);
+    m_taxHeads->setWordWrap(true);
+    layout->addWidget(m_taxHeads);
+    auto *roundOff = new QHBoxLayout;
+    roundOff->addWidget(m_roundOffCaption);
+    roundOff->addStretch(1);
+    roundOff->addWidget(m_roundOff);
+    layout->addLayout(roundOff);
     auto *total = new QHBoxLayout;
     total->addWidget(m_totalCaption, 0, Qt::AlignVCenter);
     total->addStretch(1);
@@ -466,8 +489,11 @@ void NewSaleView::refresh()
     m_settings.loadSettings();
     m_cuttingTypes.loadCuttingTypes();
     m_customerPicker->setCustomers(m_customers.customers());
-    if (!m_restored)
+    if (!m_restored) {
+        // A draft keeps its own rate; a fresh bill starts at the shop's usual one.
+        m_state.gstRateId = startingGstRate();
         restoreDraftOnce();
+    }
     showState();
     showRecentSales();
 }
@@ -480,6 +506,14 @@ void NewSaleView::restoreDraftOnce()
         showLines();
         m_restoredNotice->show();
     }
+}
+
+qint64 NewSaleView::startingGstRate() const
+{
+    const QVariantMap shop = m_settings.companySettings().value_or(QVariantMap());
+    const bool registered = !shop.value(QStringLiteral("gstin")).toString().trimmed().isEmpty();
+    return GstRateChoice::startingRate(m_gstRates.gstRates(), registered,
+                                       GstRateChoice::lastUsed(m_context.persistentStore));
 }
 
 QString NewSaleView::todayUtc() const
@@ -515,9 +549,9 @@ double NewSaleView::gstPercent() const
 
 InvoiceTotals NewSaleView::totals() const
 {
-    return LinePricing::invoiceTotals(
-        SaleBill::figures(m_state.lines, m_state.customerId, m_state.discount, gstPercent(), roundsToRupee()),
-        m_state.paid);
+    return LinePricing::invoiceTotals(SaleBill::figures(m_state.lines, m_state.customerId, m_state.discount,
+                                                        gstPercent(), roundsToRupee(), m_state.buyer, m_state.delivery),
+                                      m_state.paid);
 }
 
 bool NewSaleView::roundsToRupee() const
@@ -581,6 +615,12 @@ void NewSaleView::showState()
         m_date->setDate(day);
     if (m_notes->text() != m_state.notes)
         m_notes->setText(m_state.notes);
+    if (m_delivery->delivery().address != m_state.delivery.address.trimmed()
+        || m_delivery->delivery().stateCode != m_state.delivery.stateCode) {
+        m_delivery->setDelivery(m_state.delivery);
+        if (m_state.delivery.address.isEmpty() && m_state.delivery.stateCode.isEmpty())
+            m_delivery->setOpen(false);
+    }
     NumberEntry::showValue(m_discount->lineEdit(), m_state.discount);
     QList<SearchableSelect::Option> rates;
     for (const GstRate &rate : m_gstRates.gstRates()) {
@@ -644,6 +684,12 @@ void NewSaleView::showTotals()
     WidgetStyles::setStyleName(m_gstAmount, Money::isSettled(figures.gstAmount) ? QStringLiteral("mutedText")
                                                                                  : QStringLiteral("strongText"));
     m_noGstNote->setVisible(percent <= 0);
+    m_taxHeads->setText(TaxHeads::text(figures, percent));
+    m_taxHeads->setVisible(percent > 0);
+    // The total the bill prints, rounded to the rupee, with what the rounding added.
+    m_roundOffCaption->setVisible(figures.roundedToRupee);
+    m_roundOff->setVisible(figures.roundedToRupee);
+    m_roundOff->setText(Formatting::formatCurrency(figures.roundOff));
     m_total->setText(Formatting::formatCurrency(figures.total));
     m_balance->setText(Formatting::formatCurrency(figures.balance));
     WidgetStyles::setStyleName(m_balance, Money::isPositive(figures.balance) ? QStringLiteral("negativeText")
@@ -699,6 +745,8 @@ void NewSaleView::showRecentSales()
 void NewSaleView::chooseCustomer(qint64 customerId)
 {
     m_customerPicker->hideList();
+    // What was taken down belonged to the buyer before.
+    m_state.buyer = BillBuyer();
     m_state.customerId = customerId;
     m_state.walkIn = false;
     const std::optional<Customer> customer = chosenCustomer();
@@ -711,6 +759,7 @@ void NewSaleView::chooseCustomer(qint64 customerId)
 void NewSaleView::chooseWalkIn()
 {
     m_customerPicker->hideList();
+    m_state.buyer = BillBuyer();
     m_state.customerId.reset();
     m_state.walkIn = true;
     m_state.customerSearch = t(QStringLiteral("walkInCustomer"), QStringLiteral("Walk-in Customer"));
@@ -721,6 +770,7 @@ void NewSaleView::chooseWalkIn()
 void NewSaleView::clearCustomer()
 {
     m_customerPicker->hideList();
+    m_state.buyer = BillBuyer();
     m_state.customerId.reset();
     m_state.walkIn = false;
     m_state.customerSearch.clear();
@@ -771,6 +821,8 @@ bool NewSaleView::completeSale()
     }
     if (!m_state.customerId && !settleWalkInBalance())
         return false;
+    if (!buyerDetailsComplete())
+        return false;
     const InvoiceTotals figures = totals();
     qint64 saleId = 0;
     try {
@@ -781,6 +833,7 @@ bool NewSaleView::completeSale()
     } catch (const OperationError &) {
         return false; // the store has said why; the form and the draft stay
     }
+    GstRateChoice::remember(m_context.persistentStore, m_state.gstRateId);
     // Before the invoice opens: it hands the focus back to where it was when it closes.
     returnToTop();
     if (const std::optional<Sale> sale = m_sales.getSaleById(saleId)) {
@@ -803,6 +856,49 @@ bool NewSaleView::completeSale()
     m_restoredNotice->hide();
     resetAfterSale(true);
     return true;
+}
+
+BuyerDetailsDialog *NewSaleView::buyerDialog()
+{
+    if (!m_buyerDialog) {
+        m_buyerDialog = new BuyerDetailsDialog(window());
+        connect(m_buyerDialog, &BuyerDetailsDialog::accepted, this, &NewSaleView::buyerDetailsGiven);
+    }
+    return m_buyerDialog;
+}
+
+bool NewSaleView::buyerDetailsComplete()
+{
+    BillBuyer record;
+    const std::optional<Customer> customer = chosenCustomer();
+    if (customer)
+        record = BillBuyer{customer->name, customer->phone, customer->address, customer->gstin, customer->stateCode};
+    const BuyerDetailsNeeded needed = BuyerDetailsNeeded::of(totals().total, record);
+    if (!needed.any() || needed.metBy(m_state.buyer))
+        return true;
+    buyerDialog()->ask(needed, m_state.buyer, customer.has_value());
+    return false;
+}
+
+void NewSaleView::buyerDetailsGiven()
+{
+    m_state.buyer = m_buyerDialog->buyer();
+    stateChanged();
+    if (m_state.customerId && m_buyerDialog->saveToRecord()) {
+        const BuyerDetailsNeeded &needed = m_buyerDialog->needed();
+        FieldChanges changes;
+        if (needed.address)
+            changes.append({QStringLiteral("address"), m_state.buyer.address});
+        if (needed.state)
+            changes.append({QStringLiteral("state_code"), m_state.buyer.stateCode});
+        try {
+            m_customers.updateCustomer(*m_state.customerId, changes);
+        } catch (const OperationError &) {
+            return; // the store has said why; the bill waits with what was typed
+        }
+        m_customerPicker->setCustomers(m_customers.customers());
+    }
+    completeSale();
 }
 
 bool NewSaleView::settleWalkInBalance()
@@ -860,6 +956,7 @@ void NewSaleView::resetAfterSale(bool keepMethod)
     const QString method = keepMethod ? m_state.paymentMethod : PaymentMethod::cash;
     m_state = NewSaleState::fresh(todayUtc());
     m_state.paymentMethod = method;
+    m_state.gstRateId = startingGstRate();
     showLines();
     showState();
     m_draftSaved->hide();
@@ -895,6 +992,7 @@ void NewSaleView::retranslate()
     m_gstLabel->setText(t(QStringLiteral("gstRate"), QStringLiteral("GST Rate")));
     m_noGstNote->setText(
         t(QStringLiteral("noGstOnBill"), QStringLiteral("No GST on this bill — totals match taxable value.")));
+    m_roundOffCaption->setText(t(QStringLiteral("roundOff"), QStringLiteral("Round off")));
     m_totalCaption->setText(t(QStringLiteral("total"), QStringLiteral("Total")));
     m_methodLabel->setText(t(QStringLiteral("paymentMethod"), QStringLiteral("Payment Method")));
     m_paid->setLabel(t(QStringLiteral("amountPaid"), QStringLiteral("Amount Paid")));

@@ -18,11 +18,13 @@
 #include <QPointer>
 #include <QTimer>
 
+class BuyerDetailsDialog;
 class Button;
 class Card;
 class ChoiceBox;
 class CustomerPicker;
 class DateField;
+class DeliverySection;
 class InvoicePreview;
 class LabelledInput;
 class LineEntryDialog;
@@ -61,6 +63,7 @@ public:
     QLabel *customerTagLabel() const { return m_customerTagLabel; }
     LabelledInput *referenceInput() const { return m_reference; }
     DateField *dateField() const { return m_date; }
+    DeliverySection *deliverySection() const { return m_delivery; }
     Button *addProductButton() const { return m_addProduct; }
     RecordTable *linesTable() const { return m_linesTable; }
     QLabel *noItemsLabel() const { return m_noItems; }
@@ -72,6 +75,9 @@ public:
     QLabel *gstAmountCaption() const { return m_gstCaption; }
     QLabel *gstAmountLabel() const { return m_gstAmount; }
     QLabel *noGstNote() const { return m_noGstNote; }
+    QLabel *taxHeadsLabel() const { return m_taxHeads; }
+    QLabel *roundOffCaption() const { return m_roundOffCaption; }
+    QLabel *roundOffLabel() const { return m_roundOff; }
     QLabel *totalLabel() const { return m_total; }
     ChoiceBox *methodBox() const { return m_method; }
     QLabel *creditLabel() const { return m_credit; }
@@ -82,6 +88,8 @@ public:
     // Made on first use, over the whole window.
     LineEntryDialog *lineDialog();
     QuickCustomerDialog *customerDialog();
+    // Made on first use: what a large bill to a buyer without a GSTIN must name.
+    BuyerDetailsDialog *buyerDialog();
     // The invoice of the last completed sale, while it is open.
     InvoicePreview *preview() const;
 
@@ -122,6 +130,12 @@ private:
     void dropDraft();
     // A walk-in bill with money unpaid asks whose bill it is; true when the sale may go ahead.
     bool settleWalkInBalance();
+    // A large bill to a buyer without a GSTIN names the buyer, the address and the state: what the
+    // record lacks and was not yet taken down is asked first. True when nothing is missing.
+    bool buyerDetailsComplete();
+    void buyerDetailsGiven();
+    // The rate a fresh bill starts at: the shop's usual one when it has a GSTIN, else "No GST".
+    qint64 startingGstRate() const;
     void loadProductsIfStale();
     void resetAfterSale(bool keepMethod);
     std::optional<Customer> chosenCustomer() const;
@@ -156,6 +170,7 @@ private:
     LabelledInput *m_reference;
     QLabel *m_dateLabel;
     DateField *m_date;
+    DeliverySection *m_delivery;
     Card *m_itemsCard;
     Button *m_addProduct;
     RecordTable *m_linesTable;
@@ -175,6 +190,9 @@ private:
     QLabel *m_gstCaption;
     QLabel *m_gstAmount;
     QLabel *m_noGstNote;
+    QLabel *m_taxHeads;
+    QLabel *m_roundOffCaption;
+    QLabel *m_roundOff;
     QLabel *m_totalCaption;
     QLabel *m_total;
     QLabel *m_methodLabel;
@@ -189,6 +207,7 @@ private:
     QBoxLayout *m_columns = nullptr;
     QPointer<LineEntryDialog> m_lineDialog;
     QPointer<QuickCustomerDialog> m_customerDialog;
+    QPointer<BuyerDetailsDialog> m_buyerDialog;
     QPointer<InvoicePreview> m_preview;
     QList<QString> m_methodCodes; // the method box's entries, in order
 };

@@ -16,6 +16,7 @@
 #include "customers/PhoneNumber.h"
 #include "main/OperationError.h"
 #include "sales/GstStates.h"
+#include "sales/ui/StateSelect.h"
 #include "settings/LogoImage.h"
 
 #include <QAbstractButton>
@@ -114,16 +115,6 @@ QString chooseImageFile(QWidget *parent)
                                             + QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.svg *.ico)"));
 }
 
-// The states as the select offers them, "ગુજરાત (24)" in the interface's language; an option's value is
-// its code as a number.
-QList<SearchableSelect::Option> stateOptions()
-{
-    QList<SearchableSelect::Option> options;
-    for (const GstState &state : GstStates::all())
-        options.append({state.code.toInt(), state.shownLabel()});
-    return options;
-}
-
 // A bank branch code: four letters for the bank, a 0, then six letters or digits for the branch.
 bool isIfsc(const QString &text)
 {
@@ -158,7 +149,7 @@ CompanyCard::CompanyCard(const ViewContext &context, QWidget *parent)
       m_address(new TextArea(3)),
       m_upi(new LabelledInput),
       m_terms(new TextArea(4)),
-      m_state(new SearchableSelect),
+      m_state(new StateSelect),
       m_bankHeading(new QLabel),
       m_bankName(new LabelledInput),
       m_accountNumber(new LabelledInput),
@@ -304,8 +295,6 @@ void CompanyCard::retranslate()
     m_email->setLabel(t(QStringLiteral("email"), QStringLiteral("Email")));
     m_gstin->setLabel(t(QStringLiteral("gstin"), QStringLiteral("GSTIN")));
     m_stateBox->setLabel(t(QStringLiteral("state"), QStringLiteral("State")));
-    m_state->setPlaceholderText(t(QStringLiteral("selectState"), QStringLiteral("— Select state —")));
-    m_state->setOptions(stateOptions());
     m_bankHeading->setText(t(QStringLiteral("bankDetails"), QStringLiteral("Bank Details")));
     m_bankName->setLabel(t(QStringLiteral("bankName"), QStringLiteral("Bank Name")));
     m_accountNumber->setLabel(t(QStringLiteral("accountNumber"), QStringLiteral("Account Number")));
@@ -391,18 +380,12 @@ void CompanyCard::fill(const QVariantMap &record)
 
 void CompanyCard::chooseState(const QString &code)
 {
-    const std::optional<GstState> state = GstStates::byCode(code);
-    m_state->setValue(state ? state->code.toInt() : 0);
+    m_state->setStateCode(code);
 }
 
 QString CompanyCard::chosenStateCode() const
 {
-    const qint64 value = m_state->value();
-    for (const GstState &state : GstStates::all()) {
-        if (state.code.toInt() == value)
-            return state.code;
-    }
-    return QString();
+    return m_state->stateCode();
 }
 
 void CompanyCard::takeLogoFile(const QString &path)

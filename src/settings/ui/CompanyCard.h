@@ -2,6 +2,7 @@
 // saved as a whole.
 #pragma once
 
+#include "sales/ui/StateSelect.h"
 #include "settings/ui/SettingsCard.h"
 
 #include <QVariantMap>
@@ -14,7 +15,6 @@ class LabelledInput;
 class QAbstractButton;
 class QLabel;
 class QToolButton;
-class SearchableSelect;
 class TextArea;
 
 class CompanyCard : public SettingsCard
@@ -48,7 +48,7 @@ public:
     TextArea *addressInput() const { return m_address; }
     LabelledInput *upiInput() const { return m_upi; }
     TextArea *termsInput() const { return m_terms; }
-    SearchableSelect *stateSelect() const { return m_state; }
+    StateSelect *stateSelect() const { return m_state; }
     // The two-digit GST code of the chosen state; empty when none is chosen.
     QString chosenStateCode() const;
     LabelledInput *bankNameInput() const { return m_bankName; }
@@ -87,7 +87,7 @@ private:
     LabelledInput *m_upi;
     TextArea *m_terms;
     FieldBox *m_termsBox;
-    SearchableSelect *m_state;
+    StateSelect *m_state;
     FieldBox *m_stateBox;
     QLabel *m_bankHeading;
     LabelledInput *m_bankName;

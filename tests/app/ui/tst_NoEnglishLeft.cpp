@@ -52,13 +52,16 @@
 namespace {
 
 // Latin words that stay Latin in every language: tax and payment codes printed on Indian bills as
-// they are (GST, GSTIN, HSN, SAC, UPI, IFSC, QR) and file kinds (PDF, XLS), brands and products named by their own names
+// they are (GST, GSTIN, CGST, SGST, IGST, HSN, SAC, UPI, IFSC, QR) and file kinds (PDF, XLS), brands and products named by their own names
 // (WhatsApp, Google Drive, Windows, Stonewick Manager), the units of sizes and areas as the trade
 // writes them (sq.ft, ft, in, mm, cm, KB), the keys named in shortcut hints as the keyboard labels
 // them, and the word DELETE that must be typed as shown to confirm a removal.
 const QStringList allowedWords{
     QStringLiteral("GST"),
     QStringLiteral("GSTIN"),
+    QStringLiteral("CGST"),
+    QStringLiteral("SGST"),
+    QStringLiteral("IGST"),
     QStringLiteral("HSN"),
     QStringLiteral("SAC"),
     QStringLiteral("UPI"),

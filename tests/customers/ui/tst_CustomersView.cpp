@@ -18,6 +18,7 @@
 #include "app/ui/TextArea.h"
 #include "app/ui/ThemeManager.h"
 #include "app/ui/ViewHeader.h"
+#include "customers/CustomerStore.h"
 #include "customers/ui/CustomerFormDialog.h"
 #include "customers/ui/CustomerHistory.h"
 #include "customers/ui/CustomerHistoryModel.h"
@@ -25,6 +26,7 @@
 #include "customers/ui/CustomersView.h"
 #include "customers/ui/PaymentDialog.h"
 #include "main/TemporaryKeyValueStore.h"
+#include "sales/ui/StateSelect.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -114,6 +116,8 @@ private Q_SLOTS:
     void formRefusals_data();
     void formRefusals();
     void editNeverMovesTheBalance();
+    void stateFollowsAValidGstin_data();
+    void stateFollowsAValidGstin();
     void deleteAsksFirst();
     void searchAndSort();
     void historyHeader_data();
@@ -312,6 +316,59 @@ void CustomersViewTest::editNeverMovesTheBalance()
     // An emptied field is stored empty, not missing.
     QVERIFY(!stored(patel, QStringLiteral("email")).isNull());
     QCOMPARE(stored(patel, QStringLiteral("email")).toString(), QString());
+}
+
+void CustomersViewTest::stateFollowsAValidGstin_data()
+{
+    QTest::addColumn<QString>("gstin");
+    QTest::addColumn<QString>("chosen"); // searched for in the state list after the GSTIN is typed
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("noted");
+    QTest::newRow("chosen without a GSTIN")
+        << QString() << QStringLiteral("Maharashtra") << QStringLiteral("Maharashtra (27)") << false;
+    QTest::newRow("filled from the GSTIN")
+        << QStringLiteral("27aapfu0939f1zv") << QString() << QStringLiteral("Maharashtra (27)") << false;
+    QTest::newRow("another choice gives way to the GSTIN")
+        << QStringLiteral("27AAPFU0939F1ZV") << QStringLiteral("Gujarat") << QStringLiteral("Maharashtra (27)") << true;
+    QTest::newRow("the GSTIN's own state") << QStringLiteral("27AAPFU0939F1ZV") << QStringLiteral("Maharashtra")
+                                           << QStringLiteral("Maharashtra (27)") << false;
+    QTest::newRow("a GSTIN cut short names nothing")
+        << QStringLiteral("27AAPFU0939F1Z") << QString() << QString() << false;
+}
+
+// The state is filled as soon as a valid GSTIN is typed, a different choice is put back with a word
+// at the field, and what is saved is read back when the customer is edited.
+void CustomersViewTest::stateFollowsAValidGstin()
+{
+    QFETCH(QString, gstin);
+    QFETCH(QString, chosen);
+    QFETCH(QString, shown);
+    QFETCH(bool, noted);
+    auto view = makeView();
+    CustomerFormDialog *form = view->form();
+    form->openForAdd();
+    QTest::keyClicks(form->nameInput()->lineEdit(), QStringLiteral("Mahesh Contractors"));
+    QTest::keyClicks(form->gstinInput()->lineEdit(), gstin);
+    if (!chosen.isEmpty()) {
+        QVERIFY(tabTo(form->stateSelect()));
+        chooseByKeyboard(form->stateSelect(), chosen);
+    }
+    QCOMPARE(form->stateSelect()->value() != 0, !shown.isEmpty());
+    if (!shown.isEmpty())
+        QCOMPARE(form->stateSelect()->currentLabel(), shown);
+    QCOMPARE(form->stateNote()->isVisible(), noted);
+    if (noted)
+        QVERIFY(form->stateNote()->text().contains(shown));
+    if (gstin.size() != 15 && !gstin.isEmpty())
+        return; // refused at the field; nothing to save
+    QVERIFY(form->submit());
+    const QString code = shown.isEmpty() ? QString() : shown.mid(shown.size() - 3, 2);
+    const qint64 id = executeQuery(QStringLiteral("SELECT id FROM customers")).first().first().toLongLong();
+    QCOMPARE(stored(id, QStringLiteral("state_code")).toString(), code);
+
+    form->openForEdit(*CustomerStore(m_notifier).getCustomerById(id));
+    QCOMPARE(form->stateSelect()->currentLabel(), shown.isEmpty() ? QString() : shown);
+    QVERIFY(!form->stateNote()->isVisible());
 }
 
 void CustomersViewTest::deleteAsksFirst()

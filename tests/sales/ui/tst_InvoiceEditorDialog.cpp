@@ -9,6 +9,7 @@
 #include "app/ui/Button.h"
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/LabelledInput.h"
+#include "app/ui/TextArea.h"
 #include "catalogue/ProductStore.h"
 #include "customers/CustomerStore.h"
 #include "sales/CuttingTypeStore.h"
@@ -17,7 +18,9 @@
 #include "sales/SalesStore.h"
 #include "sales/ui/InvoiceEditorDialog.h"
 #include "sales/ui/LineEntryDialog.h"
+#include "sales/ui/DeliverySection.h"
 #include "sales/ui/SlabEditorDialog.h"
+#include "sales/ui/StateSelect.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +67,8 @@ public:
 
 private Q_SLOTS:
     void editingSessionIsWrittenToTheBooks();
+    void deliveryIsKeptUnlessChanged_data();
+    void deliveryIsKeptUnlessChanged();
 };
 
 void InvoiceEditorDialogTest::editingSessionIsWrittenToTheBooks()
@@ -212,6 +217,88 @@ void InvoiceEditorDialogTest::editingSessionIsWrittenToTheBooks()
                  .toDouble(),
              5608.0);
     QVERIFY(cuttingTypes.suggestions(QString()).contains(QStringLiteral("Mandir")));
+}
+
+void InvoiceEditorDialogTest::deliveryIsKeptUnlessChanged_data()
+{
+    QTest::addColumn<QString>("address"); // typed over the issued one; empty: left alone
+    QTest::addColumn<QString>("state");   // chosen instead of the issued one; empty: left alone
+    QTest::addColumn<QString>("storedAddress");
+    QTest::addColumn<QString>("storedState");
+    QTest::addColumn<QString>("heads");
+    QTest::newRow("left alone") << QString() << QString() << QStringLiteral("Site 4, Vapi") << QStringLiteral("24")
+                                << QStringLiteral("CGST 9% ₹90.00 + SGST 9% ₹90.00 (within the state)");
+    QTest::newRow("another state") << QString() << QStringLiteral("Maharashtra") << QStringLiteral("Site 4, Vapi")
+                                   << QStringLiteral("27") << QStringLiteral("IGST 18% ₹180.00 (to another state)");
+    QTest::newRow("another address") << QStringLiteral("Plot 9, Sachin") << QString() << QStringLiteral("Plot 9, Sachin")
+                                     << QStringLiteral("24")
+                                     << QStringLiteral("CGST 9% ₹90.00 + SGST 9% ₹90.00 (within the state)");
+}
+
+// The editor shows the delivery the invoice was issued with; the tax heads follow a new state at
+// once, and only a changed delivery is written.
+void InvoiceEditorDialogTest::deliveryIsKeptUnlessChanged()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, state);
+    QFETCH(QString, storedAddress);
+    QFETCH(QString, storedState);
+    QFETCH(QString, heads);
+    ScratchDatabase database;
+    RecordingNotifier notifier;
+    executeNonQuery(QStringLiteral("UPDATE company_settings SET name = 'Shree Marble', gstin = '24AAACC1206D1ZM'"));
+    CatalogueFixture shop(notifier);
+    const qint64 marble = productOf(shop, "Statuario", 2, 1000);
+    SalesStore sales(notifier);
+    SaleItemInput slab;
+    slab.productId = marble;
+    slab.quantity = 1;
+    slab.unitPrice = 1000;
+    SaleInput input;
+    input.saleDate = QStringLiteral("2025-03-10T06:30:00.000Z");
+    input.items = {slab};
+    input.gstRate = 18;
+    input.paid = 1180;
+    input.delivery = BillDelivery{QStringLiteral("Site 4, Vapi"), QStringLiteral("24")};
+    const qint64 saleId = sales.createSale(input);
+
+    QWidget window;
+    window.resize(1100, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ProductStore products(notifier);
+    CustomerStore customers(notifier);
+    GstRateStore gstRates(notifier);
+    CuttingTypeStore cuttingTypes(notifier);
+    products.loadProducts();
+    gstRates.loadGSTRates();
+    auto *editor = new InvoiceEditorDialog(sales, products, customers, gstRates, cuttingTypes, &window);
+    QVERIFY(editor->openFor(saleId));
+    DeliverySection *delivery = editor->deliverySection();
+    QVERIFY(delivery->isOpen());
+    QCOMPARE(delivery->addressInput()->text(), QStringLiteral("Site 4, Vapi"));
+    QCOMPARE(delivery->stateSelect()->stateCode(), QStringLiteral("24"));
+    QVERIFY(!editor->hasChanges());
+    if (!address.isEmpty()) {
+        delivery->addressInput()->setFocus();
+        delivery->addressInput()->selectAll();
+        QTest::keyClicks(delivery->addressInput(), address);
+    }
+    if (!state.isEmpty())
+        chooseByKeyboard(delivery->stateSelect(), state);
+    QCOMPARE(editor->taxHeadsLabel()->text(), heads);
+    QCOMPARE(editor->totalLabel()->text(), QStringLiteral("₹1,180.00"));
+    QCOMPARE(editor->hasChanges(), !address.isEmpty() || !state.isEmpty());
+    QCOMPARE(editor->edit().update().delivery.has_value(), editor->hasChanges());
+
+    editor->notesInput()->setText(QStringLiteral("edited"));
+    Q_EMIT editor->notesInput()->textEdited(QStringLiteral("edited"));
+    QVERIFY(editor->save());
+    const DatabaseRow stored =
+        executeQuery(QStringLiteral("SELECT delivery_address, delivery_state_code, inter_state FROM sales")).first();
+    QCOMPARE(stored.value(QStringLiteral("delivery_address")).toString(), storedAddress);
+    QCOMPARE(stored.value(QStringLiteral("delivery_state_code")).toString(), storedState);
+    QCOMPARE(stored.value(QStringLiteral("inter_state")).toInt(), storedState == QLatin1String("24") ? 0 : 1);
 }
 
 STONEWICK_GUI_TEST_MAIN(InvoiceEditorDialogTest)

@@ -8,6 +8,7 @@
 #include "support/ui/MessageBoxAnswer.h"
 #include "support/ui/ViewDriving.h"
 
+#include "app/SettingsStore.h"
 #include "app/ui/Button.h"
 #include "app/ui/ChoiceBox.h"
 #include "app/ui/LabelledInput.h"
@@ -18,11 +19,15 @@
 #include "main/TemporaryKeyValueStore.h"
 #include "sales/InvoiceDraft.h"
 #include "sales/LinePricing.h"
+#include "sales/ui/BuyerDetailsDialog.h"
 #include "sales/ui/CustomerPicker.h"
+#include "sales/ui/DeliverySection.h"
 #include "sales/ui/LineEntryDialog.h"
 #include "sales/ui/NewSaleView.h"
 #include "sales/ui/QuickCustomerDialog.h"
+#include "sales/ui/StateSelect.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
@@ -31,6 +36,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -92,6 +98,15 @@ void chooseMethod(ChoiceBox *box, const QString &text)
     box->setCurrentIndex(box->findText(text));
 }
 
+// The shop's own details: registered in Gujarat when given a GSTIN.
+void shopGstin(const QString &gstin)
+{
+    executeNonQuery(QStringLiteral("UPDATE company_settings SET name = 'Shree Marble', gstin = ? WHERE id = 1"),
+                    {gstin.isEmpty() ? QVariant() : QVariant(gstin)});
+}
+
+const QString gujaratGstin = QStringLiteral("24AAACC1206D1ZM");
+
 // Counts what is written under one key, passing everything on.
 class CountingStore : public KeyValueStore
 {
@@ -147,6 +162,14 @@ private Q_SLOTS:
     void nextBillStartsAtTheTop();
     void customerListStaysWithItsField_data();
     void customerListStaysWithItsField();
+    void deliveryStateDecidesTheTaxHeads_data();
+    void deliveryStateDecidesTheTaxHeads();
+    void largeBillNamesTheBuyer_data();
+    void largeBillNamesTheBuyer();
+    void billStartsAtTheShopsUsualRate_data();
+    void billStartsAtTheShopsUsualRate();
+    void roundOffIsShownAsTheBillPrintsIt_data();
+    void roundOffIsShownAsTheBillPrintsIt();
 
 private:
     std::unique_ptr<NewSaleView> makeView();
@@ -163,6 +186,7 @@ void NewSaleViewTest::init()
     m_notifier.clear();
     m_temporary.removeItem(QStringLiteral("stonewick_invoice_draft"));
     m_storage.removeItem(QStringLiteral("stonewick_invoice_draft"));
+    m_storage.removeItem(QStringLiteral("stonewick_last_gst_rate"));
 }
 
 void NewSaleViewTest::cleanup()
@@ -805,6 +829,236 @@ void NewSaleViewTest::customerListStaysWithItsField()
     QVERIFY(!list->geometry().intersects(fieldRect()));
     const int gap = above ? fieldRect().top() - list->geometry().bottom() : list->geometry().top() - fieldRect().bottom();
     QVERIFY2(gap > 0 && gap < 12, qPrintable(QString::number(gap)));
+}
+
+void NewSaleViewTest::deliveryStateDecidesTheTaxHeads_data()
+{
+    QTest::addColumn<QString>("state"); // searched for in the delivery's state list; empty: none chosen
+    QTest::addColumn<QString>("heads");
+    QTest::addColumn<bool>("interState");
+    const QString within = QStringLiteral("CGST 9% ₹612.00 + SGST 9% ₹612.00 (within the state)");
+    QTest::newRow("no delivery: the shop's own state") << QString() << within << false;
+    QTest::newRow("delivered within Gujarat") << QStringLiteral("Gujarat") << within << false;
+    QTest::newRow("delivered to Maharashtra")
+        << QStringLiteral("Maharashtra") << QStringLiteral("IGST 18% ₹1,224.00 (to another state)") << true;
+}
+
+// The section opens from the keyboard; a state chosen there changes the heads at once, never the
+// total, and goes with the draft and into the stored invoice.
+void NewSaleViewTest::deliveryStateDecidesTheTaxHeads()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, heads);
+    QFETCH(bool, interState);
+    shopGstin(gujaratGstin);
+    const Shop made = shop(m_notifier);
+    auto view = makeView();
+    view->chooseWalkIn();
+    view->addLine(tiles(made, 8, 0));
+    chooseMethod(view->gstBox(), QStringLiteral("GST 18% (18%)"));
+    DeliverySection *delivery = view->deliverySection();
+    QVERIFY(!delivery->isOpen());
+    QVERIFY(!delivery->addressInput()->isVisible());
+    QVERIFY(tabTo(delivery->toggleButton()));
+    QTest::keyClick(delivery->toggleButton(), Qt::Key_Space);
+    QVERIFY(delivery->isOpen());
+    QTRY_COMPARE(QApplication::focusWidget(), delivery->addressInput());
+    QTest::keyClicks(delivery->addressInput(), QStringLiteral("Site 4, GIDC"));
+    if (!state.isEmpty()) {
+        QVERIFY(tabTo(delivery->stateSelect()));
+        chooseByKeyboard(delivery->stateSelect(), state);
+    }
+    QCOMPARE(view->taxHeadsLabel()->text(), heads);
+    QCOMPARE(view->totalLabel()->text(), QStringLiteral("₹8,024.00"));
+    QTRY_VERIFY(m_storage.getItem(QStringLiteral("stonewick_invoice_draft"))
+                    .value_or(QString())
+                    .contains(QStringLiteral("Site 4, GIDC")));
+
+    QTest::keyClicks(view->paidInput()->lineEdit(), QStringLiteral("8024"));
+    QVERIFY(view->completeSale());
+    const DatabaseRow sale = executeQuery(QStringLiteral("SELECT delivery_address, delivery_state_code, inter_state, "
+                                                         "total FROM sales"))
+                                 .first();
+    QCOMPARE(sale.value(QStringLiteral("delivery_address")).toString(), QStringLiteral("Site 4, GIDC"));
+    QCOMPARE(sale.value(QStringLiteral("delivery_state_code")).toString(),
+             state.isEmpty() ? QString() : (interState ? QStringLiteral("27") : QStringLiteral("24")));
+    QCOMPARE(sale.value(QStringLiteral("inter_state")).toInt(), interState ? 1 : 0);
+    QCOMPARE(sale.value(QStringLiteral("total")).toDouble(), 8024.0);
+    // The next bill starts without a delivery, the section closed.
+    QVERIFY(!delivery->isOpen());
+    QVERIFY(delivery->delivery().address.isEmpty());
+    view->preview()->hide();
+}
+
+void NewSaleViewTest::largeBillNamesTheBuyer_data()
+{
+    QTest::addColumn<QString>("customer");  // empty: walk-in
+    QTest::addColumn<QString>("address");   // the customer's record
+    QTest::addColumn<QString>("gstin");     // the customer's record
+    QTest::addColumn<double>("rate");       // of each of ten boxes, without GST
+    QTest::addColumn<QStringList>("asked"); // the dialog's fields; empty: no dialog
+    QTest::addColumn<bool>("saveToRecord");
+    const QStringList everything{QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("state")};
+    QTest::newRow("walk-in below the line") << QString() << QString() << QString() << 4999.9 << QStringList() << false;
+    QTest::newRow("walk-in on the line") << QString() << QString() << QString() << 5000.0 << everything << false;
+    QTest::newRow("customer with a GSTIN") << QStringLiteral("Mehta") << QString() << QStringLiteral("27AAPFU0939F1ZV")
+                                           << 6000.0 << QStringList() << false;
+    QTest::newRow("customer without state, saved to the record")
+        << QStringLiteral("Mehta") << QStringLiteral("12 Ring Road") << QString() << 6000.0
+        << QStringList{QStringLiteral("state")} << true;
+    QTest::newRow("customer without address or state, kept off the record")
+        << QStringLiteral("Mehta") << QString() << QString() << 6000.0
+        << QStringList{QStringLiteral("address"), QStringLiteral("state")} << false;
+}
+
+// From ₹50,000 a buyer without a GSTIN is asked what the bill must name and its record lacks;
+// Cancel loses nothing, and the details go on the bill (and on the record only when asked to).
+void NewSaleViewTest::largeBillNamesTheBuyer()
+{
+    QFETCH(QString, customer);
+    QFETCH(QString, address);
+    QFETCH(QString, gstin);
+    QFETCH(double, rate);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, saveToRecord);
+    const Shop made = shop(m_notifier);
+    qint64 customerId = 0;
+    if (!customer.isEmpty()) {
+        customerId = addCustomer(customer, 0);
+        executeNonQuery(QStringLiteral("UPDATE customers SET address = ?, gstin = ? WHERE id = ?"),
+                        {address.isEmpty() ? QVariant() : QVariant(address),
+                         gstin.isEmpty() ? QVariant() : QVariant(gstin), customerId});
+    }
+    auto view = makeView();
+    if (customerId)
+        view->chooseCustomer(customerId);
+    else
+        view->chooseWalkIn();
+    view->addLine(tiles(made, 10, rate));
+    QTest::keyClicks(view->paidInput()->lineEdit(), QString::number(rate * 10, 'f', 2));
+    const bool written = view->completeSale();
+    QCOMPARE(written, asked.isEmpty());
+    if (!asked.isEmpty()) {
+        BuyerDetailsDialog *dialog = view->buyerDialog();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->nameInput()->isVisibleTo(dialog), asked.contains(QStringLiteral("name")));
+        QCOMPARE(dialog->addressInput()->isVisibleTo(dialog), asked.contains(QStringLiteral("address")));
+        QCOMPARE(dialog->stateSelect()->isVisibleTo(dialog), asked.contains(QStringLiteral("state")));
+        QCOMPARE(dialog->saveToRecordBox()->isVisibleTo(dialog), customerId != 0);
+        // Cancel: back at the counter with the bill as it was.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(executeQuery(QStringLiteral("SELECT id FROM sales")).size(), 0);
+        QCOMPARE(view->state().lines.size(), 1);
+
+        QVERIFY(!view->completeSale());
+        QVERIFY(dialog->isVisible());
+        // Nothing given: refused at the fields.
+        QVERIFY(!dialog->submit());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->stateError()->isVisibleTo(dialog), true);
+        if (asked.contains(QStringLiteral("name")))
+            QTest::keyClicks(dialog->nameInput()->lineEdit(), QStringLiteral("Kiran Shah"));
+        if (asked.contains(QStringLiteral("address")))
+            QTest::keyClicks(dialog->addressInput(), QStringLiteral("7 Lake View, Surat"));
+        chooseByKeyboard(dialog->stateSelect(), QStringLiteral("Gujarat"));
+        if (!saveToRecord && customerId)
+            dialog->saveToRecordBox()->setChecked(false);
+        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+    }
+    const DatabaseRows sales =
+        executeQuery(QStringLiteral("SELECT buyer_name, buyer_address, buyer_state_code, total FROM sales"));
+    QCOMPARE(sales.size(), 1);
+    const DatabaseRow &sale = sales.first();
+    QCOMPARE(sale.value(QStringLiteral("total")).toDouble(), rate * 10);
+    if (asked.contains(QStringLiteral("name")))
+        QCOMPARE(sale.value(QStringLiteral("buyer_name")).toString(), QStringLiteral("Kiran Shah"));
+    if (asked.contains(QStringLiteral("address")))
+        QCOMPARE(sale.value(QStringLiteral("buyer_address")).toString(), QStringLiteral("7 Lake View, Surat"));
+    if (asked.contains(QStringLiteral("state")))
+        QCOMPARE(sale.value(QStringLiteral("buyer_state_code")).toString(), QStringLiteral("24"));
+    if (customerId) {
+        const DatabaseRow record =
+            executeQuery(QStringLiteral("SELECT address, state_code FROM customers WHERE id = ?"), {customerId})
+                .first();
+        QCOMPARE(record.value(QStringLiteral("state_code")).toString(),
+                 saveToRecord ? QStringLiteral("24") : QString());
+        QCOMPARE(record.value(QStringLiteral("address")).toString(), address);
+    }
+    QVERIFY(view->preview());
+    view->preview()->hide();
+}
+
+void NewSaleViewTest::billStartsAtTheShopsUsualRate_data()
+{
+    QTest::addColumn<QString>("gstin");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("afterA5PercentSale");
+    QTest::newRow("registered") << gujaratGstin << QStringLiteral("GST 18% (18%)") << QStringLiteral("GST 5% (5%)");
+    QTest::newRow("not registered") << QString() << QStringLiteral("No GST (0%)") << QStringLiteral("No GST (0%)");
+}
+
+// A registered shop starts at 18 %, then at the rate of its last sale; a draft keeps its own rate.
+void NewSaleViewTest::billStartsAtTheShopsUsualRate()
+{
+    QFETCH(QString, gstin);
+    QFETCH(QString, first);
+    QFETCH(QString, afterA5PercentSale);
+    shopGstin(gstin);
+    const Shop made = shop(m_notifier);
+    {
+        auto view = makeView();
+        QCOMPARE(view->gstBox()->currentText(), first);
+        view->chooseWalkIn();
+        view->addLine(tiles(made, 1, 1000));
+        chooseMethod(view->gstBox(), QStringLiteral("GST 5% (5%)"));
+        QTest::keyClicks(view->paidInput()->lineEdit(), QStringLiteral("1050"));
+        QVERIFY(view->completeSale());
+        QCOMPARE(view->gstBox()->currentText(), afterA5PercentSale);
+        view->preview()->hide();
+        // A bill left as a draft at 12 %.
+        view->addLine(tiles(made, 1, 1000));
+        chooseMethod(view->gstBox(), QStringLiteral("GST 12% (12%)"));
+    }
+    auto again = makeView();
+    QCOMPARE(again->gstBox()->currentText(), QStringLiteral("GST 12% (12%)"));
+    again->clearDraft();
+    QCOMPARE(again->gstBox()->currentText(), afterA5PercentSale);
+}
+
+void NewSaleViewTest::roundOffIsShownAsTheBillPrintsIt_data()
+{
+    QTest::addColumn<bool>("rounds");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("roundOff");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("rounded up") << true << 1234.56 << QStringLiteral("₹0.44") << QStringLiteral("₹1,235.00");
+    QTest::newRow("rounded down") << true << 1234.4 << QStringLiteral("-₹0.40") << QStringLiteral("₹1,234.00");
+    QTest::newRow("not rounded") << false << 1234.56 << QString() << QStringLiteral("₹1,234.56");
+}
+
+void NewSaleViewTest::roundOffIsShownAsTheBillPrintsIt()
+{
+    QFETCH(bool, rounds);
+    QFETCH(double, rate);
+    QFETCH(QString, roundOff);
+    QFETCH(QString, total);
+    InvoiceDisplayChanges rounding;
+    rounding.roundTotalToRupee = rounds;
+    SettingsStore(m_storage).setInvoiceDisplaySettings(rounding);
+    const Shop made = shop(m_notifier);
+    auto view = makeView();
+    view->chooseWalkIn();
+    view->addLine(tiles(made, 1, rate));
+    QCOMPARE(view->roundOffLabel()->isVisible(), rounds);
+    QCOMPARE(view->roundOffCaption()->isVisible(), rounds);
+    if (rounds) {
+        QCOMPARE(view->roundOffCaption()->text(), QStringLiteral("Round off"));
+        QCOMPARE(view->roundOffLabel()->text(), roundOff);
+    }
+    QCOMPARE(view->totalLabel()->text(), total);
+    m_storage.removeItem(SettingsStore::storageKey);
 }
 
 STONEWICK_GUI_TEST_MAIN(NewSaleViewTest)

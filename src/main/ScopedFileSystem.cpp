@@ -141,6 +141,9 @@ QByteArray ScopedFileSystem::readBinaryFile(const QString &path, const FileOptio
 void ScopedFileSystem::writeBinaryFile(const QString &path, const QByteArray &bytes, const FileOptions &options) const
 {
     const QString target = checkedPath(path, options.dir);
+    // A user without a download folder yet (a new account) gets one, as a browser would make it;
+    // the path was checked to lie inside an allowed folder.
+    QDir().mkpath(QFileInfo(target).absolutePath());
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw OperationError(QStringLiteral("failed to write file %1: %2").arg(target, file.errorString()));

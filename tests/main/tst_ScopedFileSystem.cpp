@@ -51,6 +51,7 @@ private Q_SLOTS:
 
     void configBaseAndDataBaseAreTheDataDirectory();
     void bareNameWithDownloadBaseLandsInDownloads();
+    void missingDownloadFolderIsMade();
     void documentsFolderIsRefused();
 
     void escapesAreRefused_data();
@@ -108,6 +109,15 @@ void ScopedFileSystemTest::bareNameWithDownloadBaseLandsInDownloads()
     QCOMPARE(contentOf(expected), QByteArray("%PDF"));
     QVERIFY(!QFileInfo::exists(app(QStringLiteral("invoice-17.pdf"))));
     QCOMPARE(m_fs.readBinaryFile(QStringLiteral("invoice-17.pdf"), {BaseDirectory::Download}), QByteArray("%PDF"));
+}
+
+// A new account has no download folder until something saves there: saving a bill makes it.
+void ScopedFileSystemTest::missingDownloadFolderIsMade()
+{
+    const QString downloads = m_environment.home() + QStringLiteral("/Downloads");
+    QVERIFY(QDir(downloads).removeRecursively());
+    m_fs.writeBinaryFile(QStringLiteral("walking-269.pdf"), "%PDF", {BaseDirectory::Download});
+    QCOMPARE(contentOf(downloads + QStringLiteral("/walking-269.pdf")), QByteArray("%PDF"));
 }
 
 void ScopedFileSystemTest::documentsFolderIsRefused()

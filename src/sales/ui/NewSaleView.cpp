@@ -836,19 +836,14 @@ bool NewSaleView::completeSale()
     GstRateChoice::remember(m_context.persistentStore, m_state.gstRateId);
     // Before the invoice opens: it hands the focus back to where it was when it closes.
     returnToTop();
-    if (const std::optional<Sale> sale = m_sales.getSaleById(saleId)) {
-        InvoiceData data;
-        data.sale = *sale;
-        data.lines = m_state.lines;
-        data.lineHsn = StoredInvoice::lineHsnCodes(data.lines);
-        if (const std::optional<Customer> customer = chosenCustomer())
-            data.customer = DocumentCustomer{customer->name, customer->phone, customer->address, customer->gstin};
-        data.company = DocumentCompany::fromSettings(m_settings.companySettings().value_or(QVariantMap()));
-        data.gstRate = gstPercent();
-        // As the settings screen last kept them, not as they were when this screen was built.
-        data.display = SettingsStore(m_context.persistentStore).displaySettings();
+    // The bill as it was issued and stored: the buyer taken down, the place of supply and the tax
+    // heads are the store's, so what opens now is what a reprint shows.
+    if (const std::optional<InvoiceData> data =
+            StoredInvoice::load(m_sales, saleId, m_settings.companySettings().value_or(QVariantMap()),
+                                // As the settings screen last kept them, not as when this screen was built.
+                                SettingsStore(m_context.persistentStore).displaySettings())) {
         delete m_preview;
-        m_preview = new InvoicePreview(window(), m_context.notifier, data, true);
+        m_preview = new InvoicePreview(window(), m_context.notifier, *data, true);
         m_preview->keepPrintChoiceIn(m_context.settings);
         m_preview->openPreview();
     }

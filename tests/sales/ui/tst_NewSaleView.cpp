@@ -987,6 +987,13 @@ void NewSaleViewTest::largeBillNamesTheBuyer()
         QCOMPARE(record.value(QStringLiteral("address")).toString(), address);
     }
     QVERIFY(view->preview());
+    // The bill that opens is the one stored: it names the buyer taken down and its state.
+    if (asked.contains(QStringLiteral("name"))) {
+        const QString html = view->preview()->document().html();
+        QVERIFY2(html.contains(QStringLiteral("Kiran Shah")), qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("7 Lake View, Surat")));
+        QVERIFY(html.contains(QStringLiteral("Gujarat (24)")));
+    }
     view->preview()->hide();
 }
 

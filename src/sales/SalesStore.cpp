@@ -394,9 +394,8 @@ QList<SaleItemDetail> SalesStore::getSaleItems(qint64 saleId)
     return items;
 }
 
-bool SalesStore::sameLines(qint64 saleId, const QList<SaleItemInput> &items)
+bool SalesStore::sameLines(const QList<SaleItemDetail> &stored, const QList<SaleItemInput> &items)
 {
-    const QList<SaleItemDetail> stored = getSaleItems(saleId);
     if (stored.size() != items.size())
         return false;
     const auto same = [](const std::optional<double> &a, const std::optional<double> &b) {
@@ -440,7 +439,8 @@ void SalesStore::updateSale(const SaleUpdate &update)
         // they took, exactly as they are.
         const QStringList returns = SaleReturns::numbersFor(update.saleId);
         const bool keepLines = !returns.isEmpty();
-        if (keepLines && !sameLines(update.saleId, update.items))
+        const QList<SaleItemDetail> kept = keepLines ? getSaleItems(update.saleId) : QList<SaleItemDetail>();
+        if (keepLines && !sameLines(kept, update.items))
             refuse(SaleReturns::linesLockedMessage(returns));
         if (!keepLines)
             StockLedger::restoreSaleDeductions(update.saleId, QStringLiteral("SALE_EDIT"),
@@ -457,7 +457,6 @@ void SalesStore::updateSale(const SaleUpdate &update)
         QStringList hsnCodes;
         if (keepLines) {
             const QStringList today = productHsnCodes(update.items);
-            const QList<SaleItemDetail> kept = getSaleItems(update.saleId);
             for (qsizetype index = 0; index < kept.size(); ++index)
                 hsnCodes.append(kept.at(index).hsnCode.value_or(today.value(index)));
         } else {

@@ -64,7 +64,7 @@ private:
     static void releaseMoney(const Sale &sale);
     void insertLines(qint64 saleId, const QList<SaleItemInput> &items, bool updating) const;
     // Whether the lines given are the invoice's stored lines, field for field.
-    bool sameLines(qint64 saleId, const QList<SaleItemInput> &items);
+    static bool sameLines(const QList<SaleItemDetail> &stored, const QList<SaleItemInput> &items);
     void reload();
 
     Clock &m_clock;
